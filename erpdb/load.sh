@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Loads the stand-in ERP database into an empty database: schema, routines, demo data.
+# Usage: load.sh SOCKET_DIR PORT DATABASE
+set -euo pipefail
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+SOCK=$1; PORT=$2; DB=$3
+run() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+for f in "$HERE"/[0-9]*.sql; do
+  [ -e "$f" ] || continue
+  run /usr/lib/postgresql/15/bin/psql -X -q -v ON_ERROR_STOP=1 -h "$SOCK" -p "$PORT" -U postgres -d "$DB" -f "$f" >/dev/null
+done

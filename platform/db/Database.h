@@ -1,0 +1,65 @@
+#pragma once
+#include "Dialect.h"
+
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <functional>
+
+class Query;
+
+// The database component behind an alias ("Data_Base"). It either attaches
+// to a connection that somebody else owns (the host's Qt SQL connection, by
+// its connection name; never opened or closed here) or connects on its own
+// with its parameter list, running `afterConnect` each time it does. Queries
+// find it by alias (compared without case) through the registry.
+class Database : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Database(const QString &alias = QStringLiteral("Data_Base"), QObject *parent = nullptr);
+    ~Database() override;
+
+    QString alias() const { return m_alias; }
+
+    // "NAME=value" lines. Refused while connected, as the platform did.
+    QStringList params() const { return m_params; }
+    void setParams(const QStringList &lines);
+    // Value of the first line whose name matches (without case); null when none.
+    QString paramValue(const QString &name) const;
+
+    bool isConnected() const { return m_state != State::Closed; }
+    bool isAttached() const { return m_state == State::Attached; }
+
+    // Shares the named Qt SQL connection. Throws DatabaseError for a name Qt
+    // does not know or a connection that is not open.
+    void attach(const QString &connectionName);
+    // Connects with a connection of its own ("USER NAME"/"PASSWORD"/"SERVER
+    // NAME" from the parameter list, the rest from ConnectionSettings), then
+    // runs afterConnect. A failure leaves the component closed.
+    void open();
+    // Closes every open query on this alias, then detaches or logs off.
+    void close();
+    void closeDataSets();
+
+    // The connection queries run on; connects on its own when closed.
+    QSqlDatabase connection();
+    const Dialect &dialect();
+
+    std::function<void(Database &)> afterConnect;
+
+    static Database *find(const QString &alias);
+
+    // Queries tell the component they are open so close() can close them.
+    void queryOpened(Query *q) { m_openQueries.insert(q); }
+    void queryClosed(Query *q) { m_openQueries.remove(q); }
+
+private:
+    enum class State { Closed, Own, Attached };
+    QString m_alias;
+    QStringList m_params;
+    State m_state = State::Closed;
+    QString m_connectionName;   // the Qt SQL connection in use
+    QSet<Query *> m_openQueries;
+};

@@ -1,0 +1,154 @@
+#include "Dialect.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+struct Routine
+{
+    const char *oracle;
+    const char *engine;
+    bool takesArguments;
+};
+
+// Package routines of the ERP: PostgreSQL has no packages, so each lives as
+// owner.package__routine. Routines without arguments are called without
+// parentheses in Oracle.
+const Routine kRoutines[] = {
+    {"VORTA.PKG_VORTA.GET_EMPRESA", "vorta.pkg_vorta__get_empresa", false},
+    {"VORTA.PKG_VORTA.SET_EMPRESA", "vorta.pkg_vorta__set_empresa", true},
+    {"VORTA.SET_NLS_PARAMETERS", "vorta.set_nls_parameters", false},
+    {"VORTA.PKG_ERRO.MENSAGEM_ERRO", "vorta.pkg_erro__mensagem_erro", true},
+    {"VORTA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
+     "vorta_fis.pkg_inconsistencia_contabil__grava_inconsistencia", false},
+    {"VORTA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
+     "vorta_fis.pkg_inconsistencia_contabil__zera_inconsistencia", false},
+    {"VORTA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", "vorta_fin.pkg_titulo_receber__valor_aberto", true},
+    {"VORTA_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO",
+     "vorta_fin.pkg_titulo_pagar__valorcompensacaoadiantamento", true},
+    {"VORTA_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO",
+     "vorta_fin.pkg_adiantamento_fornecedor__valor_ressarcimento", true},
+};
+
+
+QString applyRoutines(QString sql)
+{
+    for (const Routine &r : kRoutines) {
+        // The name as a whole word, not part of a longer identifier.
+        QRegularExpression re(QStringLiteral("(?<![\\w.$#])%1(?![\\w$#])(\\s*\\()?")
+                                  .arg(QRegularExpression::escape(QLatin1String(r.oracle))),
+                              QRegularExpression::CaseInsensitiveOption);
+        qsizetype from = 0;
+        for (;;) {
+            QRegularExpressionMatch m = re.match(sql, from);
+            if (!m.hasMatch())
+                break;
+            const bool hasParens = m.capturedLength(1) > 0;
+            QString replacement = QLatin1String(r.engine);
+            replacement += hasParens ? m.captured(1) : QStringLiteral("()");
+            sql.replace(m.capturedStart(), m.capturedLength(), replacement);
+            from = m.capturedStart() + replacement.size();
+        }
+    }
+    return sql;
+}
+
+// "SET ROLE name IDENTIFIED BY secret": PostgreSQL checks role membership
+// instead of a role password, so the clause (and the secret) goes.
+QString applySetRole(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*SET\\s+ROLE\\s+(\\w+)\\s+IDENTIFIED\\s+BY\\s+.*$"),
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpressionMatch m = re.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    return QStringLiteral("SET ROLE ") + m.captured(1);
+}
+
+// "DELETE table" without FROM is Oracle's.
+QString applyDeleteFrom(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("\\bDELETE\\s+(?!FROM\\b)([\\w.]+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QString out = sql;
+    out.replace(re, QStringLiteral("DELETE FROM \\1"));
+    return out;
+}
+
+// "BEGIN stmt; ...; END;": one routine call becomes a SELECT of it (which
+// can be prepared with parameters); several statements become a DO block,
+// where routine calls are PERFORMed.
+QString applyBlock(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*BEGIN\\b(.*)\\bEND\\s*;?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpressionMatch m = re.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    QStringList statements;
+    for (const QString &s : m.captured(1).split(u';', Qt::SkipEmptyParts)) {
+        const QString t = s.trimmed();
+        if (!t.isEmpty())
+            statements << t;
+    }
+    static const QRegularExpression dml(QStringLiteral("^(DELETE|INSERT|UPDATE|SELECT|PERFORM)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (statements.size() == 1 && !dml.match(statements.first()).hasMatch())
+        return QStringLiteral("SELECT ") + statements.first();
+    QString body;
+    for (const QString &s : statements)
+        body += (dml.match(s).hasMatch() ? s : QStringLiteral("PERFORM ") + s) + QStringLiteral("; ");
+    return QStringLiteral("DO $vorta$ BEGIN ") + body + QStringLiteral("END $vorta$");
+}
+
+} // namespace
+
+const Dialect &Dialect::forDriver(const QString &driverName)
+{
+    static Dialect oracle = [] {
+        Dialect d;
+        d.m_oracle = true;
+        return d;
+    }();
+    static Dialect postgres = [] {
+        Dialect d;
+        d.m_numbered = true;
+        for (const Routine &r : kRoutines)
+            d.m_entries << Entry{QLatin1String(r.oracle),
+                                 QLatin1String(r.engine) + (r.takesArguments ? QString() : QStringLiteral("()")),
+                                 QStringLiteral("package routine")};
+        d.m_entries << Entry{QStringLiteral("SET ROLE r IDENTIFIED BY p"), QStringLiteral("SET ROLE r"),
+                             QStringLiteral("role passwords are Oracle's; PostgreSQL checks membership")}
+                    << Entry{QStringLiteral("DELETE t"), QStringLiteral("DELETE FROM t"),
+                             QStringLiteral("FROM is optional only in Oracle")}
+                    << Entry{QStringLiteral("BEGIN call; END;"), QStringLiteral("SELECT call"),
+                             QStringLiteral("one routine call as a statement that can be prepared")}
+                    << Entry{QStringLiteral("BEGIN s1; s2; END;"), QStringLiteral("DO $$ BEGIN s1; s2; END $$"),
+                             QStringLiteral("an anonymous block of several statements")};
+        return d;
+    }();
+    if (driverName.startsWith(QLatin1String("QOCI"), Qt::CaseInsensitive))
+        return oracle;
+    return postgres;
+}
+
+QString Dialect::translate(const QString &sql) const
+{
+    if (m_oracle)
+        return sql;
+    QString out = applySetRole(sql);
+    out = applyRoutines(out);
+    out = applyDeleteFrom(out);
+    out = applyBlock(out);
+    return out;
+}
+
+bool Dialect::mustExecDirectly(const QString &translatedSql) const
+{
+    if (m_oracle)
+        return false;
+    static const QRegularExpression re(QStringLiteral("^\\s*(DO\\s|SET\\s)"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(translatedSql).hasMatch();
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <QList>
+
+// The few Oracle-only forms the plug-in's statements use, turned into the
+// connected engine's form. One explicit table per driver; the Oracle driver
+// has an empty table. Applied to statement text after parameters have been
+// replaced by placeholders.
+class Dialect
+{
+public:
+    struct Entry
+    {
+        QString oracle;    // what the statement says (matched without case)
+        QString engine;    // what the engine runs instead
+        QString meaning;   // one line: why the entry exists
+    };
+
+    static const Dialect &forDriver(const QString &driverName);
+
+    QString translate(const QString &sql) const;
+    const QList<Entry> &entries() const { return m_entries; }
+    bool isOracle() const { return m_oracle; }
+    // PostgreSQL numbers its placeholders ($1 ...) so one name is one value;
+    // other engines get "?" per occurrence.
+    bool numberedPlaceholders() const { return m_numbered; }
+    // An anonymous block "BEGIN ...; END;" without parameters cannot be
+    // prepared on PostgreSQL: it runs as a plain statement.
+    bool mustExecDirectly(const QString &translatedSql) const;
+
+private:
+    QList<Entry> m_entries;
+    bool m_oracle = false;
+    bool m_numbered = false;
+};

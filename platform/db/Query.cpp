@@ -1,0 +1,450 @@
+#include "Query.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "QueryModel.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QVariant boundValue(const SqlParam &p)
+{
+    const QVariant v = p.value();
+    switch (p.type()) {
+    case SqlParam::Type::Float:
+        return v.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(v.toDouble());
+    case SqlParam::Type::Integer:
+        return v.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(v.toLongLong());
+    case SqlParam::Type::Date:
+        return v.isNull() ? QVariant(QMetaType::fromType<QDate>()) : QVariant(v.toDate());
+    case SqlParam::Type::DateTime:
+        return v.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(v.toDateTime());
+    case SqlParam::Type::String:
+        return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());
+    case SqlParam::Type::Unknown:
+        break;
+    }
+    return v;
+}
+
+bool isNumeric(QMetaType t)
+{
+    switch (t.id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString serverText(const QSqlError &e)
+{
+    const QString db = e.databaseText().trimmed();
+    return db.isEmpty() ? e.text() : db;
+}
+
+} // namespace
+
+Query::Query(QObject *parent, const QString &databaseAlias)
+    : QObject(parent), m_alias(databaseAlias)
+{
+}
+
+Query::~Query()
+{
+    close();
+}
+
+void Query::setDatabaseAlias(const QString &alias)
+{
+    close();
+    m_alias = alias;
+}
+
+void Query::setSql(const QStringList &lines)
+{
+    close();
+    m_sql = lines;
+    const ParsedSql parsed = ParsedSql::parse(sqlText());
+    std::vector<SqlParam> rebuilt;
+    rebuilt.reserve(size_t(parsed.names.size()));
+    for (const QString &name : parsed.names) {
+        const int old = findParam(name);
+        SqlParam p = old >= 0 ? m_params[size_t(old)] : SqlParam(name);
+        if (old >= 0 && p.name() != name) {
+            SqlParam renamed(name);
+            if (p.isBound())
+                renamed.setValue(p.value());
+            p = renamed;
+        }
+        rebuilt.push_back(p);
+    }
+    m_params = std::move(rebuilt);
+}
+
+void Query::setSqlText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (t.endsWith(u'\n'))
+        t.chop(1);
+    setSql(t.isEmpty() ? QStringList() : t.split(u'\n'));
+}
+
+void Query::addSql(const QString &line)
+{
+    QStringList lines = m_sql;
+    lines << line;
+    setSql(lines);
+}
+
+QString Query::sqlText() const
+{
+    QString out;
+    for (const QString &line : m_sql)
+        out += line + QStringLiteral("\r\n");
+    return out;
+}
+
+int Query::findParam(const QString &name) const
+{
+    for (size_t i = 0; i < m_params.size(); ++i)
+        if (m_params[i].name().compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+SqlParam &Query::paramByName(const QString &name)
+{
+    const int i = findParam(name);
+    if (i < 0)
+        throw DatabaseError(tr("Parâmetro \"%1\" não encontrado.").arg(name));
+    return m_params[size_t(i)];
+}
+
+QStringList Query::paramNames() const
+{
+    QStringList out;
+    for (const SqlParam &p : m_params)
+        out << p.name();
+    return out;
+}
+
+Database &Query::database() const
+{
+    Database *db = Database::find(m_alias);
+    if (!db)
+        throw DatabaseError(tr("Banco de dados \"%1\" desconhecido.").arg(m_alias));
+    return *db;
+}
+
+namespace {
+
+struct Prepared
+{
+    QString text;
+    QVariantList values;
+    bool direct = false;
+};
+
+Prepared prepareFor(Database &db, const QString &sqlText, const std::vector<SqlParam> &params)
+{
+    const ParsedSql parsed = ParsedSql::parse(sqlText);
+    for (const QString &name : parsed.names) {
+        auto it = std::find_if(params.begin(), params.end(), [&](const SqlParam &p) {
+            return p.name().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == params.end() || !it->isBound())
+            throw DatabaseError(QObject::tr("Nenhum valor para o parâmetro \"%1\".").arg(name));
+    }
+    auto valueOf = [&](int nameIndex) {
+        const QString &name = parsed.names[nameIndex];
+        for (const SqlParam &p : params)
+            if (p.name().compare(name, Qt::CaseInsensitive) == 0)
+                return boundValue(p);
+        return QVariant();
+    };
+    const Dialect &dialect = db.dialect();
+    Prepared out;
+    QString text = parsed.pieces.value(0);
+    for (size_t k = 0; k < parsed.occurrences.size(); ++k) {
+        const int n = parsed.occurrences[k];
+        if (dialect.numberedPlaceholders()) {
+            text += QStringLiteral("$%1").arg(n + 1);
+        } else {
+            text += u'?';
+            out.values << valueOf(n);
+        }
+        text += parsed.pieces.value(qsizetype(k) + 1);
+    }
+    if (dialect.numberedPlaceholders())
+        for (int n = 0; n < parsed.names.size(); ++n)
+            out.values << valueOf(n);
+    out.text = dialect.translate(text);
+    out.direct = out.values.isEmpty() && dialect.mustExecDirectly(out.text);
+    return out;
+}
+
+void run(QSqlQuery &q, const Prepared &p)
+{
+    bool ok;
+    if (p.direct) {
+        ok = q.exec(p.text);
+    } else {
+        ok = q.prepare(p.text);
+        if (ok) {
+            for (const QVariant &v : p.values)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        throw DatabaseError(serverText(q.lastError()));
+}
+
+} // namespace
+
+void Query::open()
+{
+    if (m_open)
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    Database &db = database();
+    const Prepared p = prepareFor(db, sqlText(), m_params);
+    QSqlQuery q(db.connection());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    run(q, p);
+    fetch(q);
+    m_open = true;
+    db.queryOpened(this);
+    applyFilter();
+    first();
+    if (m_model)
+        m_model->reset();
+    emit opened();
+    if (afterOpen)
+        afterOpen(*this);
+}
+
+void Query::fetch(QSqlQuery &q)
+{
+    m_fieldNames.clear();
+    m_fieldTypes.clear();
+    m_fieldIndex.clear();
+    m_rows.clear();
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    for (int i = 0; i < n; ++i) {
+        m_fieldNames << rec.fieldName(i);
+        m_fieldTypes << rec.field(i).metaType();
+        m_fieldIndex.insert(rec.fieldName(i).toUpper(), i);
+    }
+    while (q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = q.value(i);
+        m_rows.push_back(std::move(row));
+    }
+}
+
+void Query::execSql()
+{
+    close();
+    Database &db = database();
+    const Prepared p = prepareFor(db, sqlText(), m_params);
+    QSqlQuery q(db.connection());
+    run(q, p);
+    m_rowsAffected = q.numRowsAffected();
+}
+
+void Query::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_visible.clear();
+    m_keyIndex.clear();
+    m_indexedField = -1;
+    m_filterActive = false;
+    m_pos = 0;
+    m_bof = m_eof = true;
+    if (Database *db = Database::find(m_alias))
+        db->queryClosed(this);
+    if (m_model)
+        m_model->reset();
+    emit closed();
+}
+
+void Query::first()
+{
+    m_pos = 0;
+    m_bof = true;
+    m_eof = recordCount() == 0;
+    emit currentChanged(m_pos);
+}
+
+void Query::next()
+{
+    if (m_pos + 1 < recordCount()) {
+        ++m_pos;
+        m_bof = false;
+        emit currentChanged(m_pos);
+    } else {
+        m_eof = true;
+    }
+}
+
+void Query::prior()
+{
+    if (m_pos > 0) {
+        --m_pos;
+        m_eof = false;
+        emit currentChanged(m_pos);
+    } else {
+        m_bof = true;
+    }
+}
+
+void Query::last()
+{
+    m_pos = qMax(0, recordCount() - 1);
+    m_eof = true;
+    m_bof = recordCount() == 0;
+    emit currentChanged(m_pos);
+}
+
+void Query::moveTo(int visibleRow)
+{
+    if (visibleRow < 0 || visibleRow >= recordCount())
+        return;
+    m_pos = visibleRow;
+    m_bof = m_eof = false;
+    emit currentChanged(m_pos);
+}
+
+int Query::fieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name.toUpper(), -1);
+}
+
+QVariant Query::value(int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        throw DatabaseError(tr("Campo %1 fora do intervalo.").arg(field));
+    if (!m_open || recordCount() == 0)
+        return QVariant(m_fieldTypes.value(field));
+    return m_rows[size_t(rowIndex(m_pos))][field];
+}
+
+QVariant Query::value(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DatabaseError(tr("Campo \"%1\" não encontrado.").arg(name));
+    return value(i);
+}
+
+QVariant Query::valueAt(int visibleRow, int field) const
+{
+    if (visibleRow < 0 || visibleRow >= recordCount() || field < 0 || field >= fieldCount())
+        return {};
+    return m_rows[size_t(rowIndex(visibleRow))][field];
+}
+
+void Query::setValue(const QString &name, const QVariant &v)
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DatabaseError(tr("Campo \"%1\" não encontrado.").arg(name));
+    if (!m_open || recordCount() == 0)
+        throw DatabaseError(tr("Nenhum registro para alterar."));
+    const int row = rowIndex(m_pos);
+    m_rows[size_t(row)][i] = v;
+    if (i == m_indexedField) {
+        m_keyIndex.clear();
+        m_indexedField = -1;
+    }
+    if (m_model)
+        m_model->rowChanged(m_pos);
+}
+
+QString Query::keyText(int field, const QVariant &v) const
+{
+    if (v.isNull())
+        return {};
+    if (isNumeric(m_fieldTypes.value(field))) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok)
+            return QString::number(d, 'g', 15);
+    }
+    return v.toString();
+}
+
+void Query::setFilter(const QString &expression)
+{
+    m_filter = expression;
+    applyFilter();
+}
+
+void Query::setFiltered(bool on)
+{
+    m_filtered = on;
+    applyFilter();
+}
+
+void Query::applyFilter()
+{
+    m_filterActive = false;
+    m_visible.clear();
+    if (m_filtered && m_open && !m_filter.trimmed().isEmpty()) {
+        const qsizetype eq = m_filter.indexOf(u'=');
+        if (eq < 0)
+            throw DatabaseError(tr("Filtro inválido: %1").arg(m_filter));
+        const QString fieldName = m_filter.left(eq).trimmed();
+        QString literal = m_filter.mid(eq + 1).trimmed();
+        if (literal.size() >= 2 && literal.startsWith(u'\'') && literal.endsWith(u'\''))
+            literal = literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+        const int field = fieldIndex(fieldName);
+        if (field < 0)
+            throw DatabaseError(tr("Campo \"%1\" não encontrado.").arg(fieldName));
+        // One pass over the rows builds a key index; every later filter on
+        // the same field is a hash lookup, so N filters cost O(N + rows).
+        if (m_indexedField != field) {
+            m_keyIndex.clear();
+            for (int r = 0; r < int(m_rows.size()); ++r)
+                m_keyIndex[keyText(field, m_rows[size_t(r)][field])].push_back(r);
+            m_indexedField = field;
+        }
+        m_visible = m_keyIndex.value(keyText(field, literal));
+        m_filterActive = true;
+    }
+    if (m_open) {
+        first();
+        if (m_model)
+            m_model->reset();
+        emit rowsChanged();
+    }
+}
+
+QueryModel *Query::model()
+{
+    if (!m_model)
+        m_model = new QueryModel(this);
+    return m_model;
+}

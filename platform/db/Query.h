@@ -1,0 +1,133 @@
+#pragma once
+#include "SqlParams.h"
+
+#include <QHash>
+#include <QMetaType>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Database;
+class QAbstractItemModel;
+class QueryModel;
+
+// A query on a database alias, in the manner of the platform's data sets:
+// SQL as a list of lines with named parameters, a before-open event, the
+// rows fetched into memory on open, a cursor with first/next/eof, fields by
+// name (without case), in-memory edits (never written back) and a
+// client-side row filter "FIELD = value" that can be switched off and on.
+class Query : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Query(QObject *parent = nullptr, const QString &databaseAlias = QStringLiteral("Data_Base"));
+    ~Query() override;
+
+    QString databaseAlias() const { return m_alias; }
+    void setDatabaseAlias(const QString &alias);
+
+    // --- statement -------------------------------------------------------
+    QStringList sql() const { return m_sql; }
+    // Setting the SQL closes the query and rebuilds the parameter list;
+    // parameters whose names remain keep their values.
+    void setSql(const QStringList &lines);
+    void setSqlText(const QString &text);   // split at line breaks
+    void addSql(const QString &line);
+    void clearSql() { setSql({}); }
+    // The lines joined, each ended by CR LF (how the platform read them).
+    QString sqlText() const;
+
+    // --- parameters ------------------------------------------------------
+    int paramCount() const { return int(m_params.size()); }
+    SqlParam &param(int i) { return m_params[size_t(i)]; }
+    bool hasParam(const QString &name) const { return findParam(name) >= 0; }
+    // Throws DatabaseError naming the parameter when there is none.
+    SqlParam &paramByName(const QString &name);
+    QStringList paramNames() const;
+
+    // --- life ------------------------------------------------------------
+    std::function<void(Query &)> beforeOpen;
+    std::function<void(Query &)> afterOpen;
+    void open();                // runs beforeOpen, then the statement
+    void close();
+    bool isOpen() const { return m_open; }
+    void execSql();             // a statement that returns no rows
+    int rowsAffected() const { return m_rowsAffected; }
+
+    // --- cursor (over the rows the filter leaves) --------------------------
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return recordCount() == 0; }
+    int recordCount() const { return m_filterActive ? int(m_visible.size()) : int(m_rows.size()); }
+    int recNo() const { return m_pos; }           // 0-based among visible rows
+    void moveTo(int visibleRow);
+
+    // --- fields ------------------------------------------------------------
+    int fieldCount() const { return int(m_fieldNames.size()); }
+    QString fieldName(int i) const { return m_fieldNames.value(i); }
+    QMetaType fieldType(int i) const { return m_fieldTypes.value(i); }
+    int fieldIndex(const QString &name) const;     // -1 when none
+    // Value in the current row; throws DatabaseError for an unknown field.
+    QVariant value(const QString &name) const;
+    QVariant value(int field) const;
+    bool isNull(const QString &name) const { return value(name).isNull(); }
+    // In-memory edit of the current row; nothing reaches the database.
+    void setValue(const QString &name, const QVariant &v);
+    // Value at a visible row without moving the cursor.
+    QVariant valueAt(int visibleRow, int field) const;
+
+    // --- row filter ----------------------------------------------------------
+    void setFilter(const QString &expression);   // "FIELD = value"
+    QString filter() const { return m_filter; }
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+
+    // A table model over the visible rows, for grids; owned by the query.
+    QueryModel *model();
+
+signals:
+    void opened();
+    void closed();
+    void rowsChanged();       // filter or data changed
+    void currentChanged(int visibleRow);
+
+private:
+    int findParam(const QString &name) const;
+    Database &database() const;
+    void fetch(class QSqlQuery &q);
+    void applyFilter();
+    int rowIndex(int visibleRow) const { return m_filterActive ? m_visible[visibleRow] : visibleRow; }
+    QString keyText(int field, const QVariant &v) const;
+    friend class QueryModel;
+
+    QString m_alias;
+    QStringList m_sql;
+    std::vector<SqlParam> m_params;
+    bool m_open = false;
+    int m_rowsAffected = 0;
+
+    QStringList m_fieldNames;
+    QList<QMetaType> m_fieldTypes;
+    QHash<QString, int> m_fieldIndex;            // upper-case name -> column
+    std::vector<QVector<QVariant>> m_rows;
+
+    QString m_filter;
+    bool m_filtered = false;
+    bool m_filterActive = false;                 // filtered and parsed
+    QVector<int> m_visible;                      // row indexes when filtered
+    // Key index of one field, built once per open on first filter use.
+    int m_indexedField = -1;
+    QHash<QString, QVector<int>> m_keyIndex;
+
+    int m_pos = 0;
+    bool m_bof = true;
+    bool m_eof = true;
+    QueryModel *m_model = nullptr;
+};

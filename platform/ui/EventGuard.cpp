@@ -1,0 +1,12 @@
+#include "EventGuard.h"
+#include "Application.h"
+
+namespace EventGuard {
+
+void dispatch(std::exception_ptr error) noexcept
+{
+    if (Application::exists())
+        Application::instance().handleException(error);
+}
+
+} // namespace EventGuard

@@ -1,0 +1,74 @@
+#include "MessageBoxes.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
+
+namespace Msg {
+namespace {
+Responder &responder()
+{
+    static Responder r;
+    return r;
+}
+int &beeps()
+{
+    static int n = 0;
+    return n;
+}
+
+QString defaultCaption(Icon icon)
+{
+    switch (icon) {
+    case Icon::Warning: return QStringLiteral("Aviso");
+    case Icon::Error: return QStringLiteral("Erro");
+    case Icon::Information: return QStringLiteral("Informação");
+    case Icon::Question: return QStringLiteral("Confirmação");
+    }
+    return {};
+}
+} // namespace
+
+void setResponder(Responder r)
+{
+    responder() = std::move(r);
+}
+
+Answer show(Icon icon, const QString &text, Buttons buttons, const QString &caption)
+{
+    const QString title = caption.isEmpty() ? defaultCaption(icon) : caption;
+    if (responder())
+        return responder()(icon, title, text, buttons);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    if (buttons == Buttons::YesNo) {
+        QAbstractButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+        box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+        box.exec();
+        return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return Answer::Ok;
+}
+
+void beep()
+{
+    ++beeps();
+    QApplication::beep();
+}
+
+int beepCount()
+{
+    return beeps();
+}
+
+} // namespace Msg
