@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TDeDadosParaJSON;
+
+// An ordered list of (key, field map entry) pairs that owns its entries.
+// Kept in insertion order and never sorted: several pairs share a key (the
+// empty one), and a consumer walking the list must meet the JSON properties
+// in the order they were added.
+class TMapaCampos
+{
+public:
+    // Frees one entry; may throw. Exists so the guarded release can be
+    // exercised with a releaser that fails.
+    using Releaser = void (*)(TDeDadosParaJSON *);
+
+    TMapaCampos();
+    ~TMapaCampos();
+    TMapaCampos(const TMapaCampos &) = delete;
+    TMapaCampos &operator=(const TMapaCampos &) = delete;
+
+    // Appends a pair and takes ownership of the entry.
+    void add(const QString &key, std::unique_ptr<TDeDadosParaJSON> entry);
+
+    int count() const { return static_cast<int>(m_pares.size()); }
+    const QString &key(int index) const { return m_pares.at(index).first; }
+    // Null once the entries have been released.
+    TDeDadosParaJSON *entry(int index) const { return m_pares.at(index).second.get(); }
+
+    // Frees every entry in list order, each inside its own guard, so that a
+    // failure on one entry does not keep the following ones alive. Failures
+    // are swallowed; returns how many there were. The list is empty after.
+    int releaseEntries(Releaser release = &deleteEntry);
+
+    static void deleteEntry(TDeDadosParaJSON *entry);
+
+private:
+    std::vector<std::pair<QString, std::unique_ptr<TDeDadosParaJSON>>> m_pares;
+};
