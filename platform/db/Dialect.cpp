@@ -53,8 +53,9 @@ QString applyRoutines(QString sql)
     return sql;
 }
 
-// "SET ROLE name IDENTIFIED BY secret": PostgreSQL checks role membership
-// instead of a role password, so the clause (and the secret) goes.
+// "SET ROLE name IDENTIFIED BY secret": PostgreSQL has no role passwords;
+// a login gets a role's rights by membership. The stand-in database checks
+// that membership instead (SET ROLE itself would change the session's USER).
 QString applySetRole(const QString &sql)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*SET\\s+ROLE\\s+(\\w+)\\s+IDENTIFIED\\s+BY\\s+.*$"),
@@ -63,7 +64,7 @@ QString applySetRole(const QString &sql)
     QRegularExpressionMatch m = re.match(sql);
     if (!m.hasMatch())
         return sql;
-    return QStringLiteral("SET ROLE ") + m.captured(1);
+    return QStringLiteral("SELECT vorta.enable_role('%1')").arg(m.captured(1).toLower());
 }
 
 // "DELETE table" without FROM is Oracle's.
@@ -119,7 +120,7 @@ const Dialect &Dialect::forDriver(const QString &driverName)
             d.m_entries << Entry{QLatin1String(r.oracle),
                                  QLatin1String(r.engine) + (r.takesArguments ? QString() : QStringLiteral("()")),
                                  QStringLiteral("package routine")};
-        d.m_entries << Entry{QStringLiteral("SET ROLE r IDENTIFIED BY p"), QStringLiteral("SET ROLE r"),
+        d.m_entries << Entry{QStringLiteral("SET ROLE r IDENTIFIED BY p"), QStringLiteral("SELECT vorta.enable_role('r')"),
                              QStringLiteral("role passwords are Oracle's; PostgreSQL checks membership")}
                     << Entry{QStringLiteral("DELETE t"), QStringLiteral("DELETE FROM t"),
                              QStringLiteral("FROM is optional only in Oracle")}
@@ -149,6 +150,6 @@ bool Dialect::mustExecDirectly(const QString &translatedSql) const
 {
     if (m_oracle)
         return false;
-    static const QRegularExpression re(QStringLiteral("^\\s*(DO\\s|SET\\s)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("^\\s*DO\\s"), QRegularExpression::CaseInsensitiveOption);
     return re.match(translatedSql).hasMatch();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "QueryModel.h"
 #include "SqlParams.h"
 
 #include <QHash>
@@ -12,7 +13,6 @@
 
 class Database;
 class QAbstractItemModel;
-class QueryModel;
 
 // A query on a database alias, in the manner of the platform's data sets:
 // SQL as a list of lines with named parameters, a before-open event, the

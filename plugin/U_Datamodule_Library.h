@@ -1,0 +1,61 @@
+#pragma once
+#include <QColor>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class Database;
+class LanguageDispatcher;
+
+// The component suite's localizer: texts of the suite's own dialogs, read
+// from "traducaodevexpress.ini" when the host ships one.
+struct SuiteLocalizer
+{
+    bool active = false;
+    int languageIndex = 0;
+    QString fileName;
+    QHash<QString, QString> texts;   // "section/key" -> text
+};
+
+// One grid style (font, colours) of the shared style repository.
+struct GridStyle
+{
+    QString name;
+    QString fontName;     // empty: colours only
+    int fontHeight = 0;   // negative = pixels, as the form stored it
+    QColor background;
+    QColor text;
+};
+
+// The plug-in's shared services: the database component "Data_Base", the
+// language dispatcher, the localizer and the shared grid styles.
+class TDataModule_Library : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDataModule_Library(QObject *owner = nullptr);
+    ~TDataModule_Library() override;
+
+    Database *Database1 = nullptr;
+    LanguageDispatcher *siLangDispatcher_Main = nullptr;
+    SuiteLocalizer cxLocalizer;
+    QList<GridStyle> Main_StyleRepository;
+
+    void DataModuleCreate();
+    void Database1AfterConnect(Database &db);
+    void SetEmpresa(double codigoEmpresa);
+    // The host's parameters from the session table ("name=value" lines,
+    // each ended by CR LF); the rows are deleted afterwards.
+    QString LeParametrosSessao();
+    // DBSync's hand-off: attach to the host's connection, take over its
+    // parameters and language.
+    void HandOff(const QString &hostConnectionName);
+
+    // Folder of the host executable (where the translation file lives).
+    static QString hostFolder();
+    // The parameter list Database1 connects with before any hand-off.
+    static QStringList designTimeParams();
+};
+
+extern TDataModule_Library *DataModule_Library;

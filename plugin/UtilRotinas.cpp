@@ -1,0 +1,171 @@
+#include "UtilRotinas.h"
+
+#include "platform/db/Query.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+QString MaiusculasAZ(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+QString MinusculasAZ(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+QString TextoDoValor(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (d == double(qint64(d)))
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    default:
+        return value.toString();
+    }
+}
+
+QDateTime RetornaDataHoraServidor()
+{
+    Query q;
+    q.setSql({QStringLiteral("select SYSDATE \"Data\" from dual")});
+    q.open();
+    return q.value(QStringLiteral("Data")).toDateTime();
+}
+
+int RetornaEmpresaAtual()
+{
+    Query q;
+    q.setSql({QStringLiteral("select VORTA.PKG_VORTA.Get_Empresa EMPRESA from dual")});
+    q.open();
+    const QVariant v = q.value(QStringLiteral("EMPRESA"));
+    return v.isNull() ? 0 : int(v.toDouble());
+}
+
+QString RetornaNomeEmpresa(double codigoEmpresa)
+{
+    if (codigoEmpresa <= 0)
+        return QStringLiteral("<Todas>");
+    Query q;
+    q.setSql({QStringLiteral("select RAZAO_SOCIAL NOME from VORTA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
+    q.open();
+    return MaiusculasAZ(q.value(QStringLiteral("NOME")).toString());
+}
+
+std::optional<QImage> RetornaLogotipoEmpresa()
+{
+    try {
+        Query q;
+        q.setSql({QStringLiteral("SELECT LOGOTIPO FROM VORTA_FIS.EMPRESA"),
+                  QStringLiteral(" WHERE CODIGO_EMPRESA = VORTA.PKG_VORTA.GET_EMPRESA")});
+        q.open();
+        if (q.isEmpty() || q.isNull(QStringLiteral("LOGOTIPO")))
+            return std::nullopt;
+        QByteArray bytes = q.value(QStringLiteral("LOGOTIPO")).toByteArray();
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "BMP");
+        QImage image = reader.read();
+        if (image.isNull())
+            return std::nullopt;
+        return image;
+    } catch (...) {
+        // The caller simply prints no logo.
+        return std::nullopt;
+    }
+}
+
+QString RetornaUsuarioBanco()
+{
+    Query q;
+    q.setSql({QStringLiteral("select USER \"USER\" from dual")});
+    q.open();
+    return q.value(QStringLiteral("USER")).toString();
+}
+
+QVariant RetornaValorCampo(const QString &tabela, const QString &campoResultado, const QString &campoChave,
+                           const QString &condicao, const QVariant &valorChave)
+{
+    Query q;
+    QStringList sql{QStringLiteral("SELECT ") + campoResultado + QStringLiteral(" FROM ") + tabela
+                    + QStringLiteral(" WHERE ") + campoChave + QStringLiteral(" = :1")};
+    if (!condicao.isEmpty())
+        sql << QStringLiteral("AND (") + condicao + QStringLiteral(")");
+    q.setSql(sql);
+    q.paramByName(QStringLiteral("1")).setAsString(TextoDoValor(valorChave));
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return q.value(0);
+}
+
+QString SubstituiTexto(const QString &texto, const QString &localizar, const QString &substituir)
+{
+    if (localizar.isEmpty())
+        return texto;
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = texto.indexOf(localizar, from, Qt::CaseSensitive);
+        if (at < 0)
+            break;
+        out += QStringView(texto).mid(from, at - from);
+        out += substituir;
+        from = at + localizar.size();
+    }
+    out += QStringView(texto).mid(from);
+    return out;
+}
+
+void HabilitaBlocoSQL(Query &query, const QStringList &blocos, bool habilitar)
+{
+    QString text = query.sqlText();
+    for (const QString &name : blocos) {
+        const QString on0 = QStringLiteral("/*") + name + QStringLiteral("(I)*/");
+        const QString on1 = QStringLiteral("/*") + name + QStringLiteral("(F)*/");
+        const QString off0 = QStringLiteral("/*") + name + QStringLiteral("(R)");
+        const QString off1 = name + QStringLiteral("(R)*/");
+        const QString soughtStart = habilitar ? off0 : on0;
+        const QString soughtEnd = habilitar ? off1 : on1;
+        const QString newStart = habilitar ? on0 : off0;
+        const QString newEnd = habilitar ? on1 : off1;
+        for (;;) {
+            const qsizetype start = text.indexOf(soughtStart);
+            const qsizetype end = text.indexOf(soughtEnd);
+            if (start < 0 || end < 0)
+                break;
+            const qsizetype blockEnd = end + soughtEnd.size();
+            if (blockEnd <= start)
+                break;   // an end marker before its start: malformed text, leave it
+            QString block = text.mid(start, blockEnd - start);
+            block = SubstituiTexto(block, soughtStart, newStart);
+            block = SubstituiTexto(block, soughtEnd, newEnd);
+            block = habilitar ? SubstituiTexto(block, QStringLiteral("::"), QStringLiteral(":"))
+                              : SubstituiTexto(block, QStringLiteral(":"), QStringLiteral("::"));
+            text = text.left(start) + block + text.mid(blockEnd);
+        }
+    }
+    query.setSqlText(text);
+}

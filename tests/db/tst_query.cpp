@@ -1,0 +1,237 @@
+#include "TestDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+// Queries against the private PostgreSQL: parameters, the comment trap,
+// the row filter and the attach rules of the database component.
+class TestQuery : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void oneValuePerName_data();
+    void oneValuePerName();
+    void unboundParameterIsNamed();
+    void placeholdersInCommentsAreNotSent();
+    void settingSqlKeepsValuesByName();
+    void datesAndTexts();
+    void serverErrorTextReachesCaller();
+    void rowFilterByKey();
+    void rowFilterErrors();
+    void inMemoryEditNeverWrites();
+    void attachRules();
+    void closeClosesQueries();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Database> m_component;
+};
+
+void TestQuery::initTestCase()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->runScript(
+        "CREATE TABLE t_mov (chave numeric(10), emp numeric(4), nome varchar(40), dia timestamp(0), valor numeric(15,2));"
+        "INSERT INTO t_mov VALUES (1, 1, 'Alfa', '2026-03-01', 10.50), (1, 1, 'Alfa', '2026-03-02', 2.25),"
+        " (2, 2, 'Beta''s', '2026-03-03 10:00', 7), (3, 2, 'Gama', '2026-04-01', 1), (3, 2, 'Gama', NULL, NULL);"));
+    m_component = std::make_unique<Database>();
+    m_component->attach(m_db->connectionName());
+}
+
+void TestQuery::cleanupTestCase()
+{
+    m_component.reset();
+    m_db.reset();
+}
+
+void TestQuery::oneValuePerName_data()
+{
+    QTest::addColumn<double>("emp");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("0 means all") << 0.0 << 5;
+    QTest::newRow("company 2") << 2.0 << 3;
+    QTest::newRow("none") << 9.0 << 0;
+}
+
+void TestQuery::oneValuePerName()
+{
+    QFETCH(double, emp);
+    QFETCH(int, rows);
+    Query q;
+    q.setSql({"select * from t_mov", "where (:EMP = 0 or emp = :emp)", "order by chave, dia"});
+    QCOMPARE(q.paramCount(), 1);
+    q.paramByName("Emp").setAsFloat(emp);
+    q.open();
+    QCOMPARE(q.recordCount(), rows);
+}
+
+void TestQuery::unboundParameterIsNamed()
+{
+    Query q;
+    q.setSql({"select * from t_mov where emp = :EMPRESA"});
+    try {
+        q.open();
+        QFAIL("opened with an unbound parameter");
+    } catch (const DatabaseError &e) {
+        QVERIFY2(e.message().contains("EMPRESA"), qPrintable(e.message()));
+    }
+    QVERIFY(!q.isOpen());
+    try {
+        q.paramByName("NOPE");
+        QFAIL("found a parameter that is not in the SQL");
+    } catch (const DatabaseError &e) {
+        QVERIFY(e.message().contains("NOPE"));
+    }
+}
+
+void TestQuery::placeholdersInCommentsAreNotSent()
+{
+    // A switched-off block keeps its condition inside a comment; the
+    // driver must not take ":ID" or "?" there for placeholders.
+    Query q;
+    q.setSql({"select chave /* why? */ from t_mov", "where emp = :EMP",
+              "/*BLOCO(R) and chave = ::ID BLOCO(R)*/", "order by chave"});
+    QCOMPARE(q.paramNames(), QStringList{"EMP"});
+    q.paramByName("EMP").setAsFloat(1);
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+}
+
+void TestQuery::settingSqlKeepsValuesByName()
+{
+    Query q;
+    q.setSql({"select * from t_mov where emp = :EMP"});
+    q.paramByName("EMP").setAsFloat(2);
+    q.setSql({"select * from t_mov where emp = :emp and chave = :CHAVE"});
+    QVERIFY(q.paramByName("EMP").isBound());
+    QCOMPARE(q.paramByName("EMP").value().toDouble(), 2.0);
+    QVERIFY(!q.paramByName("CHAVE").isBound());
+    q.paramByName("CHAVE").setAsFloat(3);
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+}
+
+void TestQuery::datesAndTexts()
+{
+    Query q;
+    q.setSql({"select nome, dia, valor from t_mov", "where dia between :INI and :FIM and nome <> :NOME",
+              "order by dia"});
+    q.paramByName("INI").setAsDate(QDate(2026, 3, 1));
+    q.paramByName("FIM").setAsDate(QDate(2026, 3, 3));
+    q.paramByName("NOME").setAsString("Gama");
+    q.open();
+    // The last day is bound at midnight: a row later that day is outside.
+    QCOMPARE(q.recordCount(), 2);
+    QCOMPARE(q.value("NOME").toString(), QString("Alfa"));
+    QCOMPARE(q.value("dia").toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    QCOMPARE(q.value("valor").toDouble(), 10.5);
+    q.next();
+    QCOMPARE(q.value("valor").toDouble(), 2.25);
+    q.next();
+    QVERIFY(q.eof());
+}
+
+void TestQuery::serverErrorTextReachesCaller()
+{
+    Query q;
+    q.setSql({"select 1/0 from t_mov"});
+    try {
+        q.open();
+        QFAIL("no error");
+    } catch (const DatabaseError &e) {
+        QVERIFY2(e.message().contains("division by zero"), qPrintable(e.message()));
+    }
+}
+
+void TestQuery::rowFilterByKey()
+{
+    Query q;
+    q.setSql({"select chave, dia from t_mov order by chave, dia"});
+    q.open();
+    QCOMPARE(q.recordCount(), 5);
+    // Keys arrive as text built from a double of another query.
+    const QList<QPair<QString, int>> cases{{"1", 2}, {"2", 1}, {"3", 2}, {"4", 0}, {"3.0", 2}};
+    for (const auto &[key, count] : cases) {
+        q.setFiltered(false);
+        q.setFilter("chave = " + key);
+        q.setFiltered(true);
+        QCOMPARE(q.recordCount(), count);
+        int seen = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            QCOMPARE(q.value("CHAVE").toDouble(), key.toDouble());
+            ++seen;
+        }
+        QCOMPARE(seen, count);
+    }
+    q.setFiltered(false);
+    QCOMPARE(q.recordCount(), 5);
+    // The filter survives a reopen.
+    q.setFiltered(true);
+    q.close();
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+}
+
+void TestQuery::rowFilterErrors()
+{
+    Query q;
+    q.setSql({"select chave from t_mov"});
+    q.open();
+    q.setFilter("nada = 1");
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.setFiltered(true));
+}
+
+void TestQuery::inMemoryEditNeverWrites()
+{
+    Query q;
+    q.setSql({"select 0 sel, chave from t_mov order by chave, dia"});
+    q.open();
+    q.moveTo(2);
+    q.setValue("SEL", 1);
+    QCOMPARE(q.value("sel").toInt(), 1);
+    QCOMPARE(q.model()->data(q.model()->index(2, 0), Qt::EditRole).toInt(), 1);
+    q.close();
+    q.open();
+    q.moveTo(2);
+    QCOMPARE(q.value("sel").toInt(), 0);
+}
+
+void TestQuery::attachRules()
+{
+    Database other("Outra_Base");
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, other.attach("no such connection"));
+    QVERIFY(!other.isConnected());
+    other.attach(m_db->connectionName());
+    QVERIFY(other.isAttached());
+    other.close();
+    // Detaching never closes the host's connection.
+    QSqlQuery probe(QSqlDatabase::database(m_db->connectionName()));
+    QVERIFY(probe.exec("select 1"));
+    QVERIFY(Database::find("data_base") == m_component.get());
+    QVERIFY(Database::find("OUTRA_BASE") == &other);
+}
+
+void TestQuery::closeClosesQueries()
+{
+    Database second("Segunda");
+    second.attach(m_db->connectionName());
+    Query a(nullptr, "segunda");
+    a.setSql({"select chave from t_mov"});
+    a.open();
+    QVERIFY(a.isOpen());
+    second.close();
+    QVERIFY(!a.isOpen());
+    second.attach(m_db->connectionName());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, second.setParams({"A=1"}));
+}
+
+QTEST_GUILESS_MAIN(TestQuery)
+#include "tst_query.moc"
