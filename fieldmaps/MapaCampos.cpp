@@ -2,9 +2,26 @@
 
 #include "fieldmaps/UDeDadosParaJSON.h"
 
-TMapaCampos::TMapaCampos() = default;
+#include <atomic>
 
-TMapaCampos::~TMapaCampos() = default;
+namespace {
+std::atomic<int> gListasVivas{0};
+}
+
+TMapaCampos::TMapaCampos()
+{
+    ++gListasVivas;
+}
+
+TMapaCampos::~TMapaCampos()
+{
+    --gListasVivas;
+}
+
+int TMapaCampos::liveCount()
+{
+    return gListasVivas.load();
+}
 
 void TMapaCampos::add(const QString &key, std::unique_ptr<TDeDadosParaJSON> entry)
 {

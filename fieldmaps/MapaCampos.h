@@ -39,6 +39,10 @@ public:
 
     static void deleteEntry(TDeDadosParaJSON *entry);
 
+    // Lists currently alive in the process, for the same check as the
+    // entries' count.
+    static int liveCount();
+
 private:
     std::vector<std::pair<QString, std::unique_ptr<TDeDadosParaJSON>>> m_pares;
 };

@@ -212,6 +212,7 @@ void TstFieldMaps::init()
 {
     QVERIFY(todosNulos());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
+    QCOMPARE(TMapaCampos::liveCount(), 0);
 }
 
 void TstFieldMaps::counts_data()
@@ -388,10 +389,12 @@ void TstFieldMaps::finalizeWaitsForTheLastInitialize()
     QCOMPARE(MapaTitulo, titulo);
     QCOMPARE(MapaTitulo->count(), 58);
     QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntradas);
+    QCOMPARE(TMapaCampos::liveCount(), 5);
 
     fieldMapsFinalize();
     QVERIFY(todosNulos());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
+    QCOMPARE(TMapaCampos::liveCount(), 0);
 
     // A stray extra unload must neither crash nor push the counter below
     // zero (the next load would otherwise be swallowed).
