@@ -13,7 +13,23 @@ Application::Application() = default;
 
 Application::~Application()
 {
+    for (const QPointer<QWidget> &w : std::as_const(m_owned))
+        delete w.data();
     delete m_mainWindow.data();
+}
+
+void Application::adopt(QWidget *window)
+{
+    m_owned.removeAll(nullptr);
+    m_owned << window;
+}
+
+int Application::ownedWindowCount() const
+{
+    int n = 0;
+    for (const QPointer<QWidget> &w : m_owned)
+        n += w ? 1 : 0;
+    return n;
 }
 
 Application &Application::instance()

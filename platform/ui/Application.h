@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <exception>
 #include <functional>
@@ -17,6 +18,11 @@ public:
     // Destroys the instance and everything it still owns (library unload).
     static void destroyInstance();
     static bool exists();
+
+    // Takes ownership of a top-level window: it lives until the window is
+    // deleted by someone else or the application object goes.
+    void adopt(QWidget *window);
+    int ownedWindowCount() const;
 
     // Created on first use, never shown.
     QWidget *mainWindow();
@@ -39,5 +45,6 @@ private:
     Application();
     ~Application() override;
     QPointer<QWidget> m_mainWindow;
+    QList<QPointer<QWidget>> m_owned;
     ExceptionHandler m_handler;
 };

@@ -1,0 +1,39 @@
+// The plug-in's three exports and its load and unload hooks. Everything
+// else in the library is hidden.
+#include "PluginLifecycle.h"
+
+#include <cstdint>
+
+#define VORTA_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Runs when the library is loaded, after every static initializer.
+__attribute__((constructor)) void onLoad()
+{
+    PluginLifecycle::load();
+}
+
+__attribute__((destructor)) void onUnload()
+{
+    PluginLifecycle::unload();
+}
+
+} // namespace
+
+// The second argument is the host's Qt SQL connection name (a NUL-terminated
+// UTF-8 text); the first and third are ignored.
+VORTA_EXPORT void DBSync(std::uintptr_t, std::uintptr_t handle, std::uintptr_t)
+{
+    PluginLifecycle::dbSync(QString::fromUtf8(reinterpret_cast<const char *>(handle)));
+}
+
+VORTA_EXPORT void Ex_F_RelAcompanhamentoAdiantFornec(std::uintptr_t, std::uint8_t modal)
+{
+    PluginLifecycle::openReport(modal != 0);
+}
+
+VORTA_EXPORT void LibExit()
+{
+    PluginLifecycle::libExit();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// What runs when the library is loaded and unloaded, in the fixed order of
+// the plug-in's units. The list lives in LoadSections.cpp.
+namespace LoadSections {
+
+void runInitialization();   // every unit's load-time section, in order
+void runFinalization();     // the same units, in reverse order
+
+} // namespace LoadSections

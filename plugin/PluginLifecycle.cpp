@@ -1,0 +1,134 @@
+#include "PluginLifecycle.h"
+
+#include "LoadSections.h"
+#include "ReportWindow.h"
+#include "U_Datamodule_Library.h"
+#include "U_Erro.h"
+#include "UtilRotinas.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <cstdio>
+
+// The newest report window; nothing reads it but the name is the platform's.
+QPointer<QDialog> F_RelAcompanhamentoAdiantFornec;
+
+namespace PluginLifecycle {
+
+namespace {
+
+bool g_suiteInitialized = false;
+bool g_loaded = false;
+
+template <class T>
+void release(T *&instance)
+{
+    T *object = instance;
+    instance = nullptr;
+    delete object;
+}
+
+} // namespace
+
+bool suiteInitialized()
+{
+    return g_suiteInitialized;
+}
+
+void load()
+{
+    if (g_loaded)
+        return;
+    g_loaded = true;
+    LoadSections::runInitialization();
+
+    g_suiteInitialized = true;
+    Application &app = Application::instance();
+    F_PesquisaGlobal = new TF_PesquisaGlobal(nullptr);
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(nullptr);
+    F_Erro = new TF_Erro(nullptr);
+    DataModule_Library = new TDataModule_Library(&app);
+    // Short date format: every date the plug-in writes is dd/mm/yyyy (see
+    // TextoDoValor and the report formats).
+}
+
+void dbSync(const QString &hostConnectionName)
+{
+    Application &app = Application::instance();
+    app.mainWindow();
+    app.setExceptionHandler([](std::exception_ptr error) {
+        // After LibExit there is no dialog: fall back to a plain box.
+        if (F_Erro)
+            F_Erro->Translate(error);
+        else
+            Msg::show(Msg::Icon::Error, Application::messageOf(error));
+    });
+    DataModule_Library->HandOff(hostConnectionName);
+}
+
+void openReport(bool modal)
+{
+    QDialog *window = createReportWindow();
+    F_RelAcompanhamentoAdiantFornec = window;
+    Application::instance().adopt(window);
+    if (!modal) {
+        window->setModal(false);
+        window->show();
+        return;
+    }
+    // The window is freed on every path of the modal call.
+    struct Free
+    {
+        QDialog *w;
+        ~Free() { delete w; }
+    } free{window};
+    const QDateTime server = RetornaDataHoraServidor();
+    QDateTime local = QDateTime::currentDateTime();
+    local.setTime(QTime(local.time().hour(), local.time().minute(), local.time().second()));
+    const double serverDays = server.toSecsSinceEpoch() / 86400.0;
+    const double localDays = local.toSecsSinceEpoch() / 86400.0;
+    if (serverDays - kClockTolerance > localDays || serverDays + kClockTolerance < localDays) {
+        Msg::show(Msg::Icon::Warning, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        return;
+    }
+    window->exec();
+}
+
+void libExit()
+{
+    Application &app = Application::instance();
+    app.clearExceptionHandler();
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
+    release(F_PesquisaGlobal5Report);
+    release(F_Erro);
+    release(DataModule_Library);
+    g_suiteInitialized = false;
+}
+
+void unload()
+{
+    if (!g_loaded)
+        return;
+    if (g_suiteInitialized) {
+        // The component suite's own check at unload: LibExit was skipped.
+        std::fputs("Need call dxFinalize before free library!\n", stderr);
+        libExit();
+    }
+    if (Application::exists())
+        Application::destroyInstance();
+    LoadSections::runFinalization();
+    g_loaded = false;
+}
+
+} // namespace PluginLifecycle
