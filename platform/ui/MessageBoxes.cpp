@@ -1,7 +1,7 @@
 #include "MessageBoxes.h"
 
 #include <QApplication>
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QMessageBox>
 
 namespace Msg {
@@ -50,7 +50,7 @@ Answer show(Icon icon, const QString &text, Buttons buttons, const QString &capt
     case Icon::Question: box.setIcon(QMessageBox::Question); break;
     }
     if (buttons == Buttons::YesNo) {
-        QAbstractButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+        QPushButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
         box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
         box.exec();
         return box.clickedButton() == yes ? Answer::Yes : Answer::No;
