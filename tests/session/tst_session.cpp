@@ -137,9 +137,9 @@ void TestSession::secondHandOffWithoutRowsEmptiesList()
 void TestSession::handOffFailureKeepsOldList()
 {
     const QStringList before = m_dm->Database1->params();
-    exec("alter table vorta.vorta_session rename to vorta_session_x");
+    QVERIFY(m_db->runSuperScript("alter table vorta.vorta_session rename to vorta_session_x"));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, m_dm->HandOff(m_db->connectionName()));
-    exec("alter table vorta.vorta_session_x rename to vorta_session");
+    QVERIFY(m_db->runSuperScript("alter table vorta.vorta_session_x rename to vorta_session"));
     QCOMPARE(m_dm->Database1->params(), before);
     QVERIFY(m_dm->Database1->isAttached());
 }

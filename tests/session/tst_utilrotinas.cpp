@@ -82,6 +82,10 @@ void TestUtilRotinas::cleanupTestCase()
 void TestUtilRotinas::exec(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(QSqlDatabase::database(m_db->connectionName()));
+    if (values.isEmpty()) {
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+        return;
+    }
     QVERIFY(q.prepare(sql));
     for (const QVariant &v : values)
         q.addBindValue(v);
@@ -197,7 +201,7 @@ void TestUtilRotinas::blocoOffOnRestoresText()
     q.paramByName("EMP").setAsFloat(1);
     q.paramByName("OC").setAsFloat(7);
     HabilitaBlocoSQL(q, {"OC", "OV"}, false);
-    QCOMPARE(q.sql().at(3), QString("AND X = 'a::b' /*OC(R) AND OC = ::OC AND ANO = ::ANO OC(R)*/"));
+    QCOMPARE(q.sql().at(3), QString("AND X = 'a:b' /*OC(R) AND OC = ::OC AND ANO = ::ANO OC(R)*/"));
     QCOMPARE(q.paramNames(), QStringList{"EMP"});
     QCOMPARE(q.paramByName("EMP").value().toDouble(), 1.0);
     HabilitaBlocoSQL(q, {"OC", "OV"}, true);

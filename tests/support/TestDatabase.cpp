@@ -78,3 +78,17 @@ bool TestDatabase::runScript(const QString &databaseName, const QString &sql)
     }
     return true;
 }
+
+bool TestDatabase::runSuperScript(const QString &sql) const
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/pg.sh"), QStringLiteral("superpsql"),
+                                     QStringLiteral("-d"), m_database, QStringLiteral("-c"), sql});
+    p.waitForFinished(120000);
+    if (p.exitCode() != 0) {
+        qWarning("psql failed: %s", p.readAll().constData());
+        return false;
+    }
+    return true;
+}

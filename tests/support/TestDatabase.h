@@ -21,6 +21,9 @@ public:
     static bool runScript(const QString &databaseName, const QString &sql);
     bool runScript(const QString &sql) const { return runScript(m_database, sql); }
 
+    // The same as the database's superuser (for faults a login cannot cause).
+    bool runSuperScript(const QString &sql) const;
+
     static QString sourceDir();
     // Runs scripts/pg.sh with the arguments; returns its exit code.
     static int pg(const QStringList &args, QByteArray *output = nullptr);
