@@ -1,0 +1,126 @@
+#include "FontTable.h"
+
+#include <QFontDatabase>
+#include <QImage>
+
+namespace rpt {
+
+namespace {
+
+constexpr int kDotsPerMetre = 40000;   // 40 px/mm: 1016 dpi, exact in millimetres
+constexpr double kPxPerMm = kDotsPerMetre / 1000.0;
+
+const QImage &measuringDevice()
+{
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(kDotsPerMetre);
+        img.setDotsPerMeterY(kDotsPerMetre);
+        return img;
+    }();
+    return device;
+}
+
+QString keyOf(const Font &f)
+{
+    return f.family + u'|' + QString::number(f.size) + u'|' + QChar(f.bold ? u'b' : u'-')
+           + QChar(f.italic ? u'i' : u'-') + QChar(f.underline ? u'u' : u'-');
+}
+
+} // namespace
+
+void FontTable::installSubstitutions()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QString liberation = QStringLiteral("Liberation Sans");
+    if (!QFontDatabase::hasFamily(liberation))
+        return;
+    for (const char *family : {"Arial", "MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Verdana"}) {
+        const QString name = QString::fromLatin1(family);
+        if (!QFontDatabase::hasFamily(name))
+            QFont::insertSubstitution(name, liberation);
+    }
+}
+
+FontTable::FontTable()
+{
+    installSubstitutions();
+}
+
+int FontTable::indexOf(const Font &spec)
+{
+    const QString key = keyOf(spec);
+    const auto it = m_index.constFind(key);
+    if (it != m_index.constEnd())
+        return it.value();
+
+    Entry e;
+    e.spec = spec;
+    e.qfont = QFont(spec.family);
+    e.qfont.setPointSizeF(spec.size);
+    e.qfont.setBold(spec.bold);
+    e.qfont.setItalic(spec.italic);
+    e.qfont.setUnderline(spec.underline);
+    e.qfont.setHintingPreference(QFont::PreferNoHinting);
+    e.qfont.setKerning(false);
+    QFontMetricsF fm(e.qfont, &measuringDevice());
+    e.ascentMm = fm.ascent() / kPxPerMm;
+    e.lineHeightMm = (fm.ascent() + fm.descent()) / kPxPerMm;
+
+    const int index = int(m_entries.size());
+    m_entries.push_back(std::move(e));
+    m_metrics.push_back(fm);
+    m_index.insert(key, index);
+    return index;
+}
+
+double FontTable::widthMm(int index, const QString &text) const
+{
+    return m_metrics[size_t(index)].horizontalAdvance(text) / kPxPerMm;
+}
+
+QStringList FontTable::wrap(int index, const QString &text, double widthMm) const
+{
+    const QFontMetricsF &fm = m_metrics[size_t(index)];
+    const double limit = widthMm * kPxPerMm + 0.01;
+    const double space = fm.horizontalAdvance(QLatin1Char(' '));
+    QStringList lines;
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalized.replace(u'\r', u'\n');
+    const QStringList paragraphs = normalized.split(u'\n');
+    for (const QString &para : paragraphs) {
+        const QStringList words = para.split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QString line;
+        double lineWidth = 0;
+        for (const QString &w : words) {
+            const double ww = fm.horizontalAdvance(w);
+            if (line.isEmpty()) {
+                line = w;
+                lineWidth = ww;
+            } else if (lineWidth + space + ww <= limit) {
+                line += u' ';
+                line += w;
+                lineWidth += space + ww;
+            } else {
+                lines << line;
+                line = w;
+                lineWidth = ww;
+            }
+        }
+        lines << line;
+    }
+    // A memo ending in a line break does not print an extra empty line.
+    while (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace rpt

@@ -1,0 +1,48 @@
+#pragma once
+#include "Font.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QStringList>
+#include <vector>
+
+namespace rpt {
+
+// The fonts one page model uses, each measured once at a fixed logical
+// resolution (40 pixels per millimetre) with hinting off, so that layout
+// does not depend on the device that later paints the pages.
+class FontTable
+{
+public:
+    struct Entry
+    {
+        Font spec;
+        QFont qfont;          // point size; resolves against the painting device
+        double ascentMm = 0;
+        double lineHeightMm = 0;   // distance between wrapped lines
+    };
+
+    FontTable();
+
+    // Index of the font, measured on first use.
+    int indexOf(const Font &spec);
+    const Entry &entry(int index) const { return m_entries[size_t(index)]; }
+    int size() const { return int(m_entries.size()); }
+
+    double widthMm(int index, const QString &text) const;
+    // Breaks text into lines no wider than widthMm, at spaces and line
+    // breaks only; a single word wider than the box keeps its own line.
+    QStringList wrap(int index, const QString &text, double widthMm) const;
+
+    // Maps the Windows families of the layouts to installed equivalents
+    // (Liberation Sans is metric-compatible with Arial). Idempotent.
+    static void installSubstitutions();
+
+private:
+    std::vector<Entry> m_entries;
+    std::vector<QFontMetricsF> m_metrics;
+    QHash<QString, int> m_index;
+};
+
+} // namespace rpt

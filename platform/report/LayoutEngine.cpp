@@ -1,0 +1,673 @@
+#include "LayoutEngine.h"
+#include "DataPipeline.h"
+#include "Report.h"
+#include "ReportError.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rpt {
+
+namespace {
+
+constexpr float kEps = 1e-3f;   // mm
+
+bool isNumberType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+quint8 alignOf(Qt::Alignment a)
+{
+    if (a & Qt::AlignRight)
+        return PageItem::Right;
+    if (a & Qt::AlignHCenter)
+        return PageItem::Center;
+    return PageItem::Left;
+}
+
+// A number below half a unit of the smallest printed decimal counts as zero,
+// so sums that differ from zero only by binary noise print blank too.
+bool numberIsZero(double v) { return std::fabs(v) < 5e-10; }
+
+} // namespace
+
+LayoutEngine::LayoutEngine(Report &report, const QDateTime &printTime)
+    : m_report(report), m_main(report.pipeline), m_printTime(printTime)
+{
+}
+
+// --- preparation --------------------------------------------------------------
+
+void LayoutEngine::openPipeline(DataPipeline *p)
+{
+    if (!p || std::find(m_opened.begin(), m_opened.end(), p) != m_opened.end())
+        return;
+    if (!p->isOpen())
+        p->open();
+    m_opened.push_back(p);
+}
+
+void LayoutEngine::prepareBand(Band &band, DataPipeline *owner, std::vector<DBCalc *> &calcs)
+{
+    for (const auto &c : band.components())
+        prepareComponent(*c, owner, calcs);
+}
+
+void LayoutEngine::prepareComponent(Component &c, DataPipeline *owner, std::vector<DBCalc *> &calcs)
+{
+    if (auto *t = dynamic_cast<TextComponent *>(&c))
+        t->m_font = m_model->fontTable().indexOf(t->font);
+    if (auto *d = dynamic_cast<DataAware *>(&c)) {
+        d->m_bound = d->pipeline ? d->pipeline : owner;
+        if (!d->m_bound)
+            throw ReportError(QStringLiteral("O componente %1 (campo %2) não tem pipeline.").arg(c.name, d->field));
+        openPipeline(d->m_bound);
+        d->m_field = d->m_bound->fieldIndex(d->field);
+        if (d->m_field < 0)
+            throw ReportError(QStringLiteral("Campo %1 não encontrado no pipeline %2.").arg(d->field, d->m_bound->name));
+    }
+    switch (c.kind()) {
+    case ComponentKind::DBText: {
+        auto &t = static_cast<DBText &>(c);
+        t.m_format = DisplayFormat(t.displayFormat);
+        break;
+    }
+    case ComponentKind::DBCalc: {
+        auto &calc = static_cast<DBCalc &>(c);
+        calc.m_format = DisplayFormat(calc.displayFormat);
+        calc.reset();
+        calcs.push_back(&calc);
+        if (calc.resetGroup) {
+            const auto &groups = m_report.groups();
+            for (size_t g = 0; g < groups.size(); ++g) {
+                if (groups[g].get() == calc.resetGroup)
+                    m_groupCalcs[g].push_back(&calc);
+            }
+        }
+        break;
+    }
+    case ComponentKind::Variable: {
+        auto &v = static_cast<Variable &>(c);
+        v.m_format = DisplayFormat(v.displayFormat);
+        v.m_value = QVariant();
+        break;
+    }
+    case ComponentKind::SystemVariable: {
+        auto &v = static_cast<SystemVariable &>(c);
+        QString pattern = v.displayFormat;
+        if (pattern.isEmpty()) {
+            pattern = v.variable == SystemVar::PrintDate   ? QStringLiteral("dd/mm/yyyy")
+                      : v.variable == SystemVar::PrintTime ? QStringLiteral("hh:nn:ss")
+                                                           : QStringLiteral("dd/mm/yyyy hh:nn");
+        }
+        v.m_format = DisplayFormat(pattern);
+        break;
+    }
+    case ComponentKind::SubReport: {
+        auto &sub = static_cast<SubReport &>(c);
+        openPipeline(sub.pipeline);
+        std::vector<DBCalc *> &subCalcs = m_subCalcs[&sub];
+        prepareBand(sub.title(), sub.pipeline, subCalcs);
+        prepareBand(sub.detail(), sub.pipeline, subCalcs);
+        prepareBand(sub.summary(), sub.pipeline, subCalcs);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// --- the run ---------------------------------------------------------------------
+
+std::shared_ptr<PageModel> LayoutEngine::run()
+{
+    m_model = std::make_shared<PageModel>();
+    const PageSetup &ps = m_report.page;
+    m_model->setPaper(ps.pageSize(), ps.orientation, QSizeF(ps.pageWidth(), ps.pageHeight()));
+    m_locale = QLocale();
+
+    if (m_report.beforePrint)
+        m_report.beforePrint();
+
+    openPipeline(m_main);
+    const auto &groups = m_report.groups();
+    m_groupCalcs.assign(groups.size(), {});
+    for (Band *b : {&m_report.title(), &m_report.pageHeader(), &m_report.detail(), &m_report.summary(),
+                    &m_report.pageFooter()})
+        prepareBand(*b, m_main, m_mainCalcs);
+    for (const auto &g : groups) {
+        prepareBand(g->header(), m_main, m_mainCalcs);
+        prepareBand(g->footer(), m_main, m_mainCalcs);
+    }
+    m_breakFields.clear();
+    for (const auto &g : groups) {
+        if (!m_main)
+            throw ReportError(QStringLiteral("Grupo por %1 sem pipeline no relatório.").arg(g->breakField));
+        const int f = m_main->fieldIndex(g->breakField);
+        if (f < 0)
+            throw ReportError(QStringLiteral("Campo %1 não encontrado no pipeline %2.").arg(g->breakField, m_main->name));
+        m_breakFields.push_back(f);
+    }
+
+    m_headerHeight = float(m_report.pageHeader().height);
+    const int n = int(groups.size());
+    int lastRow = -1;
+
+    if (m_main) {
+        m_main->first();
+        lastRow = m_main->eof() ? -1 : m_main->recNo();
+    }
+    emitBand(m_report.title(), lastRow);
+
+    if (m_main) {
+        int startLevel = 0;
+        const int count = m_main->recordCount();
+        while (!m_main->eof()) {
+            const int row = m_main->recNo();
+            lastRow = row;
+            for (int g = startLevel; g < n; ++g) {
+                if (groups[size_t(g)]->keepTogether)
+                    openKeepGroup();
+                for (DBCalc *c : m_groupCalcs[size_t(g)])
+                    c->reset();
+                emitBand(groups[size_t(g)]->header(), row);
+            }
+            stepCalcs(m_mainCalcs);
+            emitBand(m_report.detail(), row);
+
+            // Look ahead without moving the cursor, so footers still print
+            // with the last row of their group.
+            int breakLevel = n;
+            if (row + 1 >= count) {
+                breakLevel = 0;
+            } else {
+                for (int g = 0; g < n; ++g) {
+                    const int f = m_breakFields[size_t(g)];
+                    if (m_main->valueAt(row + 1, f) != m_main->valueAt(row, f)) {
+                        breakLevel = g;
+                        break;
+                    }
+                }
+            }
+            for (int g = n - 1; g >= breakLevel; --g) {
+                emitBand(groups[size_t(g)]->footer(), row);
+                if (groups[size_t(g)]->keepTogether)
+                    closeKeepGroup();
+            }
+            startLevel = breakLevel;
+            m_main->next();
+        }
+    } else {
+        stepCalcs(m_mainCalcs);
+        emitBand(m_report.detail(), -1);
+    }
+
+    emitBand(m_report.summary(), lastRow);
+    flush();
+    if (!m_pageOpen && m_pageNo == 0)
+        startPage(lastRow);
+    finishPage();
+
+    const QString total = QString::number(m_pageNo);
+    const FontTable &fonts = m_model->fonts();
+    for (size_t i : m_pageCountItems) {
+        PageItem &it = m_model->items()[i];
+        it.text = total;
+        if (it.align != PageItem::Left)
+            it.textWidth = float(fonts.widthMm(it.font, it.text));
+    }
+
+    for (DataPipeline *p : m_opened) {
+        if (p->closeAtEnd)
+            p->close();
+    }
+    m_model->squeeze();
+    return m_model;
+}
+
+// --- rendering ---------------------------------------------------------------------
+
+QVariant LayoutEngine::fieldValue(const DataAware &d, const Ctx &ctx) const
+{
+    if (ctx.row >= 0 && d.m_bound == m_main)
+        return d.m_bound->valueAt(ctx.row, d.m_field);
+    return d.m_bound->value(d.m_field);
+}
+
+bool LayoutEngine::isZero(const QVariant &v) const
+{
+    if (v.isNull())
+        return true;
+    if (isNumberType(v.typeId()))
+        return numberIsZero(v.toDouble());
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok && numberIsZero(d);
+    }
+    return false;
+}
+
+void LayoutEngine::stepCalcs(const std::vector<DBCalc *> &calcs)
+{
+    for (DBCalc *c : calcs) {
+        const QVariant v = c->m_bound->value(c->m_field);
+        if (v.isNull())
+            continue;
+        if (c->calcType == CalcType::Count) {
+            c->step(0);
+            continue;
+        }
+        bool ok = true;
+        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+        if (ok)
+            c->step(d);
+    }
+}
+
+void LayoutEngine::addText(std::vector<PageItem> &out, const TextComponent &c, float x, float y, float w, float h,
+                           QString &&text, quint8 flags)
+{
+    const FontTable::Entry &fe = m_model->fonts().entry(c.m_font);
+    PageItem it;
+    it.kind = ItemKind::Text;
+    it.component = &c;
+    it.x = x;
+    it.y = y;
+    it.w = w;
+    it.h = h > 0 ? h : float(fe.lineHeightMm);
+    it.font = quint16(c.m_font);
+    it.color = c.color.rgba();
+    it.align = alignOf(c.alignment);
+    it.flags = flags;
+    if (!c.transparent)
+        it.fill = c.background.rgba();
+    if (it.align != PageItem::Left && !text.isEmpty())
+        it.textWidth = float(m_model->fonts().widthMm(c.m_font, text));
+    it.text = std::move(text);
+    out.push_back(std::move(it));
+}
+
+float LayoutEngine::renderBand(Band &band, std::vector<PageItem> &out, std::vector<float> *breaks, float dx,
+                               float dy, const Ctx &ctx)
+{
+    if (band.beforePrint)
+        band.beforePrint();
+    if (!band.visible)
+        return 0;
+    const float designHeight = float(band.height);
+    float bottom = designHeight;
+
+    for (const auto &cp : band.components()) {
+        Component &c = *cp;
+        if (!c.visible)
+            continue;
+        const QRectF &g = c.geometry;
+        const float x = dx + float(g.left());
+        const float y = dy + float(g.top());
+        const float w = float(g.width());
+        const float h = float(g.height());
+
+        switch (c.kind()) {
+        case ComponentKind::Label: {
+            const auto &l = static_cast<const Label &>(c);
+            addText(out, l, x, y, w, h, QString(l.text));
+            break;
+        }
+        case ComponentKind::DBText: {
+            const auto &t = static_cast<const DBText &>(c);
+            const QVariant v = fieldValue(t, ctx);
+            QString text = t.blankWhenZero && isZero(v) ? QString() : t.m_format.format(v, m_locale);
+            addText(out, t, x, y, w, h, std::move(text));
+            break;
+        }
+        case ComponentKind::Memo:
+        case ComponentKind::DBMemo: {
+            const auto &t = static_cast<const TextComponent &>(c);
+            QString text;
+            bool stretch;
+            if (c.kind() == ComponentKind::Memo) {
+                text = static_cast<const Memo &>(c).text;
+                stretch = static_cast<const Memo &>(c).stretch;
+            } else {
+                const auto &m = static_cast<const DBMemo &>(c);
+                text = DisplayFormat::defaultText(fieldValue(m, ctx), m_locale);
+                stretch = m.stretch;
+            }
+            if (text.trimmed().isEmpty())
+                break;
+            const QStringList lines = m_model->fonts().wrap(t.m_font, text, w);
+            const float lh = float(m_model->fonts().entry(t.m_font).lineHeightMm);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                addText(out, t, x, y + float(i) * lh, w, lh, QString(lines[i]));
+                if (breaks && i + 1 < lines.size())
+                    breaks->push_back(y + float(i + 1) * lh);
+            }
+            const float needed = float(lines.size()) * lh;
+            if (stretch && needed > h) {
+                const float gapBelow = std::max(0.0f, designHeight - float(g.bottom()));
+                bottom = std::max(bottom, float(g.top()) + needed + gapBelow);
+            }
+            break;
+        }
+        case ComponentKind::DBCalc: {
+            const auto &calc = static_cast<const DBCalc &>(c);
+            const double v = calc.value();
+            QString text = calc.blankWhenZero && numberIsZero(v) ? QString() : calc.m_format.format(v, m_locale);
+            addText(out, calc, x, y, w, h, std::move(text));
+            break;
+        }
+        case ComponentKind::Variable: {
+            auto &var = static_cast<Variable &>(c);
+            var.m_value = var.onCalc ? var.onCalc() : QVariant();
+            QString text = var.blankWhenZero && isZero(var.m_value) ? QString() : var.m_format.format(var.m_value, m_locale);
+            addText(out, var, x, y, w, h, std::move(text));
+            break;
+        }
+        case ComponentKind::SystemVariable: {
+            const auto &sv = static_cast<const SystemVariable &>(c);
+            switch (sv.variable) {
+            case SystemVar::PageNumber:
+                addText(out, sv, x, y, w, h, QString(), PageItem::PageNumber);
+                break;
+            case SystemVar::PageCount:
+                addText(out, sv, x, y, w, h, QString(), PageItem::PageCount);
+                break;
+            default:
+                addText(out, sv, x, y, w, h, sv.m_format.formatDateTime(m_printTime, m_locale));
+                break;
+            }
+            break;
+        }
+        case ComponentKind::Image: {
+            const auto &img = static_cast<const Image &>(c);
+            if (!img.hasPicture())
+                break;
+            PageItem it;
+            it.kind = ItemKind::Image;
+            it.component = &c;
+            QRectF box(x, y, w, h);
+            if (!img.stretch) {
+                QSizeF s = QSizeF(img.picture().size()).scaled(box.size(), Qt::KeepAspectRatio);
+                QRectF r(box.topLeft(), s);
+                if (img.center)
+                    r.moveCenter(box.center());
+                box = r;
+            }
+            it.x = float(box.x());
+            it.y = float(box.y());
+            it.w = float(box.width());
+            it.h = float(box.height());
+            it.image = m_model->addImage(img.picture());
+            out.push_back(std::move(it));
+            break;
+        }
+        case ComponentKind::Line: {
+            const auto &l = static_cast<const Line &>(c);
+            PageItem it;
+            it.kind = ItemKind::Line;
+            it.component = &c;
+            it.penWidth = float(l.weight);
+            it.color = l.color.rgba();
+            switch (l.position) {
+            case LinePosition::Top: it.x = x; it.y = y; it.w = w; break;
+            case LinePosition::Bottom: it.x = x; it.y = y + h; it.w = w; break;
+            case LinePosition::Left: it.x = x; it.y = y; it.h = h; break;
+            case LinePosition::Right: it.x = x + w; it.y = y; it.h = h; break;
+            }
+            out.push_back(std::move(it));
+            break;
+        }
+        case ComponentKind::Shape: {
+            const auto &s = static_cast<const Shape &>(c);
+            PageItem it;
+            it.kind = ItemKind::Rect;
+            it.component = &c;
+            it.x = x;
+            it.y = y;
+            it.w = w;
+            it.h = h;
+            it.fill = s.fill.isValid() ? s.fill.rgba() : 0;
+            it.color = s.borderColor.rgba();
+            it.penWidth = float(s.borderWeight);
+            it.flags = s.border ? PageItem::Border : 0;
+            out.push_back(std::move(it));
+            break;
+        }
+        case ComponentKind::CheckBox: {
+            const auto &cb = static_cast<const CheckBox &>(c);
+            PageItem it;
+            it.kind = ItemKind::CheckBox;
+            it.component = &c;
+            it.x = x;
+            it.y = y;
+            it.w = w;
+            it.h = h;
+            it.color = cb.color.rgba();
+            it.penWidth = 0.75f;
+            it.flags = cb.checked ? PageItem::Checked : 0;
+            out.push_back(std::move(it));
+            break;
+        }
+        case ComponentKind::SubReport: {
+            auto &sub = static_cast<SubReport &>(c);
+            const float used = renderSubReport(sub, out, breaks, x, y);
+            bottom = std::max(bottom, float(g.top()) + used);
+            break;
+        }
+        }
+    }
+    return band.canGrow ? bottom : designHeight;
+}
+
+float LayoutEngine::renderSubReport(SubReport &sub, std::vector<PageItem> &out, std::vector<float> *breaks,
+                                    float dx, float dy)
+{
+    std::vector<DBCalc *> &calcs = m_subCalcs[&sub];
+    for (DBCalc *c : calcs)
+        c->reset();
+    const Ctx ctx;
+    float y = renderBand(sub.title(), out, nullptr, dx, dy, ctx);
+    if (DataPipeline *p = sub.pipeline) {
+        for (p->first(); !p->eof(); p->next()) {
+            stepCalcs(calcs);
+            y += renderBand(sub.detail(), out, nullptr, dx, dy + y, ctx);
+            if (breaks)
+                breaks->push_back(dy + y);
+        }
+    }
+    y += renderBand(sub.summary(), out, nullptr, dx, dy + y, ctx);
+    return y;
+}
+
+// --- the band stream ---------------------------------------------------------------
+
+void LayoutEngine::emitBand(Band &band, int row)
+{
+    if (band.height <= 0 && band.components().empty() && !band.beforePrint)
+        return;
+    Fragment f;
+    f.row = row;
+    f.itemBegin = quint32(m_arena.size());
+    f.breakBegin = quint32(m_breaks.size());
+    f.height = renderBand(band, m_arena, &m_breaks, 0, 0, Ctx{});
+    f.itemEnd = quint32(m_arena.size());
+    f.breakEnd = quint32(m_breaks.size());
+    if (f.height <= 0 && f.itemEnd == f.itemBegin)
+        return;
+    m_frags.push_back(f);
+    m_cumulative += f.height;
+    if (m_openKeep.empty())
+        flush();
+}
+
+void LayoutEngine::openKeepGroup()
+{
+    Fragment f;
+    f.type = Fragment::GroupOpen;
+    f.cumulative = m_cumulative;
+    m_openKeep.push_back(m_frags.size());
+    m_frags.push_back(f);
+}
+
+void LayoutEngine::closeKeepGroup()
+{
+    Fragment &open = m_frags[m_openKeep.back()];
+    open.height = float(m_cumulative - open.cumulative);
+    m_openKeep.pop_back();
+    Fragment f;
+    f.type = Fragment::GroupClose;
+    m_frags.push_back(f);
+    if (m_openKeep.empty())
+        flush();
+}
+
+void LayoutEngine::flush()
+{
+    for (const Fragment &f : m_frags) {
+        switch (f.type) {
+        case Fragment::GroupOpen:
+            if (m_pageOpen && !m_bodyEmpty && f.height > m_bodyBottom - m_cursorY + kEps
+                && f.height <= freshBodyHeight() + kEps) {
+                finishPage();
+            }
+            break;
+        case Fragment::GroupClose:
+            break;
+        case Fragment::BandPart:
+            placeBand(f);
+            break;
+        }
+    }
+    m_frags.clear();
+    m_arena.clear();
+    m_breaks.clear();
+}
+
+// --- pages ---------------------------------------------------------------------------
+
+float LayoutEngine::freshBodyHeight() const
+{
+    const PageSetup &ps = m_report.page;
+    return float(ps.printableHeight()) - m_headerHeight - float(m_report.pageFooter().height);
+}
+
+void LayoutEngine::moveItem(PageItem &&item, float dy)
+{
+    item.x += float(m_report.page.marginLeft);
+    item.y += dy;
+    if (item.flags & PageItem::PageNumber) {
+        item.text = QString::number(m_pageNo);
+        if (item.align != PageItem::Left)
+            item.textWidth = float(m_model->fonts().widthMm(item.font, item.text));
+    }
+    if (item.flags & PageItem::PageCount)
+        m_pageCountItems.push_back(m_model->items().size());
+    m_model->add(std::move(item));
+}
+
+void LayoutEngine::startPage(int row)
+{
+    const PageSetup &ps = m_report.page;
+    m_model->beginPage();
+    ++m_pageNo;
+    m_pageOpen = true;
+    m_bodyEmpty = true;
+    m_cursorY = float(ps.marginTop);
+
+    m_pageArena.clear();
+    const float h = renderBand(m_report.pageHeader(), m_pageArena, nullptr, 0, 0, Ctx{row});
+    for (PageItem &it : m_pageArena)
+        moveItem(std::move(it), m_cursorY);
+    m_headerHeight = h;
+    m_cursorY += h;
+    m_bodyBottom = float(ps.pageHeight() - ps.marginBottom - m_report.pageFooter().height);
+}
+
+void LayoutEngine::finishPage()
+{
+    if (!m_pageOpen)
+        return;
+    const PageSetup &ps = m_report.page;
+    m_pageArena.clear();
+    const float top = float(ps.pageHeight() - ps.marginBottom - m_report.pageFooter().height);
+    renderBand(m_report.pageFooter(), m_pageArena, nullptr, 0, 0, Ctx{m_lastRow});
+    for (PageItem &it : m_pageArena)
+        moveItem(std::move(it), top);
+    m_pageOpen = false;
+}
+
+void LayoutEngine::emitPart(const Fragment &f, float top, float bottom)
+{
+    const bool firstPart = top <= 0;
+    const float dy = m_cursorY - top;
+    for (quint32 i = f.itemBegin; i < f.itemEnd; ++i) {
+        PageItem &it = m_arena[i];
+        if ((firstPart || it.y >= top - kEps) && it.y < bottom - kEps)
+            moveItem(std::move(it), dy);
+    }
+}
+
+void LayoutEngine::placeBand(const Fragment &f)
+{
+    if (!m_pageOpen)
+        startPage(f.row);
+    if (f.row >= 0)
+        m_lastRow = f.row;
+    constexpr float kNoBreak = 1e30f;
+    float top = 0;
+    for (;;) {
+        const float rest = f.height - top;
+        const float room = m_bodyBottom - m_cursorY;
+        if (rest <= room + kEps) {
+            emitPart(f, top, kNoBreak);
+            m_cursorY += rest;
+            m_bodyEmpty = false;
+            return;
+        }
+        float cut = -1;
+        for (quint32 b = f.breakBegin; b < f.breakEnd; ++b) {
+            const float bp = m_breaks[b];
+            if (bp > top + kEps && bp <= top + room + kEps)
+                cut = std::max(cut, bp);
+        }
+        if (cut < 0) {
+            if (!m_bodyEmpty) {
+                finishPage();
+                startPage(f.row);
+                continue;
+            }
+            // Even a fresh page cannot hold the next piece: print it anyway
+            // and go on below it.
+            float next = kNoBreak;
+            for (quint32 b = f.breakBegin; b < f.breakEnd; ++b) {
+                const float bp = m_breaks[b];
+                if (bp > top + kEps)
+                    next = std::min(next, bp);
+            }
+            if (next >= f.height - kEps) {
+                emitPart(f, top, kNoBreak);
+                m_cursorY += rest;
+                m_bodyEmpty = false;
+                return;
+            }
+            cut = next;
+        }
+        emitPart(f, top, cut);
+        m_cursorY += cut - top;
+        m_bodyEmpty = false;
+        finishPage();
+        startPage(f.row);
+        top = cut;
+    }
+}
+
+} // namespace rpt

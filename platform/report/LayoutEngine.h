@@ -1,0 +1,108 @@
+#pragma once
+#include "PageModel.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace rpt {
+
+class Band;
+class Component;
+class DataAware;
+class DataPipeline;
+class DBCalc;
+class Report;
+class SubReport;
+class TextComponent;
+
+// One run of a report: walks the data once, renders each band instance
+// into a buffer, and places the buffered bands on pages. Bands are buffered
+// only while a keep-together group is open, so memory stays bounded by the
+// largest such group plus the page model itself.
+class LayoutEngine
+{
+public:
+    LayoutEngine(Report &report, const QDateTime &printTime);
+    std::shared_ptr<PageModel> run();
+
+private:
+    // A rendered band instance waiting for its page, or the bounds of a
+    // keep-together group.
+    struct Fragment
+    {
+        enum Type : quint8 { BandPart, GroupOpen, GroupClose };
+        Type type = BandPart;
+        quint32 itemBegin = 0, itemEnd = 0;     // into m_arena
+        quint32 breakBegin = 0, breakEnd = 0;   // into m_breaks
+        float height = 0;        // band height; for GroupOpen the whole group's
+        double cumulative = 0;   // GroupOpen: stacked height before the group
+        int row = -1;            // main pipeline row it printed with
+    };
+    struct Ctx
+    {
+        int row = -1;   // >= 0: read the main pipeline at this row (page bands)
+    };
+
+    // preparation
+    void openPipeline(DataPipeline *p);
+    void prepareBand(Band &band, DataPipeline *owner, std::vector<DBCalc *> &calcs);
+    void prepareComponent(Component &c, DataPipeline *owner, std::vector<DBCalc *> &calcs);
+
+    // rendering (into a buffer, coordinates relative to the fragment top)
+    float renderBand(Band &band, std::vector<PageItem> &out, std::vector<float> *breaks, float dx, float dy,
+                     const Ctx &ctx);
+    float renderSubReport(SubReport &sub, std::vector<PageItem> &out, std::vector<float> *breaks, float dx,
+                          float dy);
+    void addText(std::vector<PageItem> &out, const TextComponent &c, float x, float y, float w, float h,
+                 QString &&text, quint8 flags = 0);
+    QVariant fieldValue(const DataAware &d, const Ctx &ctx) const;
+    void stepCalcs(const std::vector<DBCalc *> &calcs);
+    bool isZero(const QVariant &v) const;
+
+    // the band stream
+    void emitBand(Band &band, int row);
+    void openKeepGroup();
+    void closeKeepGroup();
+    void flush();
+
+    // placing on pages
+    void placeBand(const Fragment &f);
+    void emitPart(const Fragment &f, float top, float bottom);
+    void startPage(int row);
+    void finishPage();
+    void moveItem(PageItem &&item, float dy);
+    float freshBodyHeight() const;
+
+    Report &m_report;
+    DataPipeline *m_main = nullptr;
+    QDateTime m_printTime;
+    QLocale m_locale;
+    std::shared_ptr<PageModel> m_model;
+
+    std::vector<DataPipeline *> m_opened;
+    std::vector<DBCalc *> m_mainCalcs;
+    std::vector<std::vector<DBCalc *>> m_groupCalcs;   // reset when the group starts
+    std::unordered_map<const SubReport *, std::vector<DBCalc *>> m_subCalcs;
+    std::vector<int> m_breakFields;
+
+    std::vector<Fragment> m_frags;
+    std::vector<PageItem> m_arena;
+    std::vector<float> m_breaks;
+    std::vector<size_t> m_openKeep;   // indexes of open GroupOpen fragments
+    double m_cumulative = 0;
+
+    std::vector<PageItem> m_pageArena;   // page header and footer
+    bool m_pageOpen = false;
+    bool m_bodyEmpty = true;
+    int m_pageNo = 0;
+    int m_lastRow = -1;
+    float m_cursorY = 0;
+    float m_bodyBottom = 0;
+    float m_headerHeight = 0;
+    std::vector<size_t> m_pageCountItems;
+};
+
+} // namespace rpt

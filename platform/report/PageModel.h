@@ -1,0 +1,116 @@
+#pragma once
+#include "FontTable.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+#include <span>
+#include <vector>
+
+namespace rpt {
+
+class Component;
+
+enum class ItemKind : quint8 { Text, Line, Rect, Image, CheckBox };
+
+// One thing placed on a page. Geometry in millimetres from the paper's top
+// left corner. Texts are single lines: memos arrive already broken into one
+// item per line.
+struct PageItem
+{
+    enum Flag : quint8 {
+        Checked = 0x01,     // check box
+        Border = 0x02,      // rect: draw its outline
+        PageNumber = 0x04,  // text is filled with the page number when placed
+        PageCount = 0x08,   // text is filled with the page count at the end
+    };
+    enum Align : quint8 { Left = 0, Right = 1, Center = 2 };
+
+    QString text;
+    const Component *component = nullptr;   // identity of the layout element
+    float x = 0, y = 0, w = 0, h = 0;       // mm
+    float textWidth = 0;                    // mm, measured advance of `text`
+    float penWidth = 0;                     // points: lines, borders, check boxes
+    QRgb color = 0xff000000;                // text or pen
+    QRgb fill = 0;                          // background; alpha 0 = none
+    quint32 image = 0;                      // index into PageModel::image()
+    quint16 font = 0;                       // index into PageModel::fonts()
+    ItemKind kind = ItemKind::Text;
+    quint8 align = Left;
+    quint8 flags = 0;
+
+    QRectF rect() const { return QRectF(x, y, w, h); }
+    bool isChecked() const { return flags & Checked; }
+    Qt::Alignment alignment() const
+    {
+        return align == Right ? Qt::AlignRight : align == Center ? Qt::AlignHCenter : Qt::AlignLeft;
+    }
+};
+
+// The pages of one report run: every item of every page, kept in one array
+// with a start index per page so that large runs stay compact.
+class PageModel
+{
+public:
+    PageModel() = default;
+
+    // --- paper -----------------------------------------------------------
+    QSizeF paperSizeMm() const { return m_paper; }   // as oriented
+    QPageLayout::Orientation orientation() const { return m_orientation; }
+    QPageSize pageSize() const { return m_pageSize; }   // unoriented, for devices
+    void setPaper(const QPageSize &size, QPageLayout::Orientation o, const QSizeF &orientedMm)
+    {
+        m_pageSize = size;
+        m_orientation = o;
+        m_paper = orientedMm;
+    }
+
+    // --- pages -----------------------------------------------------------
+    int pageCount() const { return int(m_pageStart.size()); }
+    std::span<const PageItem> page(int index) const;
+    std::span<PageItem> pageItems(int index);
+    int itemCount() const { return int(m_items.size()); }
+
+    // Texts of the page's text items in placement order (page header,
+    // bands top to bottom, page footer).
+    QStringList texts(int page) const;
+    // Items that a layout element produced, on one page or (page -1) all.
+    std::vector<const PageItem *> itemsOf(const Component *c, int page = -1) const;
+    // Texts of those items, in order.
+    QStringList textsOf(const Component *c, int page = -1) const;
+    // First text item with exactly this text, on one page or all; null if none.
+    const PageItem *findText(const QString &text, int page = -1) const;
+
+    // --- fonts and images --------------------------------------------------
+    const FontTable &fonts() const { return m_fonts; }
+    const QImage &image(quint32 index) const { return m_images[index]; }
+    int imageCount() const { return int(m_images.size()); }
+
+    // --- building (the layout engine) ----------------------------------------
+    FontTable &fontTable() { return m_fonts; }
+    void beginPage() { m_pageStart.push_back(quint32(m_items.size())); }
+    PageItem &add(PageItem &&item)
+    {
+        m_items.push_back(std::move(item));
+        return m_items.back();
+    }
+    quint32 addImage(const QImage &img);
+    std::vector<PageItem> &items() { return m_items; }
+    void reserveItems(size_t n) { m_items.reserve(n); }
+    void squeeze() { m_items.shrink_to_fit(); m_pageStart.shrink_to_fit(); }
+
+private:
+    QSizeF m_paper;
+    QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
+    QPageSize m_pageSize;
+    std::vector<PageItem> m_items;
+    std::vector<quint32> m_pageStart;
+    FontTable m_fonts;
+    std::vector<QImage> m_images;
+};
+
+} // namespace rpt

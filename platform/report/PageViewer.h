@@ -1,0 +1,97 @@
+#pragma once
+#include <QColor>
+#include <QScrollArea>
+#include <memory>
+
+namespace rpt {
+
+class PageModel;
+class Report;
+
+// Shows the pages of a report one at a time inside a scroll box, with the
+// paging, zoom, status and printing operations a preview window relies on.
+// Both scroll bars are the scroll area's own (verticalScrollBar(),
+// horizontalScrollBar()): a window may read and set their value, maximum,
+// pageStep and singleStep.
+class PageViewer : public QScrollArea
+{
+    Q_OBJECT
+public:
+    enum class ZoomSetting { PageWidth, WholePage, Percentage };
+
+    explicit PageViewer(QWidget *parent = nullptr);
+    ~PageViewer() override;
+
+    void setReport(Report *report);
+    Report *report() const { return m_report; }
+
+    // Runs the report and shows its first page. Errors of the run propagate;
+    // the viewer keeps what it showed before.
+    void generate();
+    bool isGenerated() const { return bool(m_pages); }
+    // Shows pages made elsewhere (without running a report).
+    void setPages(std::shared_ptr<const PageModel> pages);
+    std::shared_ptr<const PageModel> pages() const { return m_pages; }
+
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    void gotoPage(int pageNo);        // 1-based, kept within the pages
+    int absolutePageNo() const { return m_page + 1; }
+    int pageCount() const;
+
+    ZoomSetting zoomSetting() const { return m_zoomSetting; }
+    void setZoomSetting(ZoomSetting setting);
+    // The zoom in percent; for page width and whole page, the one they give.
+    int zoomPercentage() const;
+    void setZoomPercentage(int percent);   // switches to ZoomSetting::Percentage
+    double zoomFactor() const { return m_zoom; }
+
+    // "Página 2 de 5" once pages exist.
+    QString statusText() const { return m_status; }
+
+    // Prints the report through its printer device (the print dialog as the
+    // report asks; the pages on screen when the report caches them).
+    bool print();
+
+    int deadSpace() const { return m_deadSpace; }
+    void setDeadSpace(int pixels);
+    QColor pageColor() const { return m_pageColor; }
+    void setPageColor(const QColor &c);
+
+    // The page's size on screen at the current zoom, dead space excluded.
+    QSize pageSizePixels() const;
+
+    // The "Screen" device of a report run without a preview window of its
+    // own: a plain modal window with a viewer.
+    static void preview(Report &report);
+
+signals:
+    void pageChanged();
+    void statusChanged(const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class Canvas;
+    friend class Canvas;
+    void showPage(int index);
+    void updateZoom();
+    void setStatus(const QString &text);
+    double pixelsPerMm() const;
+
+    Report *m_report = nullptr;
+    std::shared_ptr<const PageModel> m_pages;
+    Canvas *m_canvas;
+    int m_page = 0;
+    ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
+    int m_percentage = 100;
+    double m_zoom = 1.0;
+    int m_deadSpace = 30;
+    QColor m_pageColor = Qt::white;
+    QString m_status;
+};
+
+} // namespace rpt

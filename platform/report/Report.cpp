@@ -1,0 +1,89 @@
+#include "Report.h"
+#include "LayoutEngine.h"
+#include "PageViewer.h"
+#include "ReportDevices.h"
+#include "ReportError.h"
+
+#include <QPrinter>
+
+namespace rpt {
+
+QPageSize PageSetup::pageSize() const
+{
+    if (paper != QPageSize::Custom)
+        return QPageSize(paper);
+    return QPageSize(QSizeF(paperWidth, paperHeight), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+}
+
+Report::Report(const QString &reportName)
+    : name(reportName)
+{
+}
+
+Report::~Report() = default;
+
+Group &Report::addGroup(const QString &breakField)
+{
+    m_groups.push_back(std::make_unique<Group>(breakField));
+    return *m_groups.back();
+}
+
+std::shared_ptr<const PageModel> Report::generate()
+{
+    if (m_generating)
+        throw ReportError(QStringLiteral("O relatório %1 já está sendo gerado.").arg(name));
+    struct Flag
+    {
+        bool &f;
+        explicit Flag(bool &b) : f(b) { f = true; }
+        ~Flag() { f = false; }
+    } flag(m_generating);
+
+    m_printDateTime = m_fixedPrintDateTime.isValid() ? m_fixedPrintDateTime : QDateTime::currentDateTime();
+    LayoutEngine engine(*this, m_printDateTime);
+    m_pages = engine.run();
+    return m_pages;
+}
+
+bool Report::print()
+{
+    if (deviceType == DevicePdfFile) {
+        printToPdf(outputFileName);
+        return true;
+    }
+    if (deviceType == DevicePrinter) {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!devices::setUpPrinter(printer, page, showPrintDialog))
+            return false;
+        const auto model = generate();
+        devices::printPages(*model, printer);
+        return true;
+    }
+    if (deviceType == DeviceScreen) {
+        PageViewer::preview(*this);
+        return true;
+    }
+    throw ReportError(QStringLiteral("Tipo de dispositivo desconhecido: %1.").arg(deviceType));
+}
+
+bool Report::printToPrinter()
+{
+    std::shared_ptr<const PageModel> model = cachePages ? m_pages : nullptr;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!devices::setUpPrinter(printer, page, showPrintDialog, model ? model->pageCount() : 0))
+        return false;
+    if (!model)
+        model = generate();
+    devices::printPages(*model, printer);
+    return true;
+}
+
+void Report::printToPdf(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
+    const auto model = generate();
+    devices::writePdf(*model, fileName, name);
+}
+
+} // namespace rpt
