@@ -1,0 +1,179 @@
+#include "C_Form5.h"
+
+#include "platform/ui/EventGuard.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+constexpr char16_t Enter = 13;
+
+// The character a key press types, as the form's key preview sees it;
+// null for keys that type none (navigation, Tab, Delete, Alt chords).
+QChar previewChar(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (mods & Qt::AltModifier)
+        return {};
+    const bool ctrl = mods & Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(char16_t(ctrl ? 10 : Enter));
+    case Qt::Key_Backspace:
+        return QChar(char16_t(ctrl ? 127 : 8));
+    case Qt::Key_Escape:
+        return QChar(char16_t(27));
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return {};
+    default:
+        break;
+    }
+    if (ctrl)
+        return e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z ? QChar(char16_t(e->key() - Qt::Key_A + 1)) : QChar();
+    const QString t = e->text();
+    if (t.size() != 1 || t.at(0).unicode() < 32 || t.at(0).unicode() == 127)
+        return {};
+    return t.at(0);
+}
+
+} // namespace
+
+TF_Single_Form5::TF_Single_Form5(QWidget *parent)
+    : TF_Global_Form5(parent)
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeable(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+
+    B_Sair = addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
+                            glyph(Glyph::Sair));
+    EventGuard::connect(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(B_Sair); });
+
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
+    Sair1->setShortcutContext(Qt::WindowShortcut);
+    // The short cut lives as long as the action sits on a widget of this
+    // window; the pop-up menu alone is a window of its own.
+    addAction(Sair1);
+    EventGuard::connect(Sair1, &QAction::triggered, this, [this](bool) { Sair1Click(Sair1); });
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    EventGuard::connect(this, &QWidget::customContextMenuRequested, this,
+                        [this](const QPoint &pos) { PopupMenu3->popup(mapToGlobal(pos)); });
+
+    // Key preview: the form sees every key of its controls first.
+    qApp->installEventFilter(this);
+
+    EventGuard::run([this] { TF_Single_Form5::FormCreate(this); });
+}
+
+TF_Single_Form5::~TF_Single_Form5()
+{
+    qApp->removeEventFilter(this);
+    EventGuard::run([this] { TF_Single_Form5::FormDestroy(this); });
+}
+
+void TF_Single_Form5::FormCreate(QObject *)
+{
+    // Let pending window work finish before the window is built further.
+    QCoreApplication::processEvents();
+}
+
+void TF_Single_Form5::FormShow(QObject *)
+{
+}
+
+void TF_Single_Form5::FormDestroy(QObject *)
+{
+}
+
+void TF_Single_Form5::showEvent(QShowEvent *event)
+{
+    TF_Global_Form5::showEvent(event);
+    if (!event->spontaneous())
+        EventGuard::run([this] { FormShow(this); });
+}
+
+void TF_Single_Form5::FormKeyPress(QObject *, QChar &Key)
+{
+    if (Key != QChar(Enter))
+        return;
+    QWidget *active = focusWidget();
+    if (auto *grid = qobject_cast<QTableView *>(active)) {
+        // Next column, back to the first after the last; the grid still
+        // gets the Enter.
+        QAbstractItemModel *model = grid->model();
+        if (!model)
+            return;
+        const int count = model->columnCount(grid->rootIndex());
+        if (count <= 0)
+            return;
+        const QModelIndex current = grid->currentIndex();
+        const int column = current.isValid() ? current.column() : 0;
+        const int row = current.isValid() ? current.row() : 0;
+        const int next = column >= count - 1 ? 0 : column + 1;
+        const QModelIndex target = model->index(row, next, grid->rootIndex());
+        if (target.isValid())
+            grid->setCurrentIndex(target);
+        return;
+    }
+    if (qobject_cast<QPlainTextEdit *>(active) || qobject_cast<QTextEdit *>(active))
+        return;    // a memo takes the Enter as a new line
+    // A push button takes Enter as its click before any key preview.
+    if (qobject_cast<QPushButton *>(active))
+        return;
+    Key = QChar();
+    focusNextChild();
+}
+
+bool TF_Single_Form5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *target = static_cast<QWidget *>(watched);
+    if (target != this && !isAncestorOf(target))
+        return false;
+    // Only the first delivery: a key a control ignores travels up to its
+    // parents and would come through here again.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus ? target != focus : target != this)
+        return false;
+    const QChar typed = previewChar(static_cast<QKeyEvent *>(event));
+    if (typed.isNull())
+        return false;
+    bool consumed = false;
+    EventGuard::run([&] {
+        QChar key = typed;
+        FormKeyPress(this, key);
+        consumed = key.isNull();
+    });
+    return consumed;
+}
+
+void TF_Single_Form5::B_SairClick(QObject *)
+{
+    close();
+}
+
+void TF_Single_Form5::Sair1Click(QObject *)
+{
+    B_Sair->click();
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "C_Global_Form5.h"
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+// The family's keyboard conventions: Enter moves to the next field, Escape
+// closes the window (through Sair1's short cut and B_Sair), a close button.
+//
+// Handlers are virtual; a descendant's override calls the base first.
+// FormCreate already ran (from this class's constructor) when a
+// descendant's constructor body starts. FormShow runs on every show;
+// FormDestroy from this class's destructor (a descendant calls its own
+// from its destructor).
+class TF_Single_Form5 : public TF_Global_Form5
+{
+    Q_OBJECT
+public:
+    explicit TF_Single_Form5(QWidget *parent = nullptr);
+    ~TF_Single_Form5() override;
+
+    QToolButton *B_Sair = nullptr;
+    QMenu *PopupMenu3 = nullptr;
+    QAction *Sair1 = nullptr;
+
+    virtual void FormCreate(QObject *Sender);
+    virtual void FormShow(QObject *Sender);
+    virtual void FormDestroy(QObject *Sender);
+    // Key preview: sees every typed character of the window before the
+    // focused control. Setting Key to null consumes it.
+    virtual void FormKeyPress(QObject *Sender, QChar &Key);
+    virtual void B_SairClick(QObject *Sender);
+    virtual void Sair1Click(QObject *Sender);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+};
