@@ -189,12 +189,15 @@ AS $$
    ORDER BY p.id_inconsistencia_pendente;
 $$;
 
--- Empties this session's pending list.
+-- Empties this session's pending list (and drops what sessions that have
+-- ended left behind).
 CREATE FUNCTION vorta_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void
 LANGUAGE sql VOLATILE
 AS $$
   DELETE FROM vorta_fis.inconsistencia_pendente p
-   WHERE p.sessao = vorta_fis.sessao_contabil();
+   WHERE p.sessao = vorta_fis.sessao_contabil()
+      OR NOT EXISTS (SELECT 1 FROM pg_stat_activity a
+                      WHERE a.pid::text = split_part(p.sessao, '@', 1));
 $$;
 
 -- Writes pending inconsistencies for a session in a transaction of its own,

@@ -9,5 +9,5 @@ run() {
 }
 for f in "$HERE"/[0-9]*.sql; do
   [ -e "$f" ] || continue
-  run /usr/lib/postgresql/15/bin/psql -X -q -v ON_ERROR_STOP=1 -h "$SOCK" -p "$PORT" -U postgres -d "$DB" -f "$f" >/dev/null
+  run env PGOPTIONS="-c client_min_messages=warning" /usr/lib/postgresql/15/bin/psql -X -q -v ON_ERROR_STOP=1 -h "$SOCK" -p "$PORT" -U postgres -d "$DB" -f "$f" >/dev/null
 done
