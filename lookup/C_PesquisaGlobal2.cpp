@@ -1,0 +1,53 @@
+#include "C_PesquisaGlobal2.h"
+#include "LookupGlyphs.h"
+#include "LookupToolButton.h"
+#include "Predicado.h"
+#include "platform/db/Query.h"
+#include "platform/ui/EventGuard.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QScreen>
+#include <QTableView>
+#include <QToolButton>
+
+TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
+    : WordSearchDialog(parent, QStringLiteral("F_PesquisaGlobal2"), operadoresPesquisa2())
+{
+    resize(705, 440);
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    B_Localiza->hide();
+    Localizar1->setText(tr("&Pesquisar"));
+    Localizar2->setText(tr("&Localizar"));
+    B_Pesquisa = makeBarButton(Panel1, QStringLiteral("B_Pesquisa"), tr("&Pesquisar"), LookupGlyphs::search());
+    fieldsLayout()->addWidget(B_Pesquisa, 1, 2);
+    EventGuard::connect(B_Pesquisa, &QToolButton::clicked, this, [this](auto &&...) { B_LocalizaClick(); });
+    DBGrid1 = createQueryGrid(QStringLiteral("DBGrid1"));
+}
+
+TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
+
+QVariant TF_PesquisaGlobal2::Open(const QString &sql, int resultField, int defaultField, int defaultOperator,
+                                  pgStyle style)
+{
+    QueryCloser closer(Query);
+    prepareWrapped(SearchStatement::wrap(sql), defaultField, defaultOperator, style,
+                   /*offerRowid=*/true, nullptr);
+    if (exec() != QDialog::Accepted)
+        return QVariant();
+    return Query->value(resultField - 1);
+}
+
+void TF_PesquisaGlobal2::B_LocalizaClick()
+{
+    if (searchWrapped() > 1)
+        goToFirstRow();
+}
+
+void TF_PesquisaGlobal2::titleClicked(int section)
+{
+    sortWrapped(section);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// What a search puts on its column: the condition text, which names the
+// parameter PESQUISA, and the text to bind to that parameter. The typed
+// value never becomes part of the statement; percent signs and underscores
+// in it still act as patterns in the three LIKE operators.
+struct SearchCondition
+{
+    QString sql;      // e.g. "LIKE :PESQUISA"
+    QString value;    // e.g. "ALFA%"
+};
+
+inline constexpr char SearchParameter[] = "PESQUISA";
+
+// The condition for one operator of the search bar and the typed value
+// (trimmed of surrounding blanks here). Throws std::runtime_error for an
+// operator that is not in the list, so no half-built statement runs.
+SearchCondition Predicado(const QString &operador, const QString &valor);
+
+// The operator lists of the family, in their list order.
+QStringList operadoresPesquisa5();   // "Iniciado", "Finalizado", "Contendo", comparisons
+QStringList operadoresPesquisa2();   // "Contendo", "Iniciado", "Finalizado", comparisons
+
+bool isLikeOperator(const QString &operador);
+
+// Case changes of the search bar: only the letters a to z (A to Z) change,
+// accented letters stay as typed.
+QString asciiUpper(const QString &text);
+QString asciiLower(const QString &text);
