@@ -560,8 +560,11 @@ float LayoutEngine::freshBodyHeight() const
     return float(ps.printableHeight()) - m_headerHeight - float(m_report.pageFooter().height);
 }
 
-void LayoutEngine::moveItem(PageItem &&item, float dy)
+void LayoutEngine::moveItem(PageItem &&source, float dy)
 {
+    // The source keeps its coordinates: a band split over pages is scanned
+    // again for its next part.
+    PageItem item = std::move(source);
     item.x += float(m_report.page.marginLeft);
     item.y += dy;
     if (item.flags & PageItem::PageNumber) {
