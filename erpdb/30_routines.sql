@@ -24,6 +24,26 @@ SELECT 'X'::varchar(1) AS dummy,
         + vorta.deslocamento_relogio())::timestamp(0) without time zone AS sysdate;
 
 ------------------------------------------------------------------------------
+-- Oracle's reading of dates
+------------------------------------------------------------------------------
+
+-- TO_DATE as Oracle reads it where PostgreSQL's is stricter: Oracle lets the
+-- separators of the format be absent from the text ('15032026' read with
+-- 'DD/MM/YYYY' is 15 March 2026), PostgreSQL does not. A text without any
+-- separator is read with the format's separators removed; everything else
+-- goes to PostgreSQL's own to_date unchanged, and a text that is no date
+-- still fails. The application login finds this one first on its search path
+-- (public before pg_catalog, set below in the grants).
+CREATE FUNCTION public.to_date(texto text, formato text) RETURNS date
+LANGUAGE sql STABLE PARALLEL SAFE
+AS $$
+  SELECT CASE WHEN $1 !~ '[^[:alnum:]]' AND $2 ~ '[^[:alnum:]]'
+              THEN pg_catalog.to_date($1, regexp_replace($2, '[^[:alnum:]]', '', 'g'))
+              ELSE pg_catalog.to_date($1, $2)
+         END;
+$$;
+
+------------------------------------------------------------------------------
 -- Session and company context (package VORTA.PKG_VORTA)
 ------------------------------------------------------------------------------
 

@@ -17,3 +17,15 @@ REVOKE EXECUTE ON FUNCTION vorta_fis.grava_pendente_autonoma(varchar, numeric, t
 REVOKE ALL ON SCHEMA vorta_interno FROM PUBLIC;
 
 GRANT SELECT ON public.dual TO PUBLIC;
+GRANT EXECUTE ON FUNCTION public.to_date(text, text) TO PUBLIC;
+
+-- The application login resolves unqualified names in public before the
+-- built-ins, so the Oracle-compatible TO_DATE above is the one it calls.
+-- (A role setting, because database settings are not copied to the
+-- databases made from the template.)
+DO $$
+BEGIN
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vorta_app') THEN
+    ALTER ROLE vorta_app SET search_path = "$user", public, pg_catalog;
+  END IF;
+END $$;

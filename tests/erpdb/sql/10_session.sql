@@ -145,4 +145,24 @@ BEGIN
   RAISE NOTICE 'PASS: the login reads and deletes session rows';
 END $$;
 
+-- TO_DATE reads a date without its separators as Oracle does.
+DO $$
+DECLARE texto text; entrada text;
+BEGIN
+  ASSERT current_setting('search_path') = '"$user", public, pg_catalog', current_setting('search_path');
+  ASSERT to_date(replace('15.03.2026', '.', ''), 'DD/MM/YYYY') = date '2026-03-15', 'dots removed';
+  ASSERT TO_DATE('15/03/2026', 'DD/MM/YYYY') = date '2026-03-15', 'with its separators';
+  ASSERT to_date('20260315', 'YYYY-MM-DD') = date '2026-03-15', 'another format';
+  ASSERT to_date(NULL, 'DD/MM/YYYY') IS NULL, 'no text';
+  FOREACH entrada IN ARRAY ARRAY['32132026', 'ab032026', '15130000'] LOOP
+    texto := NULL;
+    BEGIN
+      PERFORM to_date(entrada, 'DD/MM/YYYY');
+    EXCEPTION WHEN others THEN texto := SQLERRM;
+    END;
+    ASSERT texto IS NOT NULL, entrada || ' is no date and must fail';
+  END LOOP;
+  RAISE NOTICE 'PASS: TO_DATE accepts a date without separators and still rejects what is no date';
+END $$;
+
 DO $$ BEGIN RAISE NOTICE 'PASS: 10_session.sql ran to the end'; END $$;

@@ -64,16 +64,14 @@ DECLARE texto text; msg text; entrada text;
 BEGIN
   -- A compensation date kept with dots, read the way the report reads it,
   -- and other conversions that fail.
-  FOREACH entrada IN ARRAY ARRAY['15.03.2026', 'ab/03/2026', '31/02/2026'] LOOP
+  FOREACH entrada IN ARRAY ARRAY['32.13.2026', 'ab/03/2026', '31/02/2026', '15032026'] LOOP
     texto := NULL;
     BEGIN
-      PERFORM to_date(replace(entrada, '.', ''), 'DD/MM/YYYY');
+      PERFORM pg_catalog.to_date(replace(entrada, '.', ''), 'DD/MM/YYYY');
     EXCEPTION WHEN others THEN texto := SQLERRM;
     END;
-    IF texto IS NOT NULL THEN
-      msg := vorta.pkg_erro__mensagem_erro(texto);
-      ASSERT msg = 'Data inválida. Informe a data no formato DD/MM/AAAA.', format('%s -> %s', texto, msg);
-    END IF;
+    msg := vorta.pkg_erro__mensagem_erro(texto);
+    ASSERT msg = 'Data inválida. Informe a data no formato DD/MM/AAAA.', format('%s: %s -> %s', entrada, texto, msg);
   END LOOP;
   BEGIN
     PERFORM '2026-13-45'::date;
