@@ -41,6 +41,9 @@ QString ordenaPorTituloSql(const QString &sqlText, const QString &fieldName)
     const QString oldOrder =
         o >= 0 ? withoutFinalBreak(sqlText.mid(qMin(o + kOrderBy.size() + 1, sqlText.size()))) : QString();
 
+    // Blanks before the old "order by" would pile up with every click.
+    while (head.endsWith(u' '))
+        head.chop(1);
     QString statement = head;
     if (!filter.trimmed().isEmpty())
         statement += QStringLiteral(" where ") + filter.trimmed();

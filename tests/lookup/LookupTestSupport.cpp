@@ -1,0 +1,142 @@
+#include "LookupTestSupport.h"
+#include "TestDatabase.h"
+#include "platform/db/Database.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHeaderView>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+LookupDatabase::LookupDatabase()
+    : m_db(std::make_unique<TestDatabase>(QStringLiteral("host")))
+{
+    m_component = std::make_unique<Database>(QStringLiteral("Data_Base"));
+    m_component->attach(QStringLiteral("host"));
+    const bool ok = exec(QStringLiteral(
+        "INSERT INTO vorta_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, cgc) VALUES "
+        "(9001, 'D''Avila & Filhos Ltda', 'D''Avila', NULL), "
+        "(9002, 'Beta 100% Natural Ltda', 'Beta Cem', NULL), "
+        "(9003, 'Beta 1000 Natural Ltda', 'Beta Mil', NULL)"));
+    if (!ok)
+        qFatal("could not add the test suppliers");
+}
+
+LookupDatabase::~LookupDatabase()
+{
+    m_component.reset();
+    m_db.reset();
+}
+
+bool LookupDatabase::exec(const QString &sql) const
+{
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("host")));
+    if (!q.exec(sql)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+QString supplierStatement()
+{
+    return QStringLiteral(
+        "SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", nome_fantasia \"Fantasia\" "
+        "FROM VORTA_MAT.Fornecedor "
+        "UNION ALL SELECT '< Todos >', 0, '', '' FROM dual");
+}
+
+ModalDriver::ModalDriver(std::function<void(QDialog *)> action)
+    : m_timer(new QTimer), m_ran(std::make_shared<bool>(false))
+{
+    m_timer->setInterval(10);
+    QTimer *timer = m_timer;
+    std::shared_ptr<bool> ran = m_ran;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ran, action] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        dialog->activateWindow();
+        QTest::qWaitForWindowActive(dialog);
+        QCoreApplication::processEvents();
+        if (!dialog->isVisible())
+            return;   // closed by its own first search
+        *ran = true;
+        action(dialog);
+        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog)
+            dialog->reject();
+    });
+    m_timer->start();
+}
+
+ModalDriver::~ModalDriver()
+{
+    delete m_timer;
+}
+
+MessageLog::MessageLog()
+{
+    Msg::setResponder([this](Msg::Icon icon, const QString &, const QString &text, Msg::Buttons) {
+        entries.append({icon, text});
+        return Msg::Answer::Ok;
+    });
+}
+
+MessageLog::~MessageLog()
+{
+    Msg::setResponder(nullptr);
+}
+
+namespace {
+QPoint cellCentre(QTableView *grid, int row, int column)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    return grid->visualRect(index).center();
+}
+} // namespace
+
+void clickTitle(QTableView *grid, int section)
+{
+    QHeaderView *titles = grid->horizontalHeader();
+    const QPoint at(titles->sectionViewportPosition(section) + titles->sectionSize(section) / 2,
+                    titles->height() / 2);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+}
+
+void clickCell(QTableView *grid, int row, int column)
+{
+    grid->scrollTo(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, column));
+}
+
+void doubleClickCell(QTableView *grid, int row, int column)
+{
+    grid->scrollTo(grid->model()->index(row, column));
+    const QPoint at = cellCentre(grid, row, column);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+QStringList columnTexts(QTableView *grid, int column)
+{
+    QStringList out;
+    QAbstractItemModel *model = grid->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->index(r, column).data().toString();
+    return out;
+}
+
+void screenshot(QWidget *widget, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("LOOKUP_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "platform/ui/MessageBoxes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class Database;
+class QDialog;
+class QTableView;
+class QTimer;
+class TestDatabase;
+
+// A fresh copy of the stand-in ERP database with the "Data_Base" component
+// attached to it, and a few extra suppliers whose names carry quotes,
+// percent signs and underscores.
+class LookupDatabase
+{
+public:
+    LookupDatabase();
+    ~LookupDatabase();
+    bool exec(const QString &sql) const;   // on the test connection
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Database> m_component;
+};
+
+// The supplier lookup statement of the report (captions as the report's).
+QString supplierStatement();
+
+// Acts on the next modal dialog once it shows and its own queued work has
+// run. A dialog the action leaves open is cancelled, so a failed check
+// cannot leave a test waiting; the timer goes with the object.
+class ModalDriver
+{
+public:
+    explicit ModalDriver(std::function<void(QDialog *)> action);
+    ~ModalDriver();
+    bool ran() const { return *m_ran; }
+
+private:
+    QTimer *m_timer;
+    std::shared_ptr<bool> m_ran;
+};
+
+// Message boxes answered with OK and recorded.
+class MessageLog
+{
+public:
+    MessageLog();
+    ~MessageLog();
+    struct Entry
+    {
+        Msg::Icon icon;
+        QString text;
+    };
+    QList<Entry> entries;
+};
+
+// Clicks a column title of a grid.
+void clickTitle(QTableView *grid, int section);
+// Clicks (or double-clicks) a cell.
+void clickCell(QTableView *grid, int row, int column);
+void doubleClickCell(QTableView *grid, int row, int column);
+// Texts of one column of a grid, in the grid's row order.
+QStringList columnTexts(QTableView *grid, int column);
+
+// Saves a picture of the widget when LOOKUP_SCREENSHOTS names a folder.
+void screenshot(QWidget *widget, const QString &name);
