@@ -3,6 +3,24 @@
 -- and about forty supplier advances of 2026 that show every way an advance is
 -- consumed: paid back through receivables, compensated by invoice instalments,
 -- by other payables, by an occurrence, by a single invoice, or still open.
+--
+-- Advances (SEQUENCIAL_TITULO_PAGAR) by how they are consumed:
+--   paid back through receivables  1001 (two receivables + an instalment: settled),
+--                                  1002 (last receipt 15/07/2026), 1014 (US$, partly),
+--                                  1025 (not yet received), 1026, 1032 (+ other payable)
+--   invoice instalments            1001, 1003, 1004, 1006, 1008, 1013 (US$ at a closing
+--                                  rate), 1026, 1033, 1037, 1039 (second invoice 20/08/2026)
+--   other payables                 1005 (settled), 1006, 1027
+--   occurrence (dotted date)       1007, 1008, 1028 (05.08.2026), 1031 (company 3's kind)
+--   single invoice on the advance  1009 (larger invoice), 1010 (smaller), 1012, 1029,
+--                                  1038 (US$ without a closing rate)
+--   nothing consumed yet           1011, 1019 (euro), 1020 (two purchase orders), 1021,
+--                                  1022, 1023 (paid 30/11/2026 15:45), 1030, 1034, 1035,
+--                                  1036, 1040 (approval pending)
+--   left out by the report         1015, 1016 (travel), 1017 (rejected), 1018 (no cost
+--                                  line), 1024 (company 4, not the login's)
+--   1012's write-off type has TIPO 'N' and PAGAR 1; 1036's TIPO 'N' and PAGAR 0.
+--   Base date 30/06/2026 leaves out later movements of 1002, 1028, 1037, 1039, ...
 
 ------------------------------------------------------------------------------
 -- Company logos: small 24-bit Windows bitmaps drawn here (company colour,
@@ -198,6 +216,7 @@ INSERT INTO vorta_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, cod
  (4017, 2, 11,  1022, '1', '2026-10-26', '2026-10-28',  1200.00),
  (4018, 3,  6,  6102, '1', '2026-08-03', '2026-08-05', 12000.00),
  (4019, 3,  6,  6233, '1', '2026-09-01', '2026-09-02', 15000.00),
+ (4020, 1, 11,  1150, '1', '2026-08-28', '2026-08-31',  3200.75),
  (4021, 1, 10,  3398, '1', '2026-04-29', '2026-05-02',  4200.00),
  (4022, 2,  4,  8812, '1', '2026-02-02', '2026-02-03',  9000.00),
  (4023, 2,  4,  8907, '1', '2026-03-02', '2026-03-04', 13000.00),
@@ -226,7 +245,7 @@ INSERT INTO adiant VALUES
  (1009, 1,  6, '2026-06-08', '2026-06-09',           9000.00, 1, 0,        4007, 1, 'A', NULL, NULL, 103, true,  'Adiantamento bandejas e filmes'),
  (1010, 1,  8, '2026-07-06', '2026-07-07',          20000.00, 1, 0,        4008, 1, 'A', NULL, NULL, 101, true,  'Adiantamento compra de bezerros'),
  (1011, 1,  5, '2026-08-03', '2026-08-04',           5500.00, 1, 0,        NULL, 1, 'A', NULL, NULL, 102, true,  'Adiantamento fretes Goiás'),
- (1012, 1, 11, '2026-08-17', '2026-08-18',           3200.75, 1, 0,        NULL, 3, 'A', NULL, NULL, 104, true,  'Adiantamento peças - baixado por acordo'),
+ (1012, 1, 11, '2026-08-17', '2026-08-18',           3200.75, 1, 0,        4020, 3, 'A', NULL, NULL, 104, true,  'Adiantamento peças - baixado por acordo'),
  (1013, 1, 11, '2026-03-16', '2026-03-17',          10000.00, 2, 5.432100, NULL, 1, 'A', NULL, NULL, 104, true,  'Adiantamento importação de serra de carcaça (US$)'),
  (1014, 1,  9, '2026-03-07', '2026-03-09',           2500.00, 2, 0,        NULL, 1, 'A', 2026, 1004, 104, true,  'Adiantamento componentes importados (US$)'),
  (1015, 1,  4, '2026-04-06', '2026-04-07',           1800.00, 1, 0,        NULL, 1, 'A', NULL, NULL, 102, true,  'Adiantamento de viagem - motorista'),

@@ -55,8 +55,8 @@ DECLARE r record; esperado jsonb := '{
   "B2": [1001, 1003, 1004, 1006, 1008, 1013, 1026, 1033, 1037, 1039],
   "B3": [1005, 1006, 1027],
   "B4": [1007, 1008, 1028, 1031],
-  "B5": [1009, 1010, 1029, 1038],
-  "B6": [1011, 1012, 1019, 1020, 1021, 1022, 1023, 1030, 1034, 1035, 1036, 1040]}';
+  "B5": [1009, 1010, 1012, 1029, 1038],
+  "B6": [1011, 1019, 1020, 1021, 1022, 1023, 1030, 1034, 1035, 1036, 1040]}';
 BEGIN
   FOR r IN SELECT ramo, jsonb_agg(chave ORDER BY chave) AS chaves FROM ramos GROUP BY ramo ORDER BY ramo LOOP
     ASSERT r.chaves = esperado -> r.ramo, format('%s: %s, expected %s', r.ramo, r.chaves, esperado -> r.ramo);
