@@ -53,6 +53,7 @@ shared_buffers = 256MB
 work_mem = 64MB
 maintenance_work_mem = 256MB
 max_connections = 60
+jit = off
 logging_collector = off
 CONF
 }
@@ -83,6 +84,9 @@ SELECT format('ALTER ROLE vorta_app PASSWORD %L', :'pw') \gexec
 SELECT 'CREATE ROLE vorta_user NOLOGIN'
  WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vorta_user') \gexec
 GRANT vorta_user TO vorta_app;
+-- Report statements are short-lived; JIT compilation only adds a second.
+ALTER SYSTEM SET jit = off;
+SELECT pg_reload_conf();
 ALTER ROLE vorta_app CREATEDB;
 SQL
 }
