@@ -77,7 +77,7 @@ start() {
   fi
   make_credentials
   # The login and the role exist in the cluster, not in a database.
-  superpsql -d postgres -v pw="$(password)" <<'SQL'
+  superpsql -d postgres -v pw="$(password)" >/dev/null <<'SQL'
 SELECT format('CREATE ROLE vorta_app LOGIN PASSWORD %L', :'pw')
  WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vorta_app') \gexec
 SELECT format('ALTER ROLE vorta_app PASSWORD %L', :'pw') \gexec
