@@ -47,7 +47,52 @@ QChar previewChar(const QKeyEvent *e)
     return t.at(0);
 }
 
+// Sees the key presses of one window's controls before they do.
+class KeyPreview : public QObject
+{
+public:
+    KeyPreview(QWidget *form, std::function<void(QChar &)> handler)
+        : QObject(form), m_form(form), m_handler(std::move(handler))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~KeyPreview() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto *target = static_cast<QWidget *>(watched);
+        if (target != m_form && !m_form->isAncestorOf(target))
+            return false;
+        // Only the first delivery: a key a control ignores travels up to
+        // its parents and would come through here again.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus ? target != focus : target != m_form)
+            return false;
+        const QChar typed = previewChar(static_cast<QKeyEvent *>(event));
+        if (typed.isNull())
+            return false;
+        bool consumed = false;
+        EventGuard::run([&] {
+            QChar key = typed;
+            m_handler(key);
+            consumed = key.isNull();
+        });
+        return consumed;
+    }
+
+private:
+    QWidget *m_form;
+    std::function<void(QChar &)> m_handler;
+};
+
 } // namespace
+
+QObject *TF_Single_Form5::installKeyPreview(QWidget *form, std::function<void(QChar &)> handler)
+{
+    return new KeyPreview(form, std::move(handler));
+}
 
 TF_Single_Form5::TF_Single_Form5(QWidget *parent)
     : TF_Global_Form5(parent)
@@ -79,15 +124,13 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
     EventGuard::connect(this, &QWidget::customContextMenuRequested, this,
                         [this](const QPoint &pos) { PopupMenu3->popup(mapToGlobal(pos)); });
 
-    // Key preview: the form sees every key of its controls first.
-    qApp->installEventFilter(this);
+    installKeyPreview(this, [this](QChar &key) { FormKeyPress(this, key); });
 
     EventGuard::run([this] { TF_Single_Form5::FormCreate(this); });
 }
 
 TF_Single_Form5::~TF_Single_Form5()
 {
-    qApp->removeEventFilter(this);
     EventGuard::run([this] { TF_Single_Form5::FormDestroy(this); });
 }
 
@@ -114,18 +157,23 @@ void TF_Single_Form5::showEvent(QShowEvent *event)
 
 void TF_Single_Form5::FormKeyPress(QObject *, QChar &Key)
 {
+    if (enterNavigation(focusWidget(), Key))
+        focusNextChild();
+}
+
+bool TF_Single_Form5::enterNavigation(QWidget *active, QChar &Key)
+{
     if (Key != QChar(Enter))
-        return;
-    QWidget *active = focusWidget();
+        return false;
     if (auto *grid = qobject_cast<QTableView *>(active)) {
         // Next column, back to the first after the last; the grid still
         // gets the Enter.
         QAbstractItemModel *model = grid->model();
         if (!model)
-            return;
+            return false;
         const int count = model->columnCount(grid->rootIndex());
         if (count <= 0)
-            return;
+            return false;
         const QModelIndex current = grid->currentIndex();
         const int column = current.isValid() ? current.column() : 0;
         const int row = current.isValid() ? current.row() : 0;
@@ -133,39 +181,15 @@ void TF_Single_Form5::FormKeyPress(QObject *, QChar &Key)
         const QModelIndex target = model->index(row, next, grid->rootIndex());
         if (target.isValid())
             grid->setCurrentIndex(target);
-        return;
+        return false;
     }
     if (qobject_cast<QPlainTextEdit *>(active) || qobject_cast<QTextEdit *>(active))
-        return;    // a memo takes the Enter as a new line
+        return false;    // a memo takes the Enter as a new line
     // A push button takes Enter as its click before any key preview.
     if (qobject_cast<QPushButton *>(active))
-        return;
+        return false;
     Key = QChar();
-    focusNextChild();
-}
-
-bool TF_Single_Form5::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return false;
-    auto *target = static_cast<QWidget *>(watched);
-    if (target != this && !isAncestorOf(target))
-        return false;
-    // Only the first delivery: a key a control ignores travels up to its
-    // parents and would come through here again.
-    QWidget *focus = QApplication::focusWidget();
-    if (focus ? target != focus : target != this)
-        return false;
-    const QChar typed = previewChar(static_cast<QKeyEvent *>(event));
-    if (typed.isNull())
-        return false;
-    bool consumed = false;
-    EventGuard::run([&] {
-        QChar key = typed;
-        FormKeyPress(this, key);
-        consumed = key.isNull();
-    });
-    return consumed;
+    return true;
 }
 
 void TF_Single_Form5::B_SairClick(QObject *)

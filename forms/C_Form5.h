@@ -1,6 +1,8 @@
 #pragma once
 #include "C_Global_Form5.h"
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QToolButton;
@@ -33,7 +35,20 @@ public:
     virtual void B_SairClick(QObject *Sender);
     virtual void Sair1Click(QObject *Sender);
 
+    // For windows that repeat these conventions without descending from
+    // this class.
+    //
+    // Key preview on `form`: `handler` sees each character typed in the
+    // form's controls before the control does (Enter as 13); setting it to
+    // null consumes the key. Runs inside the event guard. The returned
+    // object belongs to `form`.
+    static QObject *installKeyPreview(QWidget *form, std::function<void(QChar &)> handler);
+    // The Enter rule for the form's active control. A grid steps its
+    // current column (wrapping to the first) and keeps the key; a memo or a
+    // push button keeps the key; for anything else the key is consumed and
+    // true returned: the caller moves the focus to the next control.
+    static bool enterNavigation(QWidget *active, QChar &Key);
+
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 };

@@ -292,6 +292,40 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.button));
     }
 
+    // A window outside the family repeats the Enter convention through the
+    // shared key preview; a handler consuming another key stops it too.
+    void keyPreviewForOtherWindows()
+    {
+        class Plain : public QDialog
+        {
+        public:
+            QLineEdit *a = new QLineEdit(this);
+            QLineEdit *b = new QLineEdit(this);
+            QString seen;
+            Plain()
+            {
+                auto *l = new QVBoxLayout(this);
+                l->addWidget(a);
+                l->addWidget(b);
+                TF_Single_Form5::installKeyPreview(this, [this](QChar &key) {
+                    seen += key;
+                    if (key == u'x')
+                        key = QChar();
+                    else if (TF_Single_Form5::enterNavigation(focusWidget(), key))
+                        focusNextChild();
+                });
+            }
+        } form;
+        showActive(&form);
+        form.a->setFocus();
+        QTest::keyClicks(form.a, QStringLiteral("1x2"));
+        QCOMPARE(form.a->text(), QStringLiteral("12"));
+        QTest::keyClick(form.a, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.b));
+        QCOMPARE(form.seen, QStringLiteral("1x2\r"));
+        QVERIFY(form.isVisible());
+    }
+
     void otherKeysPassUntouched()
     {
         EntryForm form;
