@@ -4,7 +4,9 @@ namespace SearchStatement {
 
 QStringList wrap(const QString &sql, const QString &orderField)
 {
-    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"),
+    // PostgreSQL before 16 refuses a derived table without an alias; Oracle
+    // takes one as well.
+    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") T"),
                       QLatin1String(WhereAnchor), QLatin1String(OrderAnchor)};
     const QString order = orderField.trimmed();
     if (!order.isEmpty())

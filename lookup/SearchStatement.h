@@ -13,7 +13,7 @@ namespace SearchStatement {
 inline constexpr char WhereAnchor[] = "/* Clausula WHERE */";
 inline constexpr char OrderAnchor[] = "/* Clausula ORDER BY */";
 
-// "SELECT * FROM (", the caller's statement, ")", the two anchors and, when
+// "SELECT * FROM (", the caller's statement, ") T", the two anchors and, when
 // an order column is given, "ORDER BY" with it (trimmed and quoted).
 QStringList wrap(const QString &sql, const QString &orderField = QString());
 // The multi-selection dialog's form: "SELECT T.*  FROM (", sql, ") T ", anchors.

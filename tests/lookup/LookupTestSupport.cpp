@@ -63,7 +63,8 @@ ModalDriver::ModalDriver(std::function<void(QDialog *)> action)
             return;
         timer->stop();
         dialog->activateWindow();
-        QTest::qWaitForWindowActive(dialog);
+        if (!QTest::qWaitForWindowActive(dialog))
+            qWarning("the dialog did not become active");
         QCoreApplication::processEvents();
         if (!dialog->isVisible())
             return;   // closed by its own first search

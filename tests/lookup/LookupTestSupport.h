@@ -11,6 +11,7 @@ class Database;
 class QDialog;
 class QTableView;
 class QTimer;
+class QWidget;
 class TestDatabase;
 
 // A fresh copy of the stand-in ERP database with the "Data_Base" component

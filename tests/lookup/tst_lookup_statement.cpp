@@ -85,9 +85,9 @@ void TestLookupStatement::caseChangesTouchOnlyAsciiLetters()
 void TestLookupStatement::wrapBuildsTheAnchoredStatement()
 {
     const QString sql = QStringLiteral("SELECT a \"A\" FROM t");
-    QCOMPARE(wrap(sql), (QStringList{"SELECT * FROM (", sql, ")", "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
+    QCOMPARE(wrap(sql), (QStringList{"SELECT * FROM (", sql, ") T", "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
     QCOMPARE(wrap(sql, QStringLiteral("  Razão \"Social\" ")),
-             (QStringList{"SELECT * FROM (", sql, ")", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
+             (QStringList{"SELECT * FROM (", sql, ") T", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
                           "ORDER BY \"Razão \"\"Social\"\"\""}));
     QCOMPARE(wrapForReport(sql),
              (QStringList{"SELECT T.*  FROM (", sql, ") T ", "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
@@ -98,7 +98,7 @@ void TestLookupStatement::searchReplacesOnlyTheFilter()
     QStringList lines = wrap(QStringLiteral("SELECT 1"), QStringLiteral("A"));
     replaceWhere(lines, QStringLiteral("WHERE x LIKE :PESQUISA"));
     replaceWhere(lines, QStringLiteral("WHERE y LIKE :PESQUISA"));
-    QCOMPARE(lines, (QStringList{"SELECT * FROM (", "SELECT 1", ")", "/* Clausula WHERE */",
+    QCOMPARE(lines, (QStringList{"SELECT * FROM (", "SELECT 1", ") T", "/* Clausula WHERE */",
                                  "WHERE y LIKE :PESQUISA", "/* Clausula ORDER BY */", "ORDER BY \"A\""}));
 }
 
@@ -108,7 +108,7 @@ void TestLookupStatement::sortReplacesOnlyTheOrder()
     replaceWhere(lines, QStringLiteral("WHERE x LIKE :PESQUISA"));
     replaceOrder(lines, QStringLiteral("B"));
     replaceOrder(lines, QStringLiteral("C\"D"));
-    QCOMPARE(lines, (QStringList{"SELECT * FROM (", "SELECT 1", ")", "/* Clausula WHERE */",
+    QCOMPARE(lines, (QStringList{"SELECT * FROM (", "SELECT 1", ") T", "/* Clausula WHERE */",
                                  "WHERE x LIKE :PESQUISA", "/* Clausula ORDER BY */", "ORDER BY \"C\"\"D\""}));
 }
 
