@@ -155,18 +155,27 @@ void PageViewer::updateZoom()
         mm = QSizeF(m_report->page.pageWidth(), m_report->page.pageHeight());
     const double pw = mm.width() * pixelsPerMm();
     const double ph = mm.height() * pixelsPerMm();
-    const QSize avail = maximumViewportSize();
+    const int barW = verticalScrollBar()->sizeHint().width();
+    const int barH = horizontalScrollBar()->sizeHint().height();
+    // The view without any scroll bar (bars switched on take their room
+    // from maximumViewportSize()).
+    QSize avail = maximumViewportSize();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        avail.rwidth() += barW;
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        avail.rheight() += barH;
     const double d2 = 2.0 * m_deadSpace;
     switch (m_zoomSetting) {
     case ZoomSetting::Percentage:
         m_zoom = m_percentage / 100.0;
         break;
     case ZoomSetting::PageWidth: {
-        double width = avail.width();
-        m_zoom = (width - d2) / pw;
+        m_zoom = (avail.width() - d2) / pw;
         if (ph * m_zoom + d2 > avail.height()) {
-            width -= verticalScrollBar()->sizeHint().width();
-            m_zoom = (width - d2) / pw;
+            // Taller than the view: leave room for the vertical bar, unless
+            // the narrower page then fits in height (use the full height).
+            const double narrow = (avail.width() - barW - d2) / pw;
+            m_zoom = ph * narrow + d2 > avail.height() ? narrow : (avail.height() - d2) / ph;
         }
         break;
     }
@@ -176,15 +185,26 @@ void PageViewer::updateZoom()
     }
     m_zoom = std::max(m_zoom, 0.05);
     const QSize ps = pageSizePixels();
-    m_canvas->resize(ps.width() + 2 * m_deadSpace, ps.height() + 2 * m_deadSpace);
+    const QSize canvas(ps.width() + 2 * m_deadSpace, ps.height() + 2 * m_deadSpace);
+
+    // Decide the bars here rather than in the scroll area's deferred
+    // layout, so that their ranges are right as soon as the zoom changes.
+    bool needH = canvas.width() > avail.width();
+    bool needV = canvas.height() > avail.height();
+    if (needV && !needH)
+        needH = canvas.width() > avail.width() - barW;
+    if (needH && !needV)
+        needV = canvas.height() > avail.height() - barH;
+    setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_canvas->resize(canvas);
     m_canvas->update();
 }
 
 void PageViewer::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    if (m_zoomSetting != ZoomSetting::Percentage)
-        updateZoom();
+    updateZoom();
 }
 
 void PageViewer::setStatus(const QString &text)
