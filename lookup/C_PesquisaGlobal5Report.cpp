@@ -297,14 +297,17 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
         goToFirstRow();
 }
 
+// A change of either box searches again while the list is shown.
 void TF_PesquisaGlobal5Report::chkAtivosClick()
 {
-    B_LocalizaClick();
+    if (isVisible())
+        B_LocalizaClick();
 }
 
 void TF_PesquisaGlobal5Report::chkInativosClick()
 {
-    B_LocalizaClick();
+    if (isVisible())
+        B_LocalizaClick();
 }
 
 void TF_PesquisaGlobal5Report::gridDoubleClicked(const QModelIndex &index)
