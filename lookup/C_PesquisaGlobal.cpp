@@ -32,6 +32,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     B_Localiza->hide();
+    ToolButton1->hide();
     Localizar1->setText(tr("&Pesquisar"));
     Localizar2->setText(tr("&Localizar"));
 

@@ -6,6 +6,7 @@
 #include "platform/ui/EventGuard.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QGridLayout>
 #include <QScreen>
 #include <QTableView>
@@ -20,6 +21,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     B_Localiza->hide();
+    ToolButton1->hide();
     Localizar1->setText(tr("&Pesquisar"));
     Localizar2->setText(tr("&Localizar"));
     B_Pesquisa = makeBarButton(Panel1, QStringLiteral("B_Pesquisa"), tr("&Pesquisar"), LookupGlyphs::search());

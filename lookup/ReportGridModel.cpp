@@ -1,4 +1,5 @@
 #include "ReportGridModel.h"
+#include "SearchStatement.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 
@@ -113,6 +114,10 @@ QVariant ReportGridModel::data(const QModelIndex &index, int role) const
         return field >= 0 ? QueryModel::displayText(m_query->valueAt(row, field)) : QString();
     case Qt::EditRole:
         return field >= 0 ? m_query->valueAt(row, field) : QVariant();
+    case Qt::TextAlignmentRole:
+        if (field >= 0 && !SearchStatement::isTextType(m_query->fieldType(field)))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
     case Qt::ForegroundRole:
         return m_flagShown && isInactive(row) ? QColor(Qt::red) : QColor(Qt::black);
     default:

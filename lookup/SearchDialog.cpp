@@ -1,6 +1,7 @@
 #include "SearchDialog.h"
 #include "LookupGlyphs.h"
 #include "LookupToolButton.h"
+#include "SearchStatement.h"
 #include "platform/db/Query.h"
 #include "platform/ui/EventGuard.h"
 
@@ -13,7 +14,27 @@
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+namespace {
+
+// Numbers stand right-aligned, as in the platform's grids.
+class GridCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!SearchStatement::isTextType(index.data(Qt::EditRole).metaType()))
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+} // namespace
 
 SearchDialog::SearchDialog(QWidget *parent, const QString &objectName)
     : QDialog(parent)
@@ -137,6 +158,7 @@ QTableView *SearchDialog::createQueryGrid(const QString &name)
     auto *view = new QTableView(this);
     view->setObjectName(name);
     view->setModel(Query->model());
+    view->setItemDelegate(new GridCellDelegate(view));
     styleGrid(view);
     attachGrid(view);
     body()->addWidget(view, 1);
