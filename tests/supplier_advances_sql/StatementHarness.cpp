@@ -1,0 +1,180 @@
+#include "StatementHarness.h"
+
+#include "platform/db/Query.h"
+#include "plugin/UtilRotinas.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+QString fixturePath(const QString &file)
+{
+    return TestDatabase::sourceDir() + QStringLiteral("/tests/supplier_advances_sql/") + file;
+}
+
+bool isReportStatement(const QString &name)
+{
+    return name != QLatin1String("Q_Empresa");
+}
+
+bool hasOrderBlocks(const QString &name)
+{
+    return name == QLatin1String("Q_Relatorio") || name == QLatin1String("Q_RelatorioSintetico");
+}
+
+// Binds the run parameters, then switches the blocks and binds the order
+// parameters in the before-open handler, as the report form does.
+void prepare(Query &q, const QString &name, const Filtros &f)
+{
+    q.setSql(StatementHarness::statement(name));
+    if (!isReportStatement(name))
+        return;
+    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(f.empresa);
+    q.paramByName(QStringLiteral("codigo_fornecedor")).setAsFloat(f.fornecedor);
+    q.paramByName(QStringLiteral("empenho")).setAsFloat(f.empenho);
+    q.paramByName(QStringLiteral("data_inicial")).setAsDate(f.inicial);
+    q.paramByName(QStringLiteral("data_final")).setAsDate(f.final_);
+    q.paramByName(QStringLiteral("data_base")).setAsDate(f.base);
+    q.paramByName(QStringLiteral("filtra_rede")).setAsFloat(f.rede ? 1 : 0);
+    q.paramByName(QStringLiteral("pendente")).setAsString(f.pendentes ? QStringLiteral("S") : QStringLiteral("N"));
+    q.paramByName(QStringLiteral("compensado")).setAsString(f.compensados ? QStringLiteral("S") : QStringLiteral("N"));
+    q.beforeOpen = [name, f](Query &query) {
+        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_NUMERICA")}, !f.alfabetica);
+        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_ALFABETICA")}, f.alfabetica);
+        if (!hasOrderBlocks(name))
+            return;
+        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_COMPRA")}, f.numeroOrdemCompra > 0);
+        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_VENDA")}, f.ordemVenda > 0);
+        query.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setAsFloat(f.numeroOrdemCompra);
+        query.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setAsFloat(f.anoOrdemCompra);
+        query.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(f.ordemVenda);
+    };
+}
+
+QString show(const QVariant &v, int decimals)
+{
+    if (v.isNull())
+        return QStringLiteral("-");
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(v.toDouble(), 'f', decimals);
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                         : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    }
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+Filtros Filtros::parse(const QString &words)
+{
+    Filtros f;
+    for (const QString &word : words.split(u' ', Qt::SkipEmptyParts)) {
+        const QString k = word.section(u'=', 0, 0);
+        const QString v = word.section(u'=', 1);
+        auto date = [&] {
+            const QDate d = QDate::fromString(v, Qt::ISODate);
+            if (!d.isValid())
+                qFatal("bad date in filter %s", qPrintable(word));
+            return d;
+        };
+        if (k == QLatin1String("empresa")) f.empresa = v.toDouble();
+        else if (k == QLatin1String("fornecedor")) f.fornecedor = v.toDouble();
+        else if (k == QLatin1String("empenho")) f.empenho = v.toDouble();
+        else if (k == QLatin1String("rede")) f.rede = v == QLatin1String("1");
+        else if (k == QLatin1String("inicial")) f.inicial = date();
+        else if (k == QLatin1String("final")) f.final_ = date();
+        else if (k == QLatin1String("base")) f.base = date();
+        else if (k == QLatin1String("pendente")) f.pendentes = v == QLatin1String("S");
+        else if (k == QLatin1String("compensado")) f.compensados = v == QLatin1String("S");
+        else if (k == QLatin1String("ordem")) f.alfabetica = v == QLatin1String("alfabetica");
+        else if (k == QLatin1String("ov")) f.ordemVenda = v.toDouble();
+        else if (k == QLatin1String("ano")) f.anoOrdemCompra = v.toDouble();
+        else if (k == QLatin1String("oc")) f.numeroOrdemCompra = v.toDouble();
+        else qFatal("unknown filter %s", qPrintable(word));
+    }
+    return f;
+}
+
+StatementHarness::StatementHarness()
+    : m_db(std::make_unique<TestDatabase>(QStringLiteral("host"))),
+      m_database(std::make_unique<Database>(QStringLiteral("Data_Base")))
+{
+    m_database->attach(QStringLiteral("host"));
+    exec(readText(fixturePath(QStringLiteral("fixture_reset.sql"))));
+    exec(readText(fixturePath(QStringLiteral("fixture_base.sql"))));
+}
+
+StatementHarness::~StatementHarness()
+{
+    m_database.reset();
+    m_db.reset();
+}
+
+void StatementHarness::exec(const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("host")));
+    if (!q.exec(sql))
+        QFAIL(qPrintable(q.lastError().text()));
+}
+
+void StatementHarness::loadScenario(const QString &name)
+{
+    exec(readText(fixturePath(QStringLiteral("fixture_reset.sql"))));
+    exec(readText(fixturePath(QStringLiteral("scenarios/%1.sql").arg(name))));
+}
+
+QStringList StatementHarness::statement(const QString &name)
+{
+    return readText(QStringLiteral(":/supplier_advances/sql/%1.sql").arg(name)).split(u'\n');
+}
+
+QStringList StatementHarness::rows(const QString &statementName, const Filtros &f, const QStringList &columns)
+{
+    Query q(nullptr, QStringLiteral("Data_Base"));
+    prepare(q, statementName, f);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (const QString &c : columns) {
+            const QString field = c.section(u':', 0, 0);
+            const QString decimals = c.section(u':', 1);
+            cells << show(q.value(field), decimals.isEmpty() ? 2 : decimals.toInt());
+        }
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+QStringList StatementHarness::columns(const QString &statementName, const Filtros &f)
+{
+    Query q(nullptr, QStringLiteral("Data_Base"));
+    prepare(q, statementName, f);
+    q.open();
+    QStringList names;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        names << q.fieldName(i).toUpper();
+    return names;
+}

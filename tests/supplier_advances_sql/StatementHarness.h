@@ -1,0 +1,60 @@
+#pragma once
+#include "TestDatabase.h"
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The report's filter values, as the report form binds them. Written in
+// tests as "key=value" words over the form's defaults, e.g.
+// "fornecedor=9001 rede=1 pendente=N base=2024-06-30".
+struct Filtros
+{
+    double empresa = 0;
+    double fornecedor = 0;
+    double empenho = 0;
+    bool rede = false;
+    QDate inicial{2024, 1, 1};
+    QDate final_{2024, 12, 31};
+    QDate base{2024, 12, 31};
+    bool pendentes = true;
+    bool compensados = true;
+    bool alfabetica = false;
+    double ordemVenda = 0;
+    double anoOrdemCompra = 2024;
+    double numeroOrdemCompra = 0;
+
+    static Filtros parse(const QString &words);
+};
+
+// A fresh test database with the statements' master data, the database
+// component "Data_Base" attached to it, and the statements run the way the
+// report form runs them.
+class StatementHarness
+{
+public:
+    StatementHarness();
+    ~StatementHarness();
+
+    // Removes every financial row, then loads scenarios/<name>.sql.
+    void loadScenario(const QString &name);
+    // Runs SQL on the test connection; fails the test on error.
+    void exec(const QString &sql);
+
+    // The statement text compiled into the program (Q_Relatorio, ...).
+    static QStringList statement(const QString &name);
+
+    // Opens the statement with the filters bound as the report form binds
+    // them (optional blocks switched before open) and returns its rows, each
+    // as the listed columns joined by '|'. A column written "NAME:n" shows n
+    // decimals (2 by default); null shows as "-", dates as yyyy-MM-dd.
+    QStringList rows(const QString &statementName, const Filtros &f, const QStringList &columns);
+    // The output column names of the open statement, in order.
+    QStringList columns(const QString &statementName, const Filtros &f);
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Database> m_database;
+};
