@@ -337,8 +337,15 @@ QString DisplayFormat::formatDateTime(const QDateTime &value, const QLocale &loc
         return QString();
     if (m_date.empty())
         return defaultText(value, locale);
-    const QDate d = value.date();
-    const QTime t = value.time();
+    return formatParts(value.date(), value.time(), locale);
+}
+
+// Dates go straight through here: building a local QDateTime for a plain
+// date would look the time zone up for every value.
+QString DisplayFormat::formatParts(const QDate &d, const QTime &t, const QLocale &locale) const
+{
+    if (!d.isValid())
+        return QString();
     QString out;
     out.reserve(m_pattern.size() + 8);
     for (const DatePart &part : m_date) {
@@ -380,8 +387,10 @@ QString DisplayFormat::defaultText(const QVariant &value, const QLocale &locale)
     }
     if (isNumericType(type))
         return value.toString();
-    if (type == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (type == QMetaType::QDate) {
+        static const DisplayFormat shortDate(QStringLiteral("dd/mm/yyyy"));
+        return shortDate.formatParts(value.toDate(), QTime(0, 0), locale);
+    }
     if (type == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();
         if (dt.time() == QTime(0, 0))
@@ -409,12 +418,14 @@ QString DisplayFormat::format(const QVariant &value, const QLocale &locale) cons
         }
         return defaultText(value, locale);
     }
+    if (m_date.empty())
+        return defaultText(value, locale);
     if (type == QMetaType::QDate)
-        return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), locale);
+        return formatParts(value.toDate(), QTime(0, 0), locale);
     if (type == QMetaType::QDateTime)
         return formatDateTime(value.toDateTime(), locale);
     if (type == QMetaType::QTime)
-        return formatDateTime(QDateTime(QDate(1899, 12, 30), value.toTime()), locale);
+        return formatParts(QDate(1899, 12, 30), value.toTime(), locale);
     return defaultText(value, locale);
 }
 

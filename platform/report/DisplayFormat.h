@@ -77,6 +77,7 @@ private:
         QString literal;
     };
 
+    QString formatParts(const QDate &date, const QTime &time, const QLocale &locale) const;
     void parseNumber();
     void parseDate();
     static NumberSection parseSection(const QString &text);

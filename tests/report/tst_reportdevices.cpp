@@ -233,6 +233,8 @@ private slots:
     void viewerZoom();
     void viewerPrints_data();
     void viewerPrints();
+    void viewerGenerationFailure();
+    void screenDevice();
 
 private:
     std::unique_ptr<Sample> makeSample() { return std::make_unique<Sample>(m_master.get(), m_sub.get()); }
@@ -591,6 +593,48 @@ void TestReportDevices::viewerPrints()
     QCOMPARE(pdfInfo(file).pages, shown->pageCount());
     // The logo was loaded once, at the first run.
     QCOMPARE(s->logo->tag, 1);
+}
+
+void TestReportDevices::viewerGenerationFailure()
+{
+    auto s = makeSample();
+    PageViewer viewer;
+    viewer.setReport(&s->report);
+    m_master->setSql({"select * from tabela_inexistente"});
+    QSignalSpy pageSpy(&viewer, &PageViewer::pageChanged);
+    QVERIFY_THROWS_EXCEPTION(std::exception, viewer.generate());
+    QVERIFY(!viewer.isGenerated());
+    QCOMPARE(viewer.statusText(), QString());
+    QCOMPARE(pageSpy.size(), 0);
+
+    // The next attempt runs the report again.
+    m_master->setSql({"select fornecedor, nome, chave, valor, compensado, dia from t_adiant order by fornecedor, chave"});
+    viewer.generate();
+    QVERIFY(viewer.isGenerated());
+    QCOMPARE(viewer.absolutePageNo(), 1);
+    QVERIFY(viewer.statusText().startsWith(QStringLiteral("Página 1 de ")));
+}
+
+void TestReportDevices::screenDevice()
+{
+    // Without a preview window of its own the "Screen" device shows a
+    // modal viewer with the run's pages.
+    auto s = makeSample();
+    s->report.deviceType = DeviceScreen;
+    int seenPages = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            if (auto *viewer = w->findChild<PageViewer *>())
+                seenPages = viewer->pageCount();
+            w->close();
+        }
+    });
+    closer.start();
+    QVERIFY(s->report.print());
+    QVERIFY(seenPages >= 3);
+    QCOMPARE(seenPages, s->report.pages()->pageCount());
 }
 
 QTEST_MAIN(TestReportDevices)
