@@ -112,8 +112,11 @@ SearchDialog::SearchDialog(QWidget *parent, const QString &objectName)
     Cancela1 = PopupMenu1->addAction(tr("Cancela"));
     Cancela1->setObjectName(QStringLiteral("Cancela1"));
     Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
-    // The menu's keys work anywhere on the window.
+    // The menu and its keys work anywhere on the window.
     addActions({Localizar1, OK1, Cancela1});
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
