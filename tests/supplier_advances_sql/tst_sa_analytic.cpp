@@ -74,7 +74,9 @@ void TstSaAnalytic::movements_data()
         << "b4_ocorrencia" << ""
         << QStringList{"1401|N|NF - 901|2024-03-01|300.00|0.00|300.00|700.00",
                        "1401|N|TIT.AD TIT-1491|2024-03-10|150.00|0.00|150.00|550.00",
-                       "1401|N|OCR-ENCONTRO DE CONTAS COM O FORNE|2024-06-15|550.00|0.00|-|0.00"};
+                       "1401|N|OCR-ENCONTRO DE CONTAS COM O FORNE|2024-06-15|550.00|0.00|-|0.00",
+                       "1402|N|TIT - AD-1402|2024-02-02|0.00|0.00|500.00|500.00",
+                       "1402|N|OCR-ACERTO COM DATA PONTUADA|2024-06-20|500.00|0.00|-|0.00"};
     QTest::newRow("B5 the invoice on the advance, dated at its entry")
         << "b5_nota_unica" << ""
         << QStringList{"1501|N|TIT - AD-1501|2024-02-01|0.00|0.00|1000.00|1000.00",
@@ -184,7 +186,8 @@ void TstSaAnalytic::advances_data()
         << QStringList{"1301|9001|901|1000.00|500.00|0.00|500.00|0.00||-"};
     QTest::newRow("B4 settles")
         << "b4_ocorrencia" << ""
-        << QStringList{"1401|9001|901|1000.00|1000.00|0.00|1000.00|0.00||-"};
+        << QStringList{"1401|9001|901|1000.00|1000.00|0.00|1500.00|0.00||-",
+                       "1402|9001|901|500.00|500.00|0.00|1500.00|0.00||-"};
     QTest::newRow("B4 settled is not pending")
         << "b4_ocorrencia" << "compensado=N" << QStringList{};
     QTest::newRow("B5")

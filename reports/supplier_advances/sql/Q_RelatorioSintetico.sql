@@ -453,18 +453,15 @@ SELECT 'N' TIPO,
                C.MOEDA_NACIONAL,
                TP.VALOR_FECHAMENTO_CAMBIO,
                TP.DATA_EMISSAO,
-               /* Each advance record meets each instalment of the advance: the compensation
-                  of the advance counts once per record, the notes and the compensation of
-                  the compensated total once per record and instalment. */
-               ADT.REGISTROS * COALESCE(VORTA_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(TP.SEQUENCIAL_TITULO_PAGAR, CAST(:DATA_BASE AS DATE)), 0) COMPENSADO,
-               ADT.REGISTROS * COALESCE(VNT.VALOR_PAGO, 0) VALOR_NOTAS,
+               /* Summed over the advance's records; every record meets all the advance's
+                  instalments, so the compensated total counts the compensation once per
+                  record and instalment (PARCELAS). */
+               SUM(COALESCE(VORTA_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(ADF.SEQUENCIAL_TITULO_PAGAR, CAST(:DATA_BASE AS DATE)), 0)) COMPENSADO,
+               SUM(COALESCE(VNT.VALOR_PAGO, 0)) VALOR_NOTAS,
                COALESCE(VNT.PARCELAS, 1) PARCELAS,
-               ADT.VALOR_ADIANTAMENTO TOTAL_ADIANTAMENTO
+               COALESCE(SUM(ADF.VALOR_ADIANTAMENTO), 0) TOTAL_ADIANTAMENTO
           FROM VORTA_FIN.TITULO_PAGAR TP
-          JOIN (SELECT ADR.SEQUENCIAL_TITULO_PAGAR, COUNT(*) REGISTROS,
-                       COALESCE(SUM(ADR.VALOR_ADIANTAMENTO), 0) VALOR_ADIANTAMENTO
-                  FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR ADR
-                 GROUP BY ADR.SEQUENCIAL_TITULO_PAGAR) ADT ON ADT.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR
+          JOIN VORTA_FIN.ADIANTAMENTO_FORNECEDOR ADF ON ADF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR
           LEFT JOIN (SELECT VNA.SEQUENCIAL_TITULO_PAGAR, COUNT(*) PARCELAS, SUM(VNA.VALOR_PAGO) VALOR_PAGO
                        FROM VORTA_MAT.VENCIMENTOS_NOTA VNA
                       WHERE VNA.SEQUENCIAL_TITULO_PAGAR IS NOT NULL
@@ -494,7 +491,20 @@ SELECT 'N' TIPO,
            AND NOT EXISTS (SELECT 1
                              FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR SAF
                              JOIN VORTA_VEN.ADIANTAMENTO_VIAGEM SAV ON SAV.ID_ADIANTAMENTO_FORNECEDOR = SAF.ID_ADIANTAMENTO_FORNECEDOR
-                            WHERE SAF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)) B6
+                            WHERE SAF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)
+         GROUP BY TP.CODIGO_FORNECEDOR,
+                  FR.RAZAO_SOCIAL,
+                  TP.CODIGO_EMPRESA,
+                  E.RAZAO_SOCIAL,
+                  TP.SEQUENCIAL_TITULO_PAGAR,
+                  TP.NUMERO_TITULO,
+                  TP.DATA_BAIXA,
+                  TP.VALOR,
+                  TP.CODIGO_INDICE,
+                  C.MOEDA_NACIONAL,
+                  TP.VALOR_FECHAMENTO_CAMBIO,
+                  TP.DATA_EMISSAO,
+                  VNT.PARCELAS) B6
   JOIN VORTA_FIN.ADIANTAMENTO_FORNECEDOR AF ON AF.SEQUENCIAL_TITULO_PAGAR = B6.CHAVE
   LEFT JOIN VORTA_MAT.ORDEM_COMPRA OC ON OC.ANO_ORDEM_COMPRA = AF.ANO_ORDEM_COMPRA
                                      AND OC.NUMERO_ORDEM_COMPRA = AF.NUMERO_ORDEM_COMPRA

@@ -12,3 +12,8 @@ SELECT teste.transacao(7401, '2024-03-10');
 SELECT teste.pagamento(1, 1401, 1491, 150.00, 7401);
 SELECT teste.ocorrencia(1, 1401, 'ENCONTRO DE CONTAS COM O FORNECEDOR REF. CONTRATO 12', '15/06/2024.');
 SELECT teste.ocorrencia(2, 1401, 'OUTRA COISA', '20/06/2024', 902);
+-- Advance 1402 of 500,00 (10/02 + 1) is settled by an occurrence dated
+-- "20.06.2024" (dots removed: 20062024); nothing else consumed it, so it
+-- also keeps its open line (issued 02/02).
+SELECT teste.adiantamento(1402, 500.00, '2024-02-11');
+SELECT teste.ocorrencia(3, 1402, 'ACERTO COM DATA PONTUADA', '20.06.2024');
