@@ -210,7 +210,9 @@ std::shared_ptr<PageModel> LayoutEngine::run()
         emitBand(m_report.detail(), -1);
     }
 
-    emitBand(m_report.summary(), lastRow);
+    // After the last row the cursor is past the data: the summary reads
+    // the last row, as the page footer does.
+    emitBand(m_report.summary(), lastRow, Ctx{lastRow});
     flush();
     if (!m_pageOpen && m_pageNo == 0)
         startPage(lastRow);
@@ -490,7 +492,7 @@ float LayoutEngine::renderSubReport(SubReport &sub, std::vector<PageItem> &out, 
 
 // --- the band stream ---------------------------------------------------------------
 
-void LayoutEngine::emitBand(Band &band, int row)
+void LayoutEngine::emitBand(Band &band, int row, const Ctx &ctx)
 {
     if (band.height <= 0 && band.components().empty() && !band.beforePrint)
         return;
@@ -498,7 +500,7 @@ void LayoutEngine::emitBand(Band &band, int row)
     f.row = row;
     f.itemBegin = quint32(m_arena.size());
     f.breakBegin = quint32(m_breaks.size());
-    f.height = renderBand(band, m_arena, &m_breaks, 0, 0, Ctx{});
+    f.height = renderBand(band, m_arena, &m_breaks, 0, 0, ctx);
     f.itemEnd = quint32(m_arena.size());
     f.breakEnd = quint32(m_breaks.size());
     if (f.height <= 0 && f.itemEnd == f.itemBegin)

@@ -63,7 +63,8 @@ private:
     bool isZero(const QVariant &v) const;
 
     // the band stream
-    void emitBand(Band &band, int row);
+    void emitBand(Band &band, int row) { emitBand(band, row, Ctx{}); }
+    void emitBand(Band &band, int row, const Ctx &ctx);
     void openKeepGroup();
     void closeKeepGroup();
     void flush();

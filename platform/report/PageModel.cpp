@@ -67,12 +67,13 @@ const PageItem *PageModel::findText(const QString &text, int pageIndex) const
 quint32 PageModel::addImage(const QImage &img)
 {
     // The same picture on every page (a logo) is stored once.
-    for (size_t i = 0; i < m_images.size(); ++i) {
-        if (m_images[i].cacheKey() == img.cacheKey())
-            return quint32(i);
-    }
+    const auto it = m_imageIndex.constFind(img.cacheKey());
+    if (it != m_imageIndex.constEnd())
+        return it.value();
     m_images.push_back(img);
-    return quint32(m_images.size() - 1);
+    const quint32 index = quint32(m_images.size() - 1);
+    m_imageIndex.insert(img.cacheKey(), index);
+    return index;
 }
 
 } // namespace rpt

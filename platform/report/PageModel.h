@@ -2,6 +2,7 @@
 #include "FontTable.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -111,6 +112,7 @@ private:
     std::vector<quint32> m_pageStart;
     FontTable m_fonts;
     std::vector<QImage> m_images;
+    QHash<qint64, quint32> m_imageIndex;   // cacheKey -> index
 };
 
 } // namespace rpt

@@ -197,6 +197,7 @@ void TestReportLayout::groupTotalsAndResets()
     DBCalc &maxAll = r.summary().addDBCalc("COMPENSADO", CalcType::Max, {190, 0, 25, 4}, f8, Qt::AlignRight, kAmount);
     Variable &grand = r.summary().addVariable({160, 0, 25, 4}, f8, Qt::AlignRight, kBalance);
     grand.onCalc = [&] { return QVariant(total.value() - totalComp.value()); };
+    DBText &lastName = r.summary().addDBText("NOME", {250, 0, 25, 4}, f8);
     Variable &zero = r.summary().addVariable({220, 0, 25, 4}, f8, Qt::AlignRight, kBalance);
     zero.onCalc = [&] { return QVariant(total.value() - total.value()); };
 
@@ -213,6 +214,8 @@ void TestReportLayout::groupTotalsAndResets()
     QCOMPARE(m->textsOf(&maxAll), QStringList{"1.200,00"});
     QCOMPARE(m->textsOf(&grand), QStringList{"130,50"});
     QCOMPARE(m->textsOf(&zero), QStringList{"0,00"});
+    // After the data the summary still reads the last row.
+    QCOMPARE(m->textsOf(&lastName), QStringList{"Gama"});
     QCOMPARE(balance.value().toDouble(), 10.0);
 
     // Right-aligned texts carry their measured width for the devices.
