@@ -1,0 +1,90 @@
+#pragma once
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+class TNumEdit;
+namespace rpt {
+class PageViewer;
+class Report;
+}
+
+// The window a report is shown in: close and print, paging, a page field,
+// a zoom box, a status line, keyboard paging in the page field and a
+// pop-up menu whose short cuts work wherever the focus is.
+//
+// The report is generated when the page field first takes the focus, which
+// happens as soon as the window opens (it is first in tab order).
+class TF_Preview : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TF_Preview(QWidget *parent = nullptr);
+    ~TF_Preview() override;
+
+    QFrame *ToolBar1 = nullptr;
+    QToolButton *B_Sair = nullptr;
+    QToolButton *B_Imprime = nullptr;
+    QFrame *ToolButton7 = nullptr;       // divider
+    QFrame *Panel4 = nullptr;
+    QFrame *Panel2 = nullptr;            // paging group
+    QLabel *Label2 = nullptr;
+    QToolButton *SpeedButton3 = nullptr; // first page
+    QToolButton *SpeedButton4 = nullptr; // previous page
+    TNumEdit *NumEdit1 = nullptr;        // page number
+    QToolButton *SpeedButton5 = nullptr; // next page
+    QToolButton *SpeedButton6 = nullptr; // last page
+    QFrame *Panel3 = nullptr;            // zoom group
+    QLabel *Label3 = nullptr;
+    QComboBox *AdrockComboBox1 = nullptr;
+    rpt::PageViewer *ppViewer1 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *L_Status = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Imprime1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *Irparapgina1 = nullptr;
+    QAction *Zoom1 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *Sair1 = nullptr;
+
+    // Shows `Report` (its device type already "Screen") maximised and
+    // modal; returns when the window closes.
+    void Execute(rpt::Report *Report);
+
+    // The report's pages are in the viewer.
+    bool executed() const { return Executed; }
+
+    // --- handlers ---------------------------------------------------------------
+    void FormShow(QObject *Sender);
+    void NumEdit1Enter(QObject *Sender);
+    void NumEdit1Exit(QObject *Sender);
+    void NumEdit1KeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
+    void ppViewer1PageChange(QObject *Sender);
+    void ppViewer1StatusChange(QObject *Sender);
+    void SpeedButton3Click(QObject *Sender);
+    void SpeedButton4Click(QObject *Sender);
+    void SpeedButton5Click(QObject *Sender);
+    void SpeedButton6Click(QObject *Sender);
+    void AdrockComboBox1Change(QObject *Sender);
+    void B_ImprimeClick(QObject *Sender);
+    void B_SairClick(QObject *Sender);
+    void Imprime1Click(QObject *Sender);
+    void Sair1Click(QObject *Sender);
+    void Irparapgina1Click(QObject *Sender);
+    void Zoom1Click(QObject *Sender);
+    // Print and close, for buttons a window may add.
+    void SpeedButton1Click(QObject *Sender);
+    void SpeedButton2Click(QObject *Sender);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool Executed = false;
+};
