@@ -1,25 +1,10 @@
-// The plug-in's three exports and its load and unload hooks. Everything
-// else in the library is hidden.
+// The plug-in's three exports. Everything else in the library is hidden;
+// the load and unload hooks are in LoadHook.cpp.
 #include "PluginLifecycle.h"
 
 #include <cstdint>
 
 #define VORTA_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace {
-
-// Runs when the library is loaded, after every static initializer.
-__attribute__((constructor)) void onLoad()
-{
-    PluginLifecycle::load();
-}
-
-__attribute__((destructor)) void onUnload()
-{
-    PluginLifecycle::unload();
-}
-
-} // namespace
 
 // The second argument is the host's Qt SQL connection name (a NUL-terminated
 // UTF-8 text); the first and third are ignored.
