@@ -69,7 +69,12 @@ public:
     {
         if (!index.isValid() || m_campos[index.column()] < 0)
             return {};
-        return m_fonte->data(m_fonte->index(index.row(), m_campos[index.column()]), role);
+        const int campo = m_campos[index.column()];
+        // Numbers stand on the right, as the suite's grid puts numeric fields.
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(numerico(m_query->fieldType(campo)) ? Qt::AlignRight | Qt::AlignVCenter
+                                                                           : Qt::AlignLeft | Qt::AlignVCenter);
+        return m_fonte->data(m_fonte->index(index.row(), campo), role);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -84,6 +89,22 @@ public:
     }
 
 private:
+    static bool numerico(QMetaType tipo)
+    {
+        switch (tipo.id()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void mapeia()
     {
         for (int i = 0; i < kNumColunas; ++i)

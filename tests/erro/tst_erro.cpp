@@ -1,4 +1,5 @@
 #include "ModalWatcher.h"
+#include "Shots.h"
 #include "TestDatabase.h"
 #include "TestLocale.h"
 #include "plugin/PluginLifecycle.h"
@@ -151,7 +152,8 @@ void TestErro::translatedInAGuardedHandler()
     QFETCH(QString, raw);
     QFETCH(QString, shown);
     QString thrown;
-    const QList<Seen> seen = raiseInGuard([&] {
+    const QList<Seen> seen = raiseInGuard(
+        [&] {
         if (sql.isEmpty())
             throw DatabaseError(raw);
         Query q;
@@ -162,7 +164,11 @@ void TestErro::translatedInAGuardedHandler()
             thrown = e.message();
             throw;
         }
-    });
+        },
+        [](TF_Erro *d) {
+            if (QTest::currentDataTag() == QLatin1String("error of a real statement"))
+                saveShot(d, "erro_dialog");
+        });
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].memo, shown);
     QCOMPARE(seen[0].tecnica, sql.isEmpty() ? raw : thrown);
@@ -242,6 +248,11 @@ void TestErro::closing()
     const QList<Seen> seen = raiseInGuard([&] { throw DatabaseError(thrown); },
                                           [&](TF_Erro *d) {
                                               wasVisible = d->isVisible() && d->isModal();
+                                              if (how.startsWith("enter")) {
+                                                  // Short cuts belong to the active window.
+                                                  QApplication::setActiveWindow(d);
+                                                  QVERIFY(QTest::qWaitForWindowActive(d));
+                                              }
                                               if (how == "ok")
                                                   d->SpeedButton1->click();
                                               else if (how == "fechar")

@@ -1,4 +1,5 @@
 #include "ModalWatcher.h"
+#include "Shots.h"
 #include "TestDatabase.h"
 #include "TestLocale.h"
 #include "plugin/PluginLifecycle.h"
@@ -74,13 +75,6 @@ namespace {
 
 const QString Pendentes = "select count(*) from vorta_fis.inconsistencia_pendente";
 const QString Gravadas = "select count(*) from vorta_fis.inconsistencia_contabilizacao";
-
-void saveShot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VORTA_ERRO_SHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(dir + '/' + name + ".png");
-}
 
 } // namespace
 
@@ -273,6 +267,7 @@ void TestInconsistencia::postingErrorListsAndClears()
         QString empresa;
         QString periodo;
         bool centred = false;
+        QList<bool> rightAligned;
     } seen;
     QPointer<TF_ProcessarContabilizacaoInconsistencia> window;
     ModalWatcher watcher([&](QWidget *w) {
@@ -296,10 +291,16 @@ void TestInconsistencia::postingErrorListsAndClears()
         for (int r = 0; r < m->rowCount(); ++r)
             seen.especies << m->index(r, 3).data().toString();
         seen.descricaoLength = m->index(0, 5).data().toString().size();
+        for (int c = 0; c < m->columnCount(); ++c)
+            seen.rightAligned << bool(m->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>()
+                                      & Qt::AlignRight);
         seen.footer = janela->cxGrid1Footer->text();
         seen.empresa = janela->sEmpresaContabil;
         seen.periodo = janela->sPeriodoContabil;
-        // Escape closes it, as in every window of the family.
+        // Escape closes it, as in every window of the family (a short cut
+        // of the active window).
+        QApplication::setActiveWindow(janela);
+        QVERIFY(QTest::qWaitForWindowActive(janela));
         QTest::keyClick(grid, Qt::Key_Escape);
     });
     // The stand-in's posting records its own problems (surviving its
@@ -323,6 +324,7 @@ void TestInconsistencia::postingErrorListsAndClears()
     QVERIFY(seen.widths[5] > 300);   // the rest of the grid
     QCOMPARE(seen.especies, (QStringList{"AA", "ZZ", "NF", "CT", "CT"}));
     QCOMPARE(seen.descricaoLength, 250);
+    QCOMPARE(seen.rightAligned, (QList<bool>{true, false, true, false, false, false}));
     QCOMPARE(seen.footer, QString("Total:5"));
     QCOMPARE(seen.empresa, QString("<Todas>"));
     QCOMPARE(seen.periodo, serverDate() + " a " + serverDate());
@@ -459,7 +461,7 @@ void TestInconsistencia::printedList()
     QVERIFY(qAbs(empresaItem->x - (6.35 + 15.610)) < 0.01 && qAbs(empresaItem->y - (6.35 + 20.638)) < 0.01);
 
     if (QTest::currentDataTag() == QLatin1String("every company"))
-        if (const QString dir = qEnvironmentVariable("VORTA_ERRO_SHOTS"); !dir.isEmpty())
+        if (const QString dir = shotsFolder(); !dir.isEmpty())
             QFile::copy(pdf, dir + "/inconsistencias.pdf");
 }
 
