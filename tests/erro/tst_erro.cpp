@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -36,6 +37,7 @@ private slots:
     void translatedInAGuardedHandler_data();
     void translatedInAGuardedHandler();
     void twoErrorsKeepOnlyTheSecond();
+    void errorWhileTheDialogIsUp();
     void copyText_data();
     void copyText();
     void closing_data();
@@ -53,6 +55,7 @@ private:
         QString title;
         bool frameless = false;
         QSize size;
+        bool centred = false;
     };
     // Raises the error in a button's guarded click and returns what the
     // dialog showed (each showing in turn).
@@ -116,8 +119,10 @@ QList<TestErro::Seen> TestErro::raiseInGuard(std::function<void()> raise, std::f
             w->close();
             return;
         }
+        const QRect screen = dialog->screen()->availableGeometry();
         seen << Seen{dialog->Memo1->toPlainText(), dialog->sMensagemTecnica, dialog->windowTitle(),
-                     bool(dialog->windowFlags() & Qt::FramelessWindowHint), dialog->size()};
+                     bool(dialog->windowFlags() & Qt::FramelessWindowHint), dialog->size(),
+                     (dialog->frameGeometry().center() - screen.center()).manhattanLength() <= 2};
         if (whileShown)
             whileShown(dialog);
         if (dialog->isVisible())
@@ -175,6 +180,7 @@ void TestErro::translatedInAGuardedHandler()
     QCOMPARE(seen[0].title, QString("Mensagem"));
     QVERIFY(seen[0].frameless);
     QCOMPARE(seen[0].size, QSize(479, 208));
+    QVERIFY(seen[0].centred);
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('|')));
 }
 
@@ -193,6 +199,28 @@ void TestErro::twoErrorsKeepOnlyTheSecond()
     QVERIFY(!clip.contains("division"));
     QVERIFY(!clip.contains("Divisão"));
     QVERIFY(clip.endsWith("****** Mensagem Técnica ******\r\nSegunda falha\r\n"));
+}
+
+void TestErro::errorWhileTheDialogIsUp()
+{
+    // A second error from inside the dialog's own modal loop: no dialog on
+    // top of the dialog, the one on screen shows the newer message.
+    QTest::failOnWarning(QRegularExpression("exec"));
+    QString memoAfter;
+    const QList<Seen> seen = raiseInGuard([] { throw DatabaseError("primeira"); },
+                                          [&](TF_Erro *d) {
+                                              QPushButton inner;
+                                              EventGuard::connect(&inner, &QPushButton::clicked, &inner,
+                                                                  [](bool) { throw DatabaseError("segunda"); });
+                                              inner.click();
+                                              memoAfter = d->Memo1->toPlainText();
+                                              QVERIFY(d->isVisible());
+                                          });
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].memo, QString("primeira"));
+    QCOMPARE(memoAfter, QString("segunda"));
+    QCOMPARE(F_Erro->sMensagemTecnica, QString("segunda"));
+    QVERIFY(m_boxes.isEmpty());
 }
 
 void TestErro::copyText_data()
