@@ -1,0 +1,269 @@
+#include "GravadorListagem.h"
+#include "ArquivoSaida.h"
+
+#include "platform/db/Query.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QVariant>
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <vector>
+
+namespace gravador {
+
+namespace {
+
+bool ehNumero(int tipo)
+{
+    switch (tipo) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool temHora(const QDateTime &dt)
+{
+    return dt.time() != QTime(0, 0);
+}
+
+QString titulo(const Query &q, int coluna)
+{
+    return q.fieldName(coluna).toUpper();
+}
+
+void campoCsv(QString &linha, const QString &texto)
+{
+    if (texto.contains(u';') || texto.contains(u'"') || texto.contains(u'\n') || texto.contains(u'\r')) {
+        QString t = texto;
+        t.replace(u'"', QStringLiteral("\"\""));
+        linha += u'"' + t + u'"';
+    } else {
+        linha += texto;
+    }
+}
+
+// Reports progress at most every 1% (and at the end), so the callback
+// costs nothing per row.
+struct Andamento
+{
+    const Progresso &progresso;
+    int total;
+    int passo = std::max(1, total / 100);
+    void operator()(int feitos) const
+    {
+        if (progresso && (feitos % passo == 0 || feitos == total))
+            progresso(feitos, total);
+    }
+};
+
+} // namespace
+
+QString textoNumero(double valor)
+{
+    if (!std::isfinite(valor))
+        return {};
+    // 15 significant digits: the value as stored, without binary noise.
+    QString t = QString::number(valor, 'g', 15);
+    if (t.contains(u'e')) {
+        t = QString::number(valor, 'f', 2);
+    }
+    const QString ponto = QLocale().decimalPoint();
+    if (ponto != QLatin1String("."))
+        t.replace(u'.', ponto);
+    return t;
+}
+
+QString textoCelula(const QVariant &valor)
+{
+    if (valor.isNull())
+        return {};
+    const int tipo = valor.typeId();
+    if (ehNumero(tipo))
+        return textoNumero(valor.toDouble());
+    if (tipo == QMetaType::QDate)
+        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (tipo == QMetaType::QDateTime) {
+        const QDateTime dt = valor.toDateTime();
+        return dt.toString(temHora(dt) ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : QStringLiteral("dd/MM/yyyy"));
+    }
+    return valor.toString();
+}
+
+void gravaCsv(const Query &q, const QString &arquivo, const Progresso &progresso)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString()));
+    const int colunas = q.fieldCount();
+    const int linhas = q.recordCount();
+    const Andamento andamento{progresso, linhas};
+
+    QString linha;
+    for (int c = 0; c < colunas; ++c) {
+        if (c)
+            linha += u';';
+        campoCsv(linha, titulo(q, c));
+    }
+    linha += u'\n';
+    QByteArray bloco = linha.toUtf8();
+    for (int r = 0; r < linhas; ++r) {
+        linha.clear();
+        for (int c = 0; c < colunas; ++c) {
+            if (c)
+                linha += u';';
+            campoCsv(linha, textoCelula(q.valueAt(r, c)));
+        }
+        linha += u'\n';
+        bloco += linha.toUtf8();
+        if (bloco.size() > (1 << 16)) {
+            if (f.write(bloco) != bloco.size())
+                throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString()));
+            bloco.clear();
+        }
+        andamento(r + 1);
+    }
+    if (f.write(bloco) != bloco.size() || !f.flush())
+        throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString()));
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString()));
+}
+
+namespace {
+
+lxw_datetime paraExcel(const QDateTime &dt)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+}
+
+class Planilha
+{
+public:
+    explicit Planilha(const QString &arquivo) : m_arquivo(arquivo)
+    {
+        lxw_workbook_options opcoes{};
+        // Rows go to disk as they are written: memory stays flat for long listings.
+        opcoes.constant_memory = LXW_TRUE;
+        m_nome = QFile::encodeName(arquivo);
+        m_livro = workbook_new_opt(m_nome.constData(), &opcoes);
+        if (!m_livro)
+            falha(QStringLiteral("não foi possível criar a planilha"));
+    }
+    ~Planilha()
+    {
+        if (m_livro) {
+            // A workbook that was not saved is still closed (its temporary
+            // files go); the caller removes the partial file.
+            workbook_close(m_livro);
+        }
+    }
+    lxw_workbook *livro() const { return m_livro; }
+    void fecha()
+    {
+        const lxw_error erro = workbook_close(m_livro);
+        m_livro = nullptr;
+        if (erro != LXW_NO_ERROR)
+            falha(QString::fromUtf8(lxw_strerror(erro)));
+    }
+    [[noreturn]] void falha(const QString &motivo) const
+    {
+        throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(m_arquivo, motivo));
+    }
+    void confere(lxw_error erro) const
+    {
+        if (erro != LXW_NO_ERROR)
+            falha(QString::fromUtf8(lxw_strerror(erro)));
+    }
+
+private:
+    QString m_arquivo;
+    QByteArray m_nome;
+    lxw_workbook *m_livro = nullptr;
+};
+
+} // namespace
+
+void gravaXlsx(const Query &q, const QString &arquivo, const QString &nomePlanilha, const Progresso &progresso)
+{
+    const int colunas = q.fieldCount();
+    const int linhas = q.recordCount();
+    if (linhas + 1 > int(LXW_ROW_MAX))
+        throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": a listagem tem mais linhas do que uma "
+                                       "planilha comporta.").arg(arquivo));
+    const Andamento andamento{progresso, linhas};
+
+    // Column widths from the texts the cells will show (the rows are in
+    // memory already, so this costs one pass).
+    std::vector<double> largura(size_t(colunas), 8.43);
+    for (int c = 0; c < colunas; ++c)
+        largura[size_t(c)] = std::max(largura[size_t(c)], titulo(q, c).size() + 2.0);
+    for (int r = 0; r < linhas; ++r)
+        for (int c = 0; c < colunas; ++c) {
+            const double w = textoCelula(q.valueAt(r, c)).size() + 2.0;
+            if (w > largura[size_t(c)])
+                largura[size_t(c)] = std::min(w, 60.0);
+        }
+
+    Planilha p(arquivo);
+    const QByteArray nome = nomePlanilha.toUtf8();
+    lxw_worksheet *folha = workbook_add_worksheet(p.livro(), nome.isEmpty() ? nullptr : nome.constData());
+    if (!folha)
+        p.falha(QStringLiteral("nome de planilha inválido"));
+    lxw_format *negrito = workbook_add_format(p.livro());
+    format_set_bold(negrito);
+    lxw_format *data = workbook_add_format(p.livro());
+    format_set_num_format(data, "dd/mm/yyyy");
+    lxw_format *dataHora = workbook_add_format(p.livro());
+    format_set_num_format(dataHora, "dd/mm/yyyy hh:mm:ss");
+
+    for (int c = 0; c < colunas; ++c)
+        p.confere(worksheet_set_column(folha, lxw_col_t(c), lxw_col_t(c), largura[size_t(c)], nullptr));
+    worksheet_freeze_panes(folha, 1, 0);
+
+    for (int c = 0; c < colunas; ++c)
+        p.confere(worksheet_write_string(folha, 0, lxw_col_t(c), titulo(q, c).toUtf8().constData(), negrito));
+    for (int r = 0; r < linhas; ++r) {
+        const lxw_row_t linha = lxw_row_t(r + 1);
+        for (int c = 0; c < colunas; ++c) {
+            const QVariant v = q.valueAt(r, c);
+            if (v.isNull())
+                continue;
+            const lxw_col_t col = lxw_col_t(c);
+            const int tipo = v.typeId();
+            if (ehNumero(tipo)) {
+                const double n = v.toDouble();
+                if (std::isfinite(n))
+                    p.confere(worksheet_write_number(folha, linha, col, n, nullptr));
+            } else if (tipo == QMetaType::QDate) {
+                lxw_datetime dt = paraExcel(QDateTime(v.toDate(), QTime(0, 0)));
+                p.confere(worksheet_write_datetime(folha, linha, col, &dt, data));
+            } else if (tipo == QMetaType::QDateTime) {
+                const QDateTime valor = v.toDateTime();
+                lxw_datetime dt = paraExcel(valor);
+                p.confere(worksheet_write_datetime(folha, linha, col, &dt, temHora(valor) ? dataHora : data));
+            } else {
+                const QString t = v.toString();
+                if (!t.isEmpty())
+                    p.confere(worksheet_write_string(folha, linha, col, t.toUtf8().constData(), nullptr));
+            }
+        }
+        andamento(r + 1);
+    }
+    p.fecha();
+}
+
+} // namespace gravador

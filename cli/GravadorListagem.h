@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class Query;
+
+// The listing's rows (every row and column of the open query, in its
+// order) written for spreadsheets. Column titles are the statement's column
+// names in upper case, as the ERP names them.
+namespace gravador {
+
+using Progresso = std::function<void(int feitos, int total)>;
+
+// CSV: fields separated by ';', lines ended by LF, UTF-8 without BOM, a
+// field quoted (quotes doubled) only when it holds ';', '"' or a line
+// break. Numbers as stored, with the locale's decimal separator and no
+// thousands separator; dates dd/mm/yyyy (with hh:mm:ss when the value has
+// a time of day); nulls as empty fields. Throws ErroSaida.
+void gravaCsv(const Query &listagem, const QString &arquivo, const Progresso &progresso = {});
+
+// xlsx: one sheet named `planilha`, bold titles in row 1 (frozen), then one
+// row per record with typed cells: numbers as numbers, dates as dates shown
+// dd/mm/yyyy, texts as texts, nulls as empty cells. Throws ErroSaida.
+void gravaXlsx(const Query &listagem, const QString &arquivo, const QString &planilha,
+               const Progresso &progresso = {});
+
+// A number as the CSV writes it.
+QString textoNumero(double valor);
+// A cell value as the CSV writes it (unquoted).
+QString textoCelula(const QVariant &valor);
+
+} // namespace gravador

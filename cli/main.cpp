@@ -1,0 +1,59 @@
+// vorta_report_cli: the supplier advance tracking report without a desktop,
+// for scheduled runs and servers. See --help.
+#include "ExecutorRelatorio.h"
+#include "OpcoesLinhaComando.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// Qt's own warnings still reach standard error, except the note that a
+// server session has no runtime folder, which says nothing to the user.
+void mensagemQt(QtMsgType tipo, const QMessageLogContext &, const QString &texto)
+{
+    if (tipo == QtDebugMsg || tipo == QtInfoMsg)
+        return;
+    if (texto.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    std::fprintf(stderr, "%s\n", texto.toUtf8().constData());
+    if (tipo == QtFatalMsg)
+        std::abort();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    const QString programa = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+
+    const LeituraOpcoes leitura = leOpcoes(argumentos);
+    if (leitura.opcoes.ajuda) {
+        std::fputs(textoAjuda(programa).toUtf8().constData(), stdout);
+        return saida::Ok;
+    }
+    if (!leitura.ok()) {
+        std::fprintf(stderr, "%s: %s\nUse --help para ver as opções.\n", qPrintable(programa),
+                     leitura.erro.toUtf8().constData());
+        return saida::Uso;
+    }
+
+    // Without a display the window is drawn off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(mensagemQt);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("vorta_report_cli"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    return executaRelatorio(leitura.opcoes, isatty(fileno(stderr)) == 1);
+}
