@@ -1,6 +1,7 @@
 #include "MessageBoxes.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QMessageBox>
 
@@ -20,10 +21,10 @@ int &beeps()
 QString defaultCaption(Icon icon)
 {
     switch (icon) {
-    case Icon::Warning: return QStringLiteral("Aviso");
-    case Icon::Error: return QStringLiteral("Erro");
-    case Icon::Information: return QStringLiteral("Informação");
-    case Icon::Question: return QStringLiteral("Confirmação");
+    case Icon::Warning: return QCoreApplication::translate("Msg", "Aviso");
+    case Icon::Error: return QCoreApplication::translate("Msg", "Erro");
+    case Icon::Information: return QCoreApplication::translate("Msg", "Informação");
+    case Icon::Question: return QCoreApplication::translate("Msg", "Confirmação");
     }
     return {};
 }
@@ -50,8 +51,8 @@ Answer show(Icon icon, const QString &text, Buttons buttons, const QString &capt
     case Icon::Question: box.setIcon(QMessageBox::Question); break;
     }
     if (buttons == Buttons::YesNo) {
-        QPushButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+        QPushButton *yes = box.addButton(QCoreApplication::translate("Msg", "&Sim"), QMessageBox::YesRole);
+        box.addButton(QCoreApplication::translate("Msg", "&Não"), QMessageBox::NoRole);
         box.exec();
         return box.clickedButton() == yes ? Answer::Yes : Answer::No;
     }

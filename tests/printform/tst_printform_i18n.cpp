@@ -1,5 +1,6 @@
 // The print form's texts in the three languages of the shared language
 // dispatcher, switched while the window is open.
+#include "platform/ui/MessageBoxes.h"
 #include "forms/C_Print_Form5.h"
 #include "plugin/U_Datamodule_Library.h"
 #include "platform/ui/LanguageDispatcher.h"
@@ -109,6 +110,33 @@ private Q_SLOTS:
         switchTo(3);
         QCOMPARE(form.windowTitle(), QStringLiteral("Relatório de Acompanhamento de Adiantamentos a Fornecedores"));
         QCOMPARE(form.B_Visualiza->text(), QStringLiteral("&View"));
+    }
+
+    // Message box captions follow the language too.
+    void messageCaptions_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("portuguese") << 1 << QStringLiteral("Aviso") << QStringLiteral("Confirmação");
+        QTest::newRow("spanish") << 2 << QStringLiteral("Advertencia") << QStringLiteral("Confirmación");
+        QTest::newRow("english") << 3 << QStringLiteral("Warning") << QStringLiteral("Confirmation");
+    }
+    void messageCaptions()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, warning);
+        QFETCH(QString, question);
+        switchTo(language);
+        QStringList captions;
+        Msg::setResponder([&](Msg::Icon, const QString &caption, const QString &, Msg::Buttons) {
+            captions << caption;
+            return Msg::Answer::Ok;
+        });
+        Msg::warning(QStringLiteral("x"));
+        Msg::show(Msg::Icon::Question, QStringLiteral("y"), Msg::Buttons::YesNo);
+        Msg::setResponder(nullptr);
+        QCOMPARE(captions, (QStringList{warning, question}));
     }
 
     // A number outside 1 to 3 loads no translation: the source texts.
