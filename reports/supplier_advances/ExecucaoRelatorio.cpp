@@ -1,0 +1,187 @@
+// A run of the report window: the period check, the binding of the filters
+// to the statements, the optional blocks before each statement opens, the
+// print-time events of the layouts, and the runs without a user.
+#include "U_RelAcompanhamentoAdiantFornec.h"
+
+#include "forms/NumEdit.h"
+#include "platform/db/Query.h"
+#include "platform/report/Components.h"
+#include "platform/report/DataPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/ui/EventGuard.h"
+#include "plugin/UtilRotinas.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+QString simNao(bool on)
+{
+    return on ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+// The logo of the session's company, loaded into the image once per window.
+void carregaLogotipo(rpt::Image &imagem)
+{
+    if (!imagem.visible || imagem.tag != 0)
+        return;
+    imagem.tag = 1;
+    try {
+        if (std::optional<QImage> logo = RetornaLogotipoEmpresa())
+            imagem.setPicture(*logo);
+    } catch (...) {
+        // No logo then; the report prints without it.
+    }
+}
+
+} // namespace
+
+// --- the run -----------------------------------------------------------------------------
+
+void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
+{
+    TF_Print_Form5::B_VisualizaClick(Sender);
+    validaPeriodo();
+    preparaExecucao(true);
+    rpt::Report &relatorio = relatorioEscolhido();
+    if (Sender == B_Visualiza) {
+        relatorio.deviceType = rpt::DeviceScreen;
+        Preview(Sender, &relatorio);
+    } else {
+        relatorio.deviceType = rpt::DevicePrinter;
+        relatorio.print();
+    }
+}
+
+void TF_RelAcompanhamentoAdiantFornec::validaPeriodo()
+{
+    if (cxDateEdit2->date() < cxDateEdit1->date()) {
+        mensagem(Msg::Icon::Warning, tr("A data inicial não pode ser maior que a final!"));
+        abandona(nullptr);
+    }
+}
+
+rpt::Report &TF_RelAcompanhamentoAdiantFornec::relatorioEscolhido() const
+{
+    return cxRadioButton1->isChecked() ? *ppReport1 : *ppReport2;
+}
+
+void TF_RelAcompanhamentoAdiantFornec::preparaExecucao(bool comMovimentos)
+{
+    if (cxRadioButton1->isChecked()) {
+        Q_Relatorio->close();
+        bindParametros(*Q_Relatorio);
+        m_analitico.myCheckBox1->checked = cxCheckBox1->isChecked();
+        m_analitico.myCheckBox2->checked = cxCheckBox2->isChecked();
+        if (!comMovimentos)
+            return;
+        Q_SubRelatorio->close();
+        bindParametros(*Q_SubRelatorio);
+        // The movement rows are read once per run and split per advance
+        // by the row filter while the layout prints.
+        Q_SubRelatorio->open();
+        Q_SubRelatorio->setFiltered(false);
+    } else {
+        Q_RelatorioSintetico->close();
+        bindParametros(*Q_RelatorioSintetico);
+        m_sintetico.myCheckBox3->checked = cxCheckBox1->isChecked();
+        m_sintetico.myCheckBox4->checked = cxCheckBox2->isChecked();
+    }
+}
+
+void TF_RelAcompanhamentoAdiantFornec::bindParametros(Query &q)
+{
+    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(double(codigoEmpresa()));
+    q.paramByName(QStringLiteral("codigo_fornecedor")).setAsFloat(edtFornecedor->value());
+    q.paramByName(QStringLiteral("empenho")).setAsFloat(NumEdit2->value());
+    q.paramByName(QStringLiteral("data_inicial")).setAsDate(cxDateEdit1->date());
+    q.paramByName(QStringLiteral("data_final")).setAsDate(cxDateEdit2->date());
+    q.paramByName(QStringLiteral("data_base")).setAsDate(cxDateEdit3->date());
+    q.paramByName(QStringLiteral("filtra_rede")).setAsFloat(CheckBoxFiltraRede->isChecked() ? 1 : 0);
+    q.paramByName(QStringLiteral("pendente")).setAsString(simNao(cxCheckBox1->isChecked()));
+    q.paramByName(QStringLiteral("compensado")).setAsString(simNao(cxCheckBox2->isChecked()));
+}
+
+// --- before the statements open ----------------------------------------------------------------
+
+// Switching blocks rewrites the statement; the run's parameters keep their
+// values by name, the order parameters are bound after it.
+void TF_RelAcompanhamentoAdiantFornec::Q_RelatorioBeforeOpen(Query &DataSet)
+{
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_NUMERICA")}, rbOrdenacaoNumerica->isChecked());
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_ALFABETICA")}, rbOrdenacaoAlfabetica->isChecked());
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_COMPRA")}, edtNumeroOrdemCompra->value() > 0);
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_VENDA")}, edtOrdemVenda->value() > 0);
+    bindOrdens(DataSet);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::Q_RelatorioSinteticoBeforeOpen(Query &DataSet)
+{
+    Q_RelatorioBeforeOpen(DataSet);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::Q_SubRelatorioBeforeOpen(Query &DataSet)
+{
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_NUMERICA")}, rbOrdenacaoNumerica->isChecked());
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_ALFABETICA")}, rbOrdenacaoAlfabetica->isChecked());
+}
+
+void TF_RelAcompanhamentoAdiantFornec::bindOrdens(Query &q)
+{
+    q.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setAsFloat(edtNumeroOrdemCompra->value());
+    q.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setAsFloat(edtAnoOrdemCompra->value());
+    q.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(edtOrdemVenda->value());
+}
+
+// --- while the layouts print -----------------------------------------------------------------------
+
+void TF_RelAcompanhamentoAdiantFornec::ppReport1BeforePrint()
+{
+    carregaLogotipo(*m_analitico.ppImage2);
+    m_analitico.ppNomeUsuario2->text = tr("Usuário: ") + RetornaUsuarioBanco();
+}
+
+void TF_RelAcompanhamentoAdiantFornec::ppReport2BeforePrint()
+{
+    carregaLogotipo(*m_sintetico.ppImage1);
+    m_sintetico.ppNomeUsuario1->text = tr("Usuário: ") + RetornaUsuarioBanco();
+}
+
+void TF_RelAcompanhamentoAdiantFornec::ppDetailBand1BeforePrint()
+{
+    Q_SubRelatorio->setFiltered(false);
+    Q_SubRelatorio->setFilter(QStringLiteral("chave = ") + TextoDoValor(Q_Relatorio->value(QStringLiteral("chave"))));
+    Q_SubRelatorio->setFiltered(true);
+    reportaProgresso(*ppReport1);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::reportaProgresso(rpt::Report &report)
+{
+    if (progresso && report.pipeline)
+        progresso(report.pipeline->recNo() + 1, report.pipeline->recordCount());
+}
+
+// --- runs without a user ----------------------------------------------------------------------------
+
+void TF_RelAcompanhamentoAdiantFornec::gerarPdf(const QString &arquivo)
+{
+    validaPeriodo();
+    preparaExecucao(true);
+    rpt::Report &relatorio = relatorioEscolhido();
+    relatorio.deviceType = rpt::DevicePdfFile;
+    relatorio.outputFileName = arquivo;
+    relatorio.showPrintDialog = false;
+    relatorio.print();
+}
+
+Query *TF_RelAcompanhamentoAdiantFornec::abreListagem()
+{
+    validaPeriodo();
+    preparaExecucao(false);
+    Query *listagem = cxRadioButton1->isChecked() ? Q_Relatorio : Q_RelatorioSintetico;
+    listagem->open();
+    return listagem;
+}

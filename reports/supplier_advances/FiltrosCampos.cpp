@@ -1,0 +1,291 @@
+// The report window's code fields: their checks on exit, F3 and the
+// lookups through the shared search dialog.
+#include "U_RelAcompanhamentoAdiantFornec.h"
+
+#include "forms/NumEdit.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "platform/db/Query.h"
+#include "platform/ui/EventGuard.h"
+#include "plugin/UtilRotinas.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <cmath>
+
+namespace {
+
+const QString Todos = QStringLiteral("< Todos >");
+const QString Todas = QStringLiteral("< Todas >");
+
+// A code of the window's own fields as an SQL literal: digits only.
+QString literal(double value)
+{
+    return QString::number(qint64(std::trunc(value)));
+}
+
+bool isF3(int key)
+{
+    return key == Qt::Key_F3;
+}
+
+} // namespace
+
+// --- messages and focus ----------------------------------------------------------------
+
+void TF_RelAcompanhamentoAdiantFornec::mensagem(Msg::Icon icon, const QString &text)
+{
+    m_ultimaMensagem = text;
+    m_ultimoIcone = icon;
+    if (!m_naoInterativo)
+        Msg::show(icon, text);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::abandona(QWidget *campo)
+{
+    if (m_naoInterativo)
+        throw ValidationError(m_ultimaMensagem, m_ultimoIcone, campo ? campo->objectName() : QString());
+    abortSilently();
+}
+
+void TF_RelAcompanhamentoAdiantFornec::focaCampo(QWidget *campo)
+{
+    if (!m_naoInterativo && campo)
+        campo->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::entraNoCampo(QWidget *campo)
+{
+    if (m_naoInterativo)
+        return;
+    m_saidaRecusada = false;
+    campo->setFocus(Qt::OtherFocusReason);
+    if (m_saidaRecusada) {
+        m_saidaRecusada = false;
+        abortSilently();
+    }
+}
+
+// --- checks on exit ------------------------------------------------------------------
+
+void TF_RelAcompanhamentoAdiantFornec::edtFornecedorExit(QObject *)
+{
+    const double codigo = edtFornecedor->value();
+    if (codigo == 0) {
+        Label3->setText(Todos);
+        return;
+    }
+    // An unknown supplier is accepted; its name is simply blank.
+    const QVariant nome = RetornaValorCampo(QStringLiteral("VORTA_MAT.FORNECEDOR"), QStringLiteral("RAZAO_SOCIAL"),
+                                            QStringLiteral("CODIGO_FORNECEDOR"), QString(), codigo);
+    Label3->setText(nome.toString());
+}
+
+void TF_RelAcompanhamentoAdiantFornec::NumEdit2Exit(QObject *)
+{
+    const double codigo = NumEdit2->value();
+    if (codigo == 0) {
+        Label7->setText(Todos);
+        return;
+    }
+    QString erro;
+    {
+        Query q(nullptr, QStringLiteral("Data_Base"));
+        q.setSql({QStringLiteral("select ativo, tipo_empenho_financeiro, codigo_grupo_empenho, descricao"),
+                  QStringLiteral("  from vorta_ger.empenho"),
+                  QStringLiteral(" where codigo_empenho = :codigo_empenho")});
+        q.paramByName(QStringLiteral("codigo_empenho")).setAsFloat(codigo);
+        q.open();
+        Label7->setText(q.isEmpty() ? QString() : q.value(QStringLiteral("descricao")).toString());
+        // The first failure counts.
+        if (q.isEmpty())
+            erro = tr("Empenho inexistente!!");
+        else if (q.value(QStringLiteral("ativo")).toDouble() == 0)
+            erro = tr("Empenho Desativado!!");
+        else if (q.value(QStringLiteral("tipo_empenho_financeiro")).toDouble() == 0)
+            erro = tr("Empenho não ativado para Financeiro!!");
+    }
+    if (erro.isEmpty())
+        return;
+    mensagem(Msg::Icon::Warning, erro);
+    focaCampo(NumEdit2);
+    abandona(NumEdit2);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::edtOrdemVendaExit(QObject *)
+{
+    const double id = edtOrdemVenda->value();
+    if (id <= 0) {
+        lblOrdemVenda->setText(Todas);
+        return;
+    }
+    // Only orders of the chosen company; with "<Todas>" none is found.
+    const QVariant contrato = RetornaValorCampo(
+        QStringLiteral("vorta_ven.ordem_venda"), QStringLiteral("numero_referencia_frigorifico"),
+        QStringLiteral("id_ordem_venda"), QStringLiteral("codigo_empresa = ") + QString::number(codigoEmpresa()), id);
+    if (contrato.isNull()) {
+        mensagem(Msg::Icon::Warning, tr("Ordem Venda não localizada! Por favor verifique!"));
+        focaCampo(edtOrdemVenda);
+        lblOrdemVenda->clear();
+        edtOrdemVenda->setValue(0);
+        abandona(edtOrdemVenda);
+    }
+    lblOrdemVenda->setText(contrato.toString());
+}
+
+void TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraExit(QObject *)
+{
+    const QString numero = edtNumeroOrdemCompra->text().trimmed();
+    // An emptied field means no order, as 0 does (the statement could not
+    // read an empty text as a number).
+    if (numero == QLatin1String("0") || numero.isEmpty()) {
+        lblOrdemCompra->setText(Todas);
+        return;
+    }
+    QString ano = edtAnoOrdemCompra->text().trimmed();
+    if (ano.isEmpty())
+        ano = QStringLiteral("0");
+    bool existe = false;
+    {
+        // Any order with that number (and year, unless 0), in any company.
+        Query q(nullptr, QStringLiteral("Data_Base"));
+        q.setSql({QStringLiteral("SELECT NUMERO_ORDEM_COMPRA FROM VORTA_MAT.Ordem_Compra"),
+                  QStringLiteral(" WHERE (COALESCE(CAST(:AnoOrdem AS NUMERIC), 0) = 0"),
+                  QStringLiteral("        OR Ano_Ordem_Compra = CAST(:AnoOrdem AS NUMERIC))"),
+                  QStringLiteral("   AND Numero_Ordem_Compra = CAST(:NoOrdem AS NUMERIC)")});
+        q.paramByName(QStringLiteral("AnoOrdem")).setAsString(ano);
+        q.paramByName(QStringLiteral("NoOrdem")).setAsString(numero);
+        q.open();
+        existe = !q.isEmpty();
+    }
+    if (!existe) {
+        mensagem(Msg::Icon::Error, tr("Ordem inexistente !"));
+        focaCampo(edtNumeroOrdemCompra);
+        lblOrdemCompra->setText(Todas);
+        abandona(edtNumeroOrdemCompra);
+    }
+    lblOrdemCompra->clear();
+}
+
+void TF_RelAcompanhamentoAdiantFornec::validaFiltros()
+{
+    edtFornecedorExit(edtFornecedor);
+    NumEdit2Exit(NumEdit2);
+    edtOrdemVendaExit(edtOrdemVenda);
+    edtNumeroOrdemCompraExit(edtNumeroOrdemCompra);
+    validaPeriodo();
+}
+
+// --- F3 --------------------------------------------------------------------------------
+
+void TF_RelAcompanhamentoAdiantFornec::edtFornecedorKeyDown(QObject *, int Key, Qt::KeyboardModifiers)
+{
+    if (isF3(Key))
+        SpeedButton2->click();
+}
+
+void TF_RelAcompanhamentoAdiantFornec::NumEdit2KeyDown(QObject *, int Key, Qt::KeyboardModifiers)
+{
+    if (isF3(Key))
+        SpeedButton1->click();
+}
+
+void TF_RelAcompanhamentoAdiantFornec::edtOrdemVendaKeyDown(QObject *, int Key, Qt::KeyboardModifiers)
+{
+    if (isF3(Key))
+        BOrdemVenda->click();
+}
+
+void TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraKeyDown(QObject *, int Key, Qt::KeyboardModifiers)
+{
+    if (isF3(Key))
+        bOrdemCompra->click();
+}
+
+// --- lookups ---------------------------------------------------------------------------
+
+QVariant TF_RelAcompanhamentoAdiantFornec::pesquisa(const QString &sql, int resultField, int defaultField,
+                                                    int defaultOperator, const QString &orderField)
+{
+    TF_PesquisaGlobal5 *dialogo = F_PesquisaGlobal5;
+    std::unique_ptr<TF_PesquisaGlobal5> proprio;
+    if (!dialogo) {
+        // Outside the plug-in (no shared instance), a dialog of our own.
+        proprio = std::make_unique<TF_PesquisaGlobal5>(this);
+        dialogo = proprio.get();
+    }
+    return dialogo->Open(sql, resultField, defaultField, defaultOperator, pgWordSearch, orderField);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::SpeedButton2Click(QObject *)
+{
+    entraNoCampo(edtFornecedor);
+    const QVariant codigo = pesquisa(
+        QStringLiteral("SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", "
+                       "nome_fantasia \"Fantasia\" FROM VORTA_MAT.Fornecedor "
+                       "UNION ALL SELECT '< Todos >', 0, '', '' FROM dual"),
+        2, 1, 1, QString());
+    if (codigo.isNull())
+        return;
+    edtFornecedor->setText(codigo.toString());
+    edtFornecedorExit(edtFornecedor);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::SpeedButton1Click(QObject *)
+{
+    entraNoCampo(NumEdit2);
+    const QVariant codigo = pesquisa(
+        QStringLiteral("SELECT descricao \"Descrição\", codigo_empenho \"Código\" FROM VORTA_GER.empenho "
+                       "WHERE ativo = 1 AND tipo_empenho_financeiro = 1"),
+        2, 1, 1, QStringLiteral("Descrição"));
+    if (codigo.isNull())
+        return;
+    NumEdit2->setText(codigo.toString());
+    NumEdit2Exit(NumEdit2);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::BOrdemVendaClick(QObject *)
+{
+    entraNoCampo(edtOrdemVenda);
+    const QVariant id = pesquisa(
+        QStringLiteral("SELECT id_ordem_venda \"Código\", numero_referencia_frigorifico \"Contrato\", "
+                       "descricao \"Descrição\" FROM vorta_ven.ordem_venda WHERE codigo_empresa = ")
+            + QString::number(codigoEmpresa()) + QStringLiteral(" ORDER BY id_ordem_venda DESC"),
+        1, 2, 3, QString());
+    if (id.isNull())
+        return;
+    edtOrdemVenda->setValue(id.toDouble());
+    edtOrdemVendaExit(edtOrdemVenda);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::bOrdemCompraClick(QObject *)
+{
+    bool anoValido = false;
+    const qint64 ano = edtAnoOrdemCompra->text().trimmed().toLongLong(&anoValido);
+    if (!anoValido || ano == 0) {
+        mensagem(Msg::Icon::Warning, tr("Deve ser informado um ano válido para a Ordem Compra. Favor verificar !"));
+        focaCampo(edtAnoOrdemCompra);
+        abandona(edtAnoOrdemCompra);
+    }
+    entraNoCampo(edtNumeroOrdemCompra);
+
+    // Values of the window's own fields, written as whole numbers.
+    QString sql = QStringLiteral("SELECT DISTINCT OC.NUMERO_ORDEM_COMPRA \"Número\", OC.ANO_ORDEM_COMPRA \"Ano\" "
+                                 "FROM VORTA_MAT.ORDEM_COMPRA OC "
+                                 "WHERE vorta.permissao_empresa(OC.CODIGO_EMPRESA) = 1");
+    const double fornecedor = edtFornecedor->value();
+    if (fornecedor != 0)
+        sql += QStringLiteral(" AND OC.CODIGO_FORNECEDOR = ") + literal(fornecedor);
+    const double anoOrdem = edtAnoOrdemCompra->value();
+    if (anoOrdem != 0)
+        sql += QStringLiteral(" AND OC.ANO_ORDEM_COMPRA = ") + literal(anoOrdem);
+    const qint64 empresa = codigoEmpresa();
+    if (empresa != 0)
+        sql += QStringLiteral(" AND OC.CODIGO_EMPRESA = ") + QString::number(empresa);
+    sql += QStringLiteral(" ORDER BY OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA");
+
+    const QVariant numero = pesquisa(sql, 1, 1, 1, QString());
+    if (numero.isNull())
+        return;
+    edtNumeroOrdemCompra->setText(numero.toString());
+    edtNumeroOrdemCompraExit(edtNumeroOrdemCompra);
+}

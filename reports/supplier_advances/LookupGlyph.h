@@ -1,0 +1,6 @@
+#pragma once
+#include <QIcon>
+
+// The picture of the report window's lookup buttons: a small list with a
+// magnifying glass over it.
+QIcon lookupGlyph();

@@ -1,0 +1,405 @@
+#include "U_RelAcompanhamentoAdiantFornec.h"
+#include "LookupGlyph.h"
+#include "Statements.h"
+
+#include "forms/NumEdit.h"
+#include "platform/db/Query.h"
+#include "platform/report/DataPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/ui/EventGuard.h"
+#include "plugin/UtilRotinas.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int AlturaCampo = 21;
+constexpr int ColunaCampos = 125;
+
+QPalette navy(QPalette pal)
+{
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    return pal;
+}
+
+} // namespace
+
+TF_RelAcompanhamentoAdiantFornec::TF_RelAcompanhamentoAdiantFornec(QWidget *parent)
+    : TF_Print_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_RelAcompanhamentoAdiantFornec"));
+    setWindowTitle(tr("Relatório de Acompanhamento de Adiantamentos a Fornecedores"));
+    // The filters are placed by pixel below the tool bar, as designed.
+    formLayout()->addStretch(1);
+    resize(507, 382);
+
+    criaControles();
+    criaDados();
+    ligaEventos();
+}
+
+TF_RelAcompanhamentoAdiantFornec::~TF_RelAcompanhamentoAdiantFornec()
+{
+    // The layouts point into the pipelines and the pipelines at the queries.
+    ppReport1.reset();
+    ppReport2.reset();
+    ppDBPipeline1.reset();
+    ppDBPipeline2.reset();
+    ppDBPipeline3.reset();
+}
+
+// --- controls --------------------------------------------------------------------
+
+QLabel *TF_RelAcompanhamentoAdiantFornec::legenda(const QString &name, const QString &text, int yCampo, int xCampo)
+{
+    auto *l = new QLabel(text, this);
+    l->setObjectName(name);
+    constexpr int largura = 110;
+    l->setGeometry(xCampo - 5 - largura, yCampo, largura, AlturaCampo);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel *TF_RelAcompanhamentoAdiantFornec::rotuloNome(const QString &name, int x, int y)
+{
+    auto *l = new QLabel(QStringLiteral("< Todos >"), this);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setPalette(navy(l->palette()));
+    l->setGeometry(x, y, 507 - 6 - x, AlturaCampo);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+QToolButton *TF_RelAcompanhamentoAdiantFornec::botaoConsulta(const QString &name, int x, int y)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(tr("Consulta ..."));
+    b->setIcon(lookupGlyph());
+    b->setIconSize(QSize(16, 16));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setGeometry(x, y, 20, 20);
+    return b;
+}
+
+void TF_RelAcompanhamentoAdiantFornec::criaControles()
+{
+    auto numero = [this](const QString &name, int x, int y, int w) {
+        auto *e = new TNumEdit(this);
+        e->setObjectName(name);
+        e->setDecimals(0);
+        e->setAlignment(Qt::AlignRight);
+        e->setShowSeparator(true);
+        e->setValue(0);
+        e->setGeometry(x, y, w, AlturaCampo);
+        return e;
+    };
+    auto data = [this](const QString &name, int x, int y) {
+        auto *d = new QDateEdit(this);
+        d->setObjectName(name);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        d->setGeometry(x, y, 113, AlturaCampo);
+        return d;
+    };
+
+    // Company.
+    DBLookupComboBox1 = new QComboBox(this);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setGeometry(ColunaCampos, 65, 311, AlturaCampo);
+    Label1 = legenda(QStringLiteral("Label1"), tr("Empresa"), 65, ColunaCampos);
+
+    // Period.
+    cxDateEdit1 = data(QStringLiteral("cxDateEdit1"), ColunaCampos, 90);
+    Label2 = legenda(QStringLiteral("Label2"), tr("Período"), 90, ColunaCampos);
+    Label4 = new QLabel(tr(" a "), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(244, 90, 18, AlturaCampo);
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    cxDateEdit2 = data(QStringLiteral("cxDateEdit2"), 263, 90);
+
+    // Supplier, commitment, sales order: field, lookup button, name.
+    edtFornecedor = numero(QStringLiteral("edtFornecedor"), ColunaCampos, 114, 67);
+    Label5 = legenda(QStringLiteral("Label5"), tr("Fornecedor"), 114, ColunaCampos);
+    SpeedButton2 = botaoConsulta(QStringLiteral("SpeedButton2"), 194, 114);
+    Label3 = rotuloNome(QStringLiteral("Label3"), 218, 114);
+
+    NumEdit2 = numero(QStringLiteral("NumEdit2"), ColunaCampos, 139, 67);
+    Label6 = legenda(QStringLiteral("Label6"), tr("Conta Contábil"), 139, ColunaCampos);
+    SpeedButton1 = botaoConsulta(QStringLiteral("SpeedButton1"), 194, 139);
+    Label7 = rotuloNome(QStringLiteral("Label7"), 218, 139);
+
+    edtOrdemVenda = numero(QStringLiteral("edtOrdemVenda"), ColunaCampos, 163, 67);
+    Label8 = legenda(QStringLiteral("Label8"), tr("Ordem de Venda"), 163, ColunaCampos);
+    BOrdemVenda = botaoConsulta(QStringLiteral("BOrdemVenda"), 194, 163);
+    lblOrdemVenda = rotuloNome(QStringLiteral("lblOrdemVenda"), 218, 163);
+
+    // Purchase order: year and number share one label.
+    edtAnoOrdemCompra = numero(QStringLiteral("edtAnoOrdemCompra"), ColunaCampos, 186, 38);
+    Label9 = legenda(QStringLiteral("Label9"), tr("Ordem de Compra"), 186, ColunaCampos);
+    edtNumeroOrdemCompra = numero(QStringLiteral("edtNumeroOrdemCompra"), 164, 186, 59);
+    bOrdemCompra = botaoConsulta(QStringLiteral("bOrdemCompra"), 225, 186);
+    lblOrdemCompra = rotuloNome(QStringLiteral("lblOrdemCompra"), 249, 186);
+
+    cxDateEdit3 = data(QStringLiteral("cxDateEdit3"), 124, 210);
+    Label10 = legenda(QStringLiteral("Label10"), tr("Data Base"), 210, 124);
+
+    // Which advances.
+    cxCheckBox1 = new QCheckBox(tr("Pendentes"), this);
+    cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
+    cxCheckBox1->setGeometry(ColunaCampos, 235, 85, AlturaCampo);
+    cxCheckBox1->setChecked(true);
+    cxCheckBox2 = new QCheckBox(tr("Compensados"), this);
+    cxCheckBox2->setObjectName(QStringLiteral("cxCheckBox2"));
+    cxCheckBox2->setGeometry(212, 235, 110, AlturaCampo);
+    cxCheckBox2->setChecked(false);
+    Label11 = legenda(QStringLiteral("Label11"), tr("Adiantamentos"), 235, ColunaCampos);
+
+    // Listing kind, in its own borderless panel.
+    pnlopcao = new QFrame(this);
+    pnlopcao->setObjectName(QStringLiteral("pnlopcao"));
+    pnlopcao->setFrameShape(QFrame::NoFrame);
+    pnlopcao->setGeometry(121, 257, 200, 25);
+    cxRadioButton1 = new QRadioButton(tr("Analítico"), pnlopcao);
+    cxRadioButton1->setObjectName(QStringLiteral("cxRadioButton1"));
+    cxRadioButton1->setGeometry(4, 2, 85, AlturaCampo);
+    cxRadioButton2 = new QRadioButton(tr("Sintético"), pnlopcao);
+    cxRadioButton2->setObjectName(QStringLiteral("cxRadioButton2"));
+    cxRadioButton2->setGeometry(93, 2, 100, AlturaCampo);
+    grupoOpcao = new QButtonGroup(this);
+    grupoOpcao->setObjectName(QStringLiteral("grupoOpcao"));
+    grupoOpcao->addButton(cxRadioButton1);
+    grupoOpcao->addButton(cxRadioButton2);
+    cxRadioButton2->setChecked(true);
+    Label12 = legenda(QStringLiteral("Label12"), tr("Opção"), 259, ColunaCampos);
+
+    // Ordering, directly on the window: a group of its own.
+    rbOrdenacaoAlfabetica = new QRadioButton(tr("Alfabética"), this);
+    rbOrdenacaoAlfabetica->setObjectName(QStringLiteral("rbOrdenacaoAlfabetica"));
+    rbOrdenacaoAlfabetica->setGeometry(ColunaCampos, 286, 88, AlturaCampo);
+    rbOrdenacaoNumerica = new QRadioButton(tr("Numérica"), this);
+    rbOrdenacaoNumerica->setObjectName(QStringLiteral("rbOrdenacaoNumerica"));
+    rbOrdenacaoNumerica->setGeometry(217, 286, 100, AlturaCampo);
+    grupoOrdenacao = new QButtonGroup(this);
+    grupoOrdenacao->setObjectName(QStringLiteral("grupoOrdenacao"));
+    grupoOrdenacao->addButton(rbOrdenacaoAlfabetica);
+    grupoOrdenacao->addButton(rbOrdenacaoNumerica);
+    rbOrdenacaoNumerica->setChecked(true);
+    Label13 = legenda(QStringLiteral("Label13"), tr("Ordenação"), 286, ColunaCampos);
+
+    CheckBoxFiltraRede = new QCheckBox(tr("Utiliza Filtro de Fornecedores em Rede"), this);
+    CheckBoxFiltraRede->setObjectName(QStringLiteral("CheckBoxFiltraRede"));
+    CheckBoxFiltraRede->setGeometry(ColunaCampos, 317, 315, AlturaCampo);
+    CheckBoxFiltraRede->setChecked(false);
+
+    QWidget *ordem[] = {DBLookupComboBox1,  cxDateEdit1,        cxDateEdit2,     edtFornecedor,
+                        NumEdit2,           edtOrdemVenda,      edtAnoOrdemCompra, edtNumeroOrdemCompra,
+                        cxDateEdit3,        cxCheckBox1,        cxCheckBox2,     cxRadioButton1,
+                        cxRadioButton2,     rbOrdenacaoAlfabetica, rbOrdenacaoNumerica, CheckBoxFiltraRede};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::criaDados()
+{
+    auto consulta = [this](const QString &name) {
+        auto *q = new Query(this, QStringLiteral("Data_Base"));
+        q->setObjectName(name);
+        q->setSql(reportStatement(name));
+        return q;
+    };
+    Q_Empresa = consulta(QStringLiteral("Q_Empresa"));
+    Q_Relatorio = consulta(QStringLiteral("Q_Relatorio"));
+    Q_SubRelatorio = consulta(QStringLiteral("Q_SubRelatorio"));
+    Q_RelatorioSintetico = consulta(QStringLiteral("Q_RelatorioSintetico"));
+
+    DBLookupComboBox1->setModel(Q_Empresa->model());
+    DBLookupComboBox1->setModelColumn(1);   // RAZAO_SOCIAL
+
+    ppDBPipeline1 = std::make_unique<rpt::DBPipeline>(Q_Relatorio, QStringLiteral("ppDBPipeline1"));
+    ppDBPipeline1->closeAtEnd = true;
+    ppDBPipeline2 = std::make_unique<rpt::DBPipeline>(Q_RelatorioSintetico, QStringLiteral("ppDBPipeline2"));
+    ppDBPipeline3 = std::make_unique<rpt::DBPipeline>(Q_SubRelatorio, QStringLiteral("ppDBPipeline3"));
+
+    ppReport1 = std::make_unique<rpt::Report>(QStringLiteral("ppReport1"));
+    m_analitico = LayoutAnalitico::monta(*ppReport1, ppDBPipeline1.get(), ppDBPipeline3.get());
+    ppReport2 = std::make_unique<rpt::Report>(QStringLiteral("ppReport2"));
+    m_sintetico = LayoutSintetico::monta(*ppReport2, ppDBPipeline2.get());
+}
+
+void TF_RelAcompanhamentoAdiantFornec::ligaCampoCodigo(
+    TNumEdit *campo, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
+    void (TF_RelAcompanhamentoAdiantFornec::*keyDown)(QObject *, int, Qt::KeyboardModifiers))
+{
+    EventGuard::connect(campo, &TNumEdit::exited, this, [this, campo, exit] {
+        runExitCheck([&] {
+            try {
+                (this->*exit)(campo);
+            } catch (...) {
+                m_saidaRecusada = true;
+                throw;
+            }
+        });
+    });
+    EventGuard::connect(campo, &TNumEdit::keyDown, this,
+                        [this, campo, keyDown](int key, Qt::KeyboardModifiers shift) {
+                            (this->*keyDown)(campo, key, shift);
+                        });
+}
+
+void TF_RelAcompanhamentoAdiantFornec::ligaEventos()
+{
+    // Both report buttons run one handler that tells them apart.
+    bindReportButtons([this](QObject *sender) { B_VisualizaClick(sender); });
+
+    ligaCampoCodigo(edtFornecedor, &TF_RelAcompanhamentoAdiantFornec::edtFornecedorExit,
+                    &TF_RelAcompanhamentoAdiantFornec::edtFornecedorKeyDown);
+    ligaCampoCodigo(NumEdit2, &TF_RelAcompanhamentoAdiantFornec::NumEdit2Exit,
+                    &TF_RelAcompanhamentoAdiantFornec::NumEdit2KeyDown);
+    ligaCampoCodigo(edtOrdemVenda, &TF_RelAcompanhamentoAdiantFornec::edtOrdemVendaExit,
+                    &TF_RelAcompanhamentoAdiantFornec::edtOrdemVendaKeyDown);
+    ligaCampoCodigo(edtNumeroOrdemCompra, &TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraExit,
+                    &TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraKeyDown);
+
+    EventGuard::connect(SpeedButton2, &QToolButton::clicked, this, [this](bool) { SpeedButton2Click(SpeedButton2); });
+    EventGuard::connect(SpeedButton1, &QToolButton::clicked, this, [this](bool) { SpeedButton1Click(SpeedButton1); });
+    EventGuard::connect(BOrdemVenda, &QToolButton::clicked, this, [this](bool) { BOrdemVendaClick(BOrdemVenda); });
+    EventGuard::connect(bOrdemCompra, &QToolButton::clicked, this, [this](bool) { bOrdemCompraClick(bOrdemCompra); });
+
+    // The combo moves Q_Empresa's cursor to the chosen company.
+    EventGuard::connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && Q_Empresa->isOpen() && index < Q_Empresa->recordCount())
+            Q_Empresa->moveTo(index);
+    });
+
+    Q_Relatorio->beforeOpen = [this](Query &q) { Q_RelatorioBeforeOpen(q); };
+    Q_SubRelatorio->beforeOpen = [this](Query &q) { Q_SubRelatorioBeforeOpen(q); };
+    Q_RelatorioSintetico->beforeOpen = [this](Query &q) { Q_RelatorioSinteticoBeforeOpen(q); };
+
+    ppReport1->beforePrint = [this] { ppReport1BeforePrint(); };
+    m_analitico.ppDetailBand1->beforePrint = [this] { ppDetailBand1BeforePrint(); };
+    ppReport2->beforePrint = [this] { ppReport2BeforePrint(); };
+    ppReport2->detail().beforePrint = [this] { reportaProgresso(*ppReport2); };
+}
+
+// --- show ------------------------------------------------------------------------
+
+void TF_RelAcompanhamentoAdiantFornec::FormShow(QObject *Sender)
+{
+    TF_Print_Form5::FormShow(Sender);
+    Q_Empresa->open();
+    setEmpresa(RetornaEmpresaAtual());
+    cxDateEdit1->setDate(RetornaDataHoraServidor().date());
+    cxDateEdit2->setDate(RetornaDataHoraServidor().date());
+    cxDateEdit3->setDate(RetornaDataHoraServidor().date());
+    // The workstation's year, not the server's.
+    edtAnoOrdemCompra->setValue(QDate::currentDate().year());
+}
+
+void TF_RelAcompanhamentoAdiantFornec::carregaPadroes()
+{
+    FormShow(this);
+}
+
+// --- filters set in code -------------------------------------------------------------
+
+bool TF_RelAcompanhamentoAdiantFornec::setEmpresa(int codigo)
+{
+    if (!Q_Empresa->isOpen())
+        Q_Empresa->open();
+    const int campo = Q_Empresa->fieldIndex(QStringLiteral("codigo"));
+    for (int row = 0; row < Q_Empresa->recordCount(); ++row) {
+        if (Q_Empresa->valueAt(row, campo).toLongLong() == codigo) {
+            DBLookupComboBox1->setCurrentIndex(row);
+            Q_Empresa->moveTo(row);
+            return true;
+        }
+    }
+    // Not among the user's companies: no name shown, the first row
+    // ("<Todas>") stays current.
+    DBLookupComboBox1->setCurrentIndex(-1);
+    Q_Empresa->first();
+    return false;
+}
+
+int TF_RelAcompanhamentoAdiantFornec::empresa() const
+{
+    return int(codigoEmpresa());
+}
+
+qint64 TF_RelAcompanhamentoAdiantFornec::codigoEmpresa() const
+{
+    if (!Q_Empresa->isOpen())
+        Q_Empresa->open();
+    return Q_Empresa->value(QStringLiteral("codigo")).toLongLong();
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setPeriodo(const QDate &inicial, const QDate &final)
+{
+    cxDateEdit1->setDate(inicial);
+    cxDateEdit2->setDate(final);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setDataBase(const QDate &base)
+{
+    cxDateEdit3->setDate(base);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setFornecedor(double codigo)
+{
+    edtFornecedor->setValue(codigo);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setFiltraRede(bool on)
+{
+    CheckBoxFiltraRede->setChecked(on);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setEmpenho(double codigo)
+{
+    NumEdit2->setValue(codigo);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setOrdemVenda(double id)
+{
+    edtOrdemVenda->setValue(id);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setOrdemCompra(double ano, double numero)
+{
+    edtAnoOrdemCompra->setValue(ano);
+    edtNumeroOrdemCompra->setValue(numero);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setPendentes(bool on)
+{
+    cxCheckBox1->setChecked(on);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setCompensados(bool on)
+{
+    cxCheckBox2->setChecked(on);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setAnalitico(bool on)
+{
+    (on ? cxRadioButton1 : cxRadioButton2)->setChecked(true);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setOrdenacaoAlfabetica(bool on)
+{
+    (on ? rbOrdenacaoAlfabetica : rbOrdenacaoNumerica)->setChecked(true);
+}

@@ -1,0 +1,231 @@
+#pragma once
+#include "LayoutAnalitico.h"
+#include "LayoutSintetico.h"
+#include "ValidationError.h"
+
+#include "forms/C_Print_Form5.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QDate>
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QRadioButton;
+class QToolButton;
+class Query;
+class TNumEdit;
+namespace rpt {
+class DBPipeline;
+class Report;
+}
+
+// "Relatório de Acompanhamento de Adiantamentos a Fornecedores": the filter
+// window of the supplier advance report. The user picks company, period,
+// supplier, commitment, orders, base date and which advances to list; the
+// two report buttons bind the filters to the report's statements and send
+// the analytic (ppReport1) or synthetic (ppReport2) layout to the preview
+// window or the printer.
+//
+// Driving it without a user (the command-line runner)
+// ---------------------------------------------------
+// The window works without being shown:
+//
+//     TF_RelAcompanhamentoAdiantFornec f;
+//     f.setNaoInterativo(true);   // checks raise ValidationError, no boxes
+//     f.carregaPadroes();         // what showing the window sets
+//     f.setEmpresa(1); f.setPeriodo(ini, fim); f.setFornecedor(9); ...
+//     f.validaFiltros();          // the window's field and period checks
+//     f.progresso = [](int feitos, int total) { ... };
+//     f.gerarPdf("/tmp/x.pdf");   // or: Query *q = f.abreListagem();
+//
+// Every setter writes the control the user would type into, so the checks
+// and the run read the same values either way. In non-interactive mode a
+// refused filter raises ValidationError with the window's own message (and
+// the side effects the window has: a refused sales order is reset to 0);
+// in interactive mode the same checks show their message box, put the focus
+// on the field and end the action with a silent abort.
+class TF_RelAcompanhamentoAdiantFornec : public TF_Print_Form5
+{
+    Q_OBJECT
+public:
+    explicit TF_RelAcompanhamentoAdiantFornec(QWidget *parent = nullptr);
+    ~TF_RelAcompanhamentoAdiantFornec() override;
+
+    // --- filter controls, in tab order -----------------------------------------
+    QComboBox *DBLookupComboBox1 = nullptr;   // rows of Q_Empresa (index = its row)
+    QDateEdit *cxDateEdit1 = nullptr;
+    QDateEdit *cxDateEdit2 = nullptr;
+    TNumEdit *edtFornecedor = nullptr;
+    TNumEdit *NumEdit2 = nullptr;              // commitment ("Conta Contábil")
+    TNumEdit *edtOrdemVenda = nullptr;
+    TNumEdit *edtAnoOrdemCompra = nullptr;
+    TNumEdit *edtNumeroOrdemCompra = nullptr;
+    QDateEdit *cxDateEdit3 = nullptr;          // base date
+    QCheckBox *cxCheckBox1 = nullptr;          // "Pendentes"
+    QCheckBox *cxCheckBox2 = nullptr;          // "Compensados"
+    QFrame *pnlopcao = nullptr;
+    QRadioButton *cxRadioButton1 = nullptr;    // "Analítico"
+    QRadioButton *cxRadioButton2 = nullptr;    // "Sintético"
+    QRadioButton *rbOrdenacaoAlfabetica = nullptr;
+    QRadioButton *rbOrdenacaoNumerica = nullptr;
+    QCheckBox *CheckBoxFiltraRede = nullptr;
+    QButtonGroup *grupoOpcao = nullptr;
+    QButtonGroup *grupoOrdenacao = nullptr;
+
+    // Captions beside the fields.
+    QLabel *Label1 = nullptr;    // "Empresa"
+    QLabel *Label2 = nullptr;    // "Período"
+    QLabel *Label4 = nullptr;    // " a "
+    QLabel *Label5 = nullptr;    // "Fornecedor"
+    QLabel *Label6 = nullptr;    // "Conta Contábil"
+    QLabel *Label8 = nullptr;    // "Ordem de Venda"
+    QLabel *Label9 = nullptr;    // "Ordem de Compra"
+    QLabel *Label10 = nullptr;   // "Data Base"
+    QLabel *Label11 = nullptr;   // "Adiantamentos"
+    QLabel *Label12 = nullptr;   // "Opção"
+    QLabel *Label13 = nullptr;   // "Ordenação"
+
+    // Name labels.
+    QLabel *Label3 = nullptr;          // supplier name
+    QLabel *Label7 = nullptr;          // commitment description
+    QLabel *lblOrdemVenda = nullptr;   // sales order contract reference
+    QLabel *lblOrdemCompra = nullptr;  // purchase order
+
+    // Lookup buttons.
+    QToolButton *SpeedButton2 = nullptr;   // supplier
+    QToolButton *SpeedButton1 = nullptr;   // commitment
+    QToolButton *BOrdemVenda = nullptr;
+    QToolButton *bOrdemCompra = nullptr;
+
+    // --- data and layouts ---------------------------------------------------------
+    Query *Q_Empresa = nullptr;
+    Query *Q_Relatorio = nullptr;
+    Query *Q_SubRelatorio = nullptr;
+    Query *Q_RelatorioSintetico = nullptr;
+    std::unique_ptr<rpt::DBPipeline> ppDBPipeline1;   // Q_Relatorio, closes it at the end
+    std::unique_ptr<rpt::DBPipeline> ppDBPipeline2;   // Q_RelatorioSintetico
+    std::unique_ptr<rpt::DBPipeline> ppDBPipeline3;   // Q_SubRelatorio
+    std::unique_ptr<rpt::Report> ppReport1;           // analytic
+    std::unique_ptr<rpt::Report> ppReport2;           // synthetic
+    const LayoutAnalitico &analitico() const { return m_analitico; }
+    const LayoutSintetico &sintetico() const { return m_sintetico; }
+
+    // --- handlers -------------------------------------------------------------------
+    void FormShow(QObject *Sender) override;
+    void B_VisualizaClick(QObject *Sender) override;
+    void SpeedButton2Click(QObject *Sender);
+    void SpeedButton1Click(QObject *Sender);
+    void BOrdemVendaClick(QObject *Sender);
+    void bOrdemCompraClick(QObject *Sender);
+    void edtFornecedorExit(QObject *Sender);
+    void NumEdit2Exit(QObject *Sender);
+    void edtOrdemVendaExit(QObject *Sender);
+    void edtNumeroOrdemCompraExit(QObject *Sender);
+    void edtFornecedorKeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
+    void NumEdit2KeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
+    void edtOrdemVendaKeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
+    void edtNumeroOrdemCompraKeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
+    void Q_RelatorioBeforeOpen(Query &DataSet);
+    void Q_SubRelatorioBeforeOpen(Query &DataSet);
+    void Q_RelatorioSinteticoBeforeOpen(Query &DataSet);
+    void ppDetailBand1BeforePrint();
+    void ppReport1BeforePrint();
+    void ppReport2BeforePrint();
+
+    // --- driving without a user -------------------------------------------------------
+    // Non-interactive: a refused filter raises ValidationError instead of
+    // showing its message box (and the focus is left alone).
+    void setNaoInterativo(bool on) { m_naoInterativo = on; }
+    bool naoInterativo() const { return m_naoInterativo; }
+    // The last message a check gave (shown or raised), with its kind.
+    QString ultimaMensagem() const { return m_ultimaMensagem; }
+    Msg::Icon ultimoIcone() const { return m_ultimoIcone; }
+
+    // The defaults of a shown window: company list and current company,
+    // server date in the three dates, the workstation's year.
+    void carregaPadroes();
+
+    // Company by code (0 = "<Todas>"). False, with the combo showing no
+    // company and the run covering every permitted one (as the window
+    // does for a current company outside the list), when the code is not
+    // among the user's companies.
+    bool setEmpresa(int codigo);
+    int empresa() const;   // code of Q_Empresa's current row
+    void setPeriodo(const QDate &inicial, const QDate &final);
+    void setDataBase(const QDate &base);
+    void setFornecedor(double codigo);
+    void setFiltraRede(bool on);
+    void setEmpenho(double codigo);
+    void setOrdemVenda(double id);
+    void setOrdemCompra(double ano, double numero);
+    void setPendentes(bool on);
+    void setCompensados(bool on);
+    void setAnalitico(bool on);              // false: synthetic
+    void setOrdenacaoAlfabetica(bool on);    // false: numeric
+
+    // The window's checks as a run without a user needs them: the four
+    // field checks in tab order (supplier, commitment, sales order,
+    // purchase order), then the period. Raises ValidationError in
+    // non-interactive mode (SilentAbort after the box otherwise).
+    void validaFiltros();
+    // The period check of a run alone.
+    void validaPeriodo();
+
+    // The chosen layout (ppReport1 or ppReport2).
+    rpt::Report &relatorioEscolhido() const;
+    // A run to a PDF file through the report's "PDFFile" device: the
+    // period check, the binding of a run, then the chosen layout printed.
+    void gerarPdf(const QString &arquivo);
+    // The listing's rows for spreadsheets: the period check, the binding
+    // of a run, then Q_Relatorio (the analytic master rows) or
+    // Q_RelatorioSintetico opened through their before-open handlers.
+    // The query stays open and belongs to the window.
+    Query *abreListagem();
+
+    // Called while a layout prints: rows printed so far and the total.
+    std::function<void(int feitos, int total)> progresso;
+
+protected:
+    // Binds the filters to the chosen layout's statements (and opens the
+    // movement rows of the analytic one when `comMovimentos`).
+    void preparaExecucao(bool comMovimentos);
+    void bindParametros(Query &q);
+    void bindOrdens(Query &q);
+
+private:
+    void criaControles();
+    void criaDados();
+    void ligaEventos();
+    QLabel *legenda(const QString &name, const QString &text, int yCampo, int xCampo);
+    QLabel *rotuloNome(const QString &name, int x, int y);
+    QToolButton *botaoConsulta(const QString &name, int x, int y);
+    void ligaCampoCodigo(TNumEdit *campo, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
+                         void (TF_RelAcompanhamentoAdiantFornec::*keyDown)(QObject *, int, Qt::KeyboardModifiers));
+
+    // A check's message: a box, or remembered for the error to come.
+    void mensagem(Msg::Icon icon, const QString &text);
+    // Ends the refused action: a silent abort after the box, or the
+    // ValidationError in non-interactive mode.
+    [[noreturn]] void abandona(QWidget *campo);
+    void focaCampo(QWidget *campo);
+    // Moves the focus to a lookup's field so the field being left is checked
+    // first; ends the click when that check refused.
+    void entraNoCampo(QWidget *campo);
+    QVariant pesquisa(const QString &sql, int resultField, int defaultField, int defaultOperator,
+                      const QString &orderField);
+    qint64 codigoEmpresa() const;
+    void reportaProgresso(rpt::Report &report);
+
+    LayoutAnalitico m_analitico;
+    LayoutSintetico m_sintetico;
+    bool m_naoInterativo = false;
+    bool m_saidaRecusada = false;
+    QString m_ultimaMensagem;
+    Msg::Icon m_ultimoIcone = Msg::Icon::Warning;
+};
