@@ -1,0 +1,165 @@
+#include "ReportFormFixture.h"
+#include "TestDatabase.h"
+#include "TestLocale.h"
+
+#include "lookup/C_PesquisaGlobal5.h"
+#include "platform/db/Database.h"
+#include "platform/report/PageModel.h"
+#include "platform/report/ReportDevices.h"
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+ReportFormDatabase::ReportFormDatabase()
+    : m_db(std::make_unique<TestDatabase>(QStringLiteral("host")))
+{
+    useBrazilianLocale();
+    m_component = std::make_unique<Database>(QStringLiteral("Data_Base"));
+    m_component->attach(QStringLiteral("host"));
+    setSessionCompany(1);
+    if (!F_PesquisaGlobal5) {
+        m_search = std::make_unique<TF_PesquisaGlobal5>();
+        F_PesquisaGlobal5 = m_search.get();
+    }
+}
+
+ReportFormDatabase::~ReportFormDatabase()
+{
+    if (m_search) {
+        F_PesquisaGlobal5 = nullptr;
+        m_search.reset();
+    }
+    m_component.reset();
+    m_db.reset();
+}
+
+bool ReportFormDatabase::exec(const QString &sql) const
+{
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("host")));
+    if (!q.exec(sql)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+QVariant ReportFormDatabase::scalar(const QString &sql) const
+{
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("host")));
+    if (!q.exec(sql) || !q.next()) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return {};
+    }
+    return q.value(0);
+}
+
+void ReportFormDatabase::setSessionCompany(const QVariant &codigo) const
+{
+    exec(QStringLiteral("select vorta.pkg_vorta__set_empresa(%1)")
+             .arg(codigo.isNull() ? QStringLiteral("null") : codigo.toString()));
+}
+
+MessageLog::MessageLog()
+{
+    Msg::setResponder([this](Msg::Icon icon, const QString &, const QString &text, Msg::Buttons) {
+        entries.append({icon, text});
+        return Msg::Answer::Ok;
+    });
+}
+
+MessageLog::~MessageLog()
+{
+    Msg::setResponder(nullptr);
+}
+
+QStringList MessageLog::texts() const
+{
+    QStringList out;
+    for (const Entry &e : entries)
+        out << e.text;
+    return out;
+}
+
+ErrorLog::ErrorLog()
+{
+    Application::instance().setExceptionHandler([this](std::exception_ptr e) {
+        messages << Application::messageOf(e);
+    });
+}
+
+ErrorLog::~ErrorLog()
+{
+    Application::instance().clearExceptionHandler();
+}
+
+ModalDriver::ModalDriver(std::function<void(QDialog *)> action)
+    : m_timer(new QTimer), m_ran(std::make_shared<bool>(false))
+{
+    m_timer->setInterval(10);
+    QTimer *timer = m_timer;
+    std::shared_ptr<bool> ran = m_ran;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ran, action] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        QCoreApplication::processEvents();
+        if (!dialog->isVisible())
+            return;
+        *ran = true;
+        action(dialog);
+        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog)
+            dialog->reject();
+    });
+    m_timer->start();
+}
+
+ModalDriver::~ModalDriver()
+{
+    delete m_timer;
+}
+
+PrinterToPdf::PrinterToPdf()
+{
+    static QTemporaryDir dir;
+    static int n = 0;
+    fileName = dir.filePath(QStringLiteral("printed%1.pdf").arg(++n));
+    rpt::devices::setPrinterHook([this](QPrinter &printer, bool) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fileName);
+        ++prints;
+        return true;
+    });
+}
+
+PrinterToPdf::~PrinterToPdf()
+{
+    rpt::devices::setPrinterHook(nullptr);
+}
+
+QStringList textsOn(const rpt::PageModel &model, const rpt::Component *c)
+{
+    return model.textsOf(c);
+}
+
+const rpt::PageItem *itemOf(const rpt::PageModel &model, const rpt::Component *c, int page)
+{
+    const auto items = model.itemsOf(c, page);
+    return items.empty() ? nullptr : items.front();
+}
+
+QString poppler(const QString &tool, const QStringList &args)
+{
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}

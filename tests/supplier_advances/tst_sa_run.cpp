@@ -1,0 +1,319 @@
+// A run of the report window: the filters bound to the statements, the
+// optional blocks switched before each statement opens, the device of each
+// button, database errors, and the runs without a user (PDF, listing rows,
+// progress).
+#include "ReportFormFixture.h"
+
+#include "forms/NumEdit.h"
+#include "forms/U_Preview.h"
+#include "platform/db/Query.h"
+#include "platform/report/Components.h"
+#include "platform/report/PageModel.h"
+#include "platform/report/Report.h"
+#include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+using Form = TF_RelAcompanhamentoAdiantFornec;
+using Type = SqlParam::Type;
+
+std::unique_ptr<Form> shownForm()
+{
+    auto f = std::make_unique<Form>();
+    f->show();
+    if (!QTest::qWaitForWindowActive(f.get()))
+        qWarning("the report window did not become active");
+    return f;
+}
+
+// "on", "off" or "absent" for an optional block of the statement.
+QString blockState(const Query &q, const QString &name)
+{
+    const QString text = q.sqlText();
+    const bool on = text.contains("/*" + name + "(I)*/") && text.contains("/*" + name + "(F)*/");
+    const bool off = text.contains("/*" + name + "(R)") && text.contains(name + "(R)*/");
+    if (on && !off)
+        return QStringLiteral("on");
+    if (off && !on)
+        return QStringLiteral("off");
+    if (!on && !off)
+        return QStringLiteral("absent");
+    return QStringLiteral("mixed");
+}
+
+} // namespace
+
+class TstSaRun : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ReportFormDatabase> db;
+
+private slots:
+    void initTestCase() { db = std::make_unique<ReportFormDatabase>(); }
+    void cleanupTestCase() { db.reset(); }
+
+    // Print button: every filter bound by name and type, the blocks as the
+    // ordering and the orders ask, the layout's check boxes set.
+    void binding_data()
+    {
+        QTest::addColumn<bool>("analytic");
+        QTest::addColumn<bool>("alphabetic");
+        QTest::addColumn<double>("purchaseOrder");
+        QTest::addColumn<double>("salesOrder");
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("synthetic, numeric") << false << false << 0.0 << 0.0 << false << true << false;
+        QTest::newRow("synthetic, alphabetic, both orders") << false << true << 1003.0 << 5002.0 << true << false << true;
+        QTest::newRow("analytic, numeric, purchase order") << true << false << 1005.0 << 0.0 << false << true << true;
+        QTest::newRow("analytic, alphabetic, sales order") << true << true << 0.0 << 5001.0 << true << false << false;
+    }
+    void binding()
+    {
+        QFETCH(bool, analytic);
+        QFETCH(bool, alphabetic);
+        QFETCH(double, purchaseOrder);
+        QFETCH(double, salesOrder);
+        QFETCH(bool, network);
+        QFETCH(bool, pending);
+        QFETCH(bool, settled);
+
+        MessageLog log;
+        ErrorLog errors;
+        PrinterToPdf printer;
+        auto f = shownForm();
+        f->setEmpresa(1);
+        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setDataBase(QDate(2026, 6, 30));
+        f->setFornecedor(9);
+        f->setEmpenho(104);
+        f->setFiltraRede(network);
+        f->setOrdemCompra(2026, purchaseOrder);
+        f->setOrdemVenda(salesOrder);
+        f->setPendentes(pending);
+        f->setCompensados(settled);
+        f->setAnalitico(analytic);
+        f->setOrdenacaoAlfabetica(alphabetic);
+        f->B_Imprime->click();
+        QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join('|')));
+        QVERIFY(log.entries.isEmpty());
+        QCOMPARE(printer.prints, 1);
+
+        Query *main = analytic ? f->Q_Relatorio : f->Q_RelatorioSintetico;
+        const struct
+        {
+            const char *name;
+            Type type;
+            QVariant value;
+        } expected[] = {
+            {"codigo_empresa", Type::Float, 1.0},
+            {"codigo_fornecedor", Type::Float, 9.0},
+            {"empenho", Type::Float, 104.0},
+            {"data_inicial", Type::Date, QDate(2026, 1, 1)},
+            {"data_final", Type::Date, QDate(2026, 12, 31)},
+            {"data_base", Type::Date, QDate(2026, 6, 30)},
+            {"filtra_rede", Type::Float, network ? 1.0 : 0.0},
+            {"pendente", Type::String, pending ? "S" : "N"},
+            {"compensado", Type::String, settled ? "S" : "N"},
+            {"NUMERO_ORDEM_COMPRA", Type::Float, purchaseOrder},
+            {"ANO_ORDEM_COMPRA", Type::Float, 2026.0},
+            {"ID_ORDEM_VENDA", Type::Float, salesOrder},
+        };
+        for (const auto &e : expected) {
+            SqlParam &p = main->paramByName(e.name);
+            QVERIFY2(p.type() == e.type, e.name);
+            QVERIFY2(p.value() == e.value, e.name);
+        }
+        QCOMPARE(blockState(*main, "ORDEM_NUMERICA"), alphabetic ? "off" : "on");
+        QCOMPARE(blockState(*main, "ORDEM_ALFABETICA"), alphabetic ? "on" : "off");
+        QCOMPARE(blockState(*main, "ORDEM_COMPRA"), purchaseOrder > 0 ? "on" : "off");
+        QCOMPARE(blockState(*main, "ORDEM_VENDA"), salesOrder > 0 ? "on" : "off");
+
+        if (analytic) {
+            // The movement rows: the same nine filters, only the ordering
+            // blocks; left open after the run, the master rows closed.
+            Query *sub = f->Q_SubRelatorio;
+            for (int i = 0; i < 9; ++i) {
+                SqlParam &p = sub->paramByName(expected[i].name);
+                QVERIFY2(p.type() == expected[i].type && p.value() == expected[i].value, expected[i].name);
+            }
+            QVERIFY(!sub->hasParam("NUMERO_ORDEM_COMPRA"));
+            QCOMPARE(blockState(*sub, "ORDEM_NUMERICA"), alphabetic ? "off" : "on");
+            QCOMPARE(blockState(*sub, "ORDEM_ALFABETICA"), alphabetic ? "on" : "off");
+            QCOMPARE(blockState(*sub, "ORDEM_COMPRA"), "absent");
+            QVERIFY(sub->isOpen());
+            QVERIFY(!f->Q_Relatorio->isOpen());
+            QCOMPARE(f->analitico().myCheckBox1->checked, pending);
+            QCOMPARE(f->analitico().myCheckBox2->checked, settled);
+            QCOMPARE(f->ppReport1->deviceType, rpt::DevicePrinter);
+        } else {
+            QVERIFY(f->Q_RelatorioSintetico->isOpen());
+            QCOMPARE(f->sintetico().myCheckBox3->checked, pending);
+            QCOMPARE(f->sintetico().myCheckBox4->checked, settled);
+            QCOMPARE(f->ppReport2->deviceType, rpt::DevicePrinter);
+        }
+    }
+
+    // Switching a block off and on between runs brings its parameters back.
+    void blocksBetweenRuns()
+    {
+        PrinterToPdf printer;
+        auto f = shownForm();
+        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setAnalitico(true);
+        f->setCompensados(true);
+        f->setOrdemCompra(2026, 1005);
+        f->B_Imprime->click();
+        QCOMPARE(blockState(*f->Q_Relatorio, "ORDEM_COMPRA"), "on");
+        f->setOrdemCompra(2026, 0);
+        f->B_Imprime->click();
+        QCOMPARE(blockState(*f->Q_Relatorio, "ORDEM_COMPRA"), "off");
+        f->setOrdemCompra(2026, 1003);
+        f->B_Imprime->click();
+        QCOMPARE(blockState(*f->Q_Relatorio, "ORDEM_COMPRA"), "on");
+        QCOMPARE(f->Q_Relatorio->paramByName("NUMERO_ORDEM_COMPRA").value().toDouble(), 1003.0);
+        QCOMPARE(printer.prints, 3);
+        // Only advances of that purchase order were listed, by date.
+        QCOMPARE(f->ppReport1->pages()->textsOf(f->ppReport1->detail().find("txtCHAVE")),
+                 (QStringList{"1005", "1037", "1020"}));
+    }
+
+    // "&Visualiza" shows the chosen layout in the preview window.
+    void showButtonPreviews()
+    {
+        MessageLog log;
+        ErrorLog errors;
+        auto f = shownForm();
+        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setAnalitico(true);
+        bool preview = false;
+        int pages = 0;
+        ModalDriver driver([&](QDialog *d) {
+            auto *w = qobject_cast<TF_Preview *>(d);
+            preview = w != nullptr;
+            if (w && f->ppReport1->pages())
+                pages = f->ppReport1->pages()->pageCount();
+            d->close();
+        });
+        f->B_Visualiza->click();
+        QVERIFY(driver.ran());
+        QVERIFY(preview);
+        QVERIFY(pages > 1);
+        QCOMPARE(f->ppReport1->deviceType, rpt::DeviceScreen);
+        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(!f->botaoClicado());
+    }
+
+    // A statement the database rejects reaches the exception handler; the
+    // window stays usable for the next run.
+    void databaseErrorLeavesWindowUsable()
+    {
+        MessageLog log;
+        ErrorLog errors;
+        PrinterToPdf printer;
+        QVERIFY(db->exec("INSERT INTO vorta_fin.historico_ocorrencia (id_historico_ocorrencia, "
+                         "sequencial_titulo_pagar, id_ocorrencia_pagar, data, observacao, complemento, usuario) "
+                         "VALUES (99, 1004, 7, '2026-05-01', 'Compensação', 'amanhã', 'VORTA_APP')"));
+        struct Cleanup
+        {
+            ReportFormDatabase &db;
+            ~Cleanup() { db.exec("DELETE FROM vorta_fin.historico_ocorrencia WHERE id_historico_ocorrencia = 99"); }
+        } cleanup{*db};
+        auto f = shownForm();
+        f->setEmpresa(0);
+        f->setAnalitico(true);
+        f->setCompensados(true);
+        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->B_Imprime->click();
+        QCOMPARE(errors.messages.size(), 1);
+        QCOMPARE(printer.prints, 0);
+        QVERIFY(!f->botaoClicado());
+
+        QVERIFY(db->exec("DELETE FROM vorta_fin.historico_ocorrencia WHERE id_historico_ocorrencia = 99"));
+        f->B_Imprime->click();
+        QCOMPARE(errors.messages.size(), 1);
+        QCOMPARE(printer.prints, 1);
+    }
+
+    // Without a user: the listing's rows, a PDF, progress.
+    void listingRows_data()
+    {
+        QTest::addColumn<bool>("analytic");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("values");
+        // Supplier 6: company 1 by date, then companies 2 and 3.
+        QTest::newRow("analytic master rows") << true << "CHAVE" << QStringList{"1003", "1039", "1009", "1026", "1033"};
+        QTest::newRow("synthetic rows") << false << "VALOR_ADIANTAMENTO" << QStringList{"53000", "16000", "27000"};
+    }
+    void listingRows()
+    {
+        QFETCH(bool, analytic);
+        QFETCH(QString, column);
+        QFETCH(QStringList, values);
+        Form f;
+        f.setNaoInterativo(true);
+        f.carregaPadroes();
+        f.setEmpresa(0);
+        f.setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f.setDataBase(QDate(2026, 12, 31));
+        f.setCompensados(true);
+        f.setFornecedor(6);
+        f.setAnalitico(analytic);
+        f.validaFiltros();
+        Query *q = f.abreListagem();
+        QCOMPARE(q, analytic ? f.Q_Relatorio : f.Q_RelatorioSintetico);
+        QVERIFY(q->isOpen());
+        QStringList got;
+        for (q->first(); !q->eof(); q->next())
+            got << QString::number(q->value(column).toDouble(), 'f', 0);
+        QCOMPARE(got, values);
+        if (analytic)
+            QVERIFY(!f.Q_SubRelatorio->isOpen());
+    }
+
+    void pdfWithProgress_data()
+    {
+        QTest::addColumn<bool>("analytic");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("analytic") << true << "Acompanhamento de Adiantamento a Fornecedores - Analítico";
+        QTest::newRow("synthetic") << false << "Acompanhamento de Adiantamento a Fornecedores - Sintético";
+    }
+    void pdfWithProgress()
+    {
+        QFETCH(bool, analytic);
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("listagem.pdf");
+        Form f;
+        f.setNaoInterativo(true);
+        f.carregaPadroes();
+        f.setEmpresa(0);
+        f.setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f.setDataBase(QDate(2026, 12, 31));
+        f.setCompensados(true);
+        f.setAnalitico(analytic);
+        QList<QPair<int, int>> steps;
+        f.progresso = [&](int done, int total) { steps.append({done, total}); };
+        f.gerarPdf(file);
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.last().first, steps.last().second);
+        for (int i = 0; i < steps.size(); ++i)
+            QCOMPARE(steps[i].first, i + 1);
+        QCOMPARE(f.relatorioEscolhido().deviceType, rpt::DevicePdfFile);
+        const QString info = poppler("pdfinfo", {file});
+        QVERIFY2(info.contains("842 x 595"), qPrintable(info));
+        const QString text = poppler("pdftotext", {"-layout", file, "-"});
+        QVERIFY(text.contains(title));
+        QVERIFY(text.contains("FIN081"));
+        QVERIFY(text.contains("CORVANE Software"));
+    }
+};
+
+QTEST_MAIN(TstSaRun)
+#include "tst_sa_run.moc"
