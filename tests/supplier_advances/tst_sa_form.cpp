@@ -500,6 +500,26 @@ private slots:
         QCOMPARE(log.texts(), QStringList{"Empenho Desativado!!"});
         QCOMPARE(QApplication::focusWidget(), f->NumEdit2);
     }
+
+    // A picture of the window with its defaults, when SA_PICTURES names a
+    // folder.
+    void windowPicture()
+    {
+        const QString folder = qEnvironmentVariable("SA_PICTURES");
+        if (folder.isEmpty())
+            QSKIP("SA_PICTURES not set");
+        auto f = shownForm();
+        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setDataBase(QDate(2026, 12, 31));
+        f->edtAnoOrdemCompra->setValue(2026);
+        f->setFornecedor(6);
+        f->edtFornecedorExit(f->edtFornecedor);
+        f->setCompensados(true);
+        f->setAnalitico(true);
+        f->cxDateEdit1->setFocus();
+        QTest::qWait(200);
+        QVERIFY(f->grab().save(folder + "/report_window.png"));
+    }
 };
 
 QTEST_MAIN(TstSaForm)

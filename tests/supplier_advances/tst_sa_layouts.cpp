@@ -692,6 +692,28 @@ private slots:
         QCOMPARE(itemOf(*m, syntheticItem(f, "lblTotal"))->text, QStringLiteral("TOTAL"));
         QVERIFY(near(itemOf(*m, syntheticItem(f, "lblTotal"))->x - Margin, 6.9));
     }
+
+    // The demo listings as PDF files, when SA_PICTURES names a folder (the
+    // README's pictures are these PDFs' pages).
+    void demoListings()
+    {
+        const QString folder = qEnvironmentVariable("SA_PICTURES");
+        if (folder.isEmpty())
+            QSKIP("SA_PICTURES not set");
+        for (bool analytic : {true, false}) {
+            Form f;
+            f.setNaoInterativo(true);
+            f.carregaPadroes();
+            f.setEmpresa(0);
+            f.setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+            f.setDataBase(QDate(2026, 12, 31));
+            f.setPendentes(true);
+            f.setCompensados(true);
+            f.setAnalitico(analytic);
+            f.relatorioEscolhido().setFixedPrintDateTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
+            f.gerarPdf(folder + (analytic ? "/analitico.pdf" : "/sintetico.pdf"));
+        }
+    }
 };
 
 QTEST_MAIN(TstSaLayouts)
