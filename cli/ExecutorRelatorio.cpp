@@ -16,42 +16,10 @@
 
 namespace {
 
-int empresaSessaoPadrao()
-{
-    bool ok = false;
-    const int codigo = qEnvironmentVariable("VORTA_EMPRESA").trimmed().toInt(&ok);
-    return ok ? codigo : 1;
-}
-
 void imprime(std::FILE *f, const QString &texto)
 {
     std::fprintf(f, "%s\n", texto.toUtf8().constData());
     std::fflush(f);
-}
-
-// A refused filter of the runner's own (the window has no way to choose
-// it, so it has no message for it).
-struct EmpresaRecusada
-{
-    int codigo;
-};
-
-void aplicaFiltros(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o)
-{
-    if (o.empresa && !f.setEmpresa(*o.empresa))
-        throw EmpresaRecusada{*o.empresa};
-    f.setPeriodo(o.dataInicial.value_or(f.cxDateEdit1->date()), o.dataFinal.value_or(f.cxDateEdit2->date()));
-    if (o.dataBase)
-        f.setDataBase(*o.dataBase);
-    f.setFornecedor(o.fornecedor);
-    f.setFiltraRede(o.filtraRede);
-    f.setEmpenho(o.empenho);
-    f.setOrdemVenda(o.ordemVenda);
-    f.setOrdemCompra(o.anoOrdemCompra.value_or(f.edtAnoOrdemCompra->value()), o.numeroOrdemCompra);
-    f.setPendentes(o.pendentes);
-    f.setCompensados(o.compensados);
-    f.setAnalitico(o.analitico);
-    f.setOrdenacaoAlfabetica(o.alfabetica);
 }
 
 void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, LinhaProgresso &progresso)
@@ -82,6 +50,33 @@ void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, Linh
 
 } // namespace
 
+int empresaSessao(const OpcoesLinhaComando &o)
+{
+    if (o.empresaSessao)
+        return *o.empresaSessao;
+    bool ok = false;
+    const int codigo = qEnvironmentVariable("VORTA_EMPRESA").trimmed().toInt(&ok);
+    return ok ? codigo : 1;
+}
+
+void aplicaFiltros(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o)
+{
+    if (o.empresa && !f.setEmpresa(*o.empresa))
+        throw EmpresaRecusada{*o.empresa};
+    f.setPeriodo(o.dataInicial.value_or(f.cxDateEdit1->date()), o.dataFinal.value_or(f.cxDateEdit2->date()));
+    if (o.dataBase)
+        f.setDataBase(*o.dataBase);
+    f.setFornecedor(o.fornecedor);
+    f.setFiltraRede(o.filtraRede);
+    f.setEmpenho(o.empenho);
+    f.setOrdemVenda(o.ordemVenda);
+    f.setOrdemCompra(o.anoOrdemCompra.value_or(f.edtAnoOrdemCompra->value()), o.numeroOrdemCompra);
+    f.setPendentes(o.pendentes);
+    f.setCompensados(o.compensados);
+    f.setAnalitico(o.analitico);
+    f.setOrdenacaoAlfabetica(o.alfabetica);
+}
+
 int executaRelatorio(const OpcoesLinhaComando &o, bool stderrTerminal, std::FILE *erros)
 {
     LinhaProgresso progresso(o.progresso || stderrTerminal, stderrTerminal, erros);
@@ -93,7 +88,7 @@ int executaRelatorio(const OpcoesLinhaComando &o, bool stderrTerminal, std::FILE
     // The window's queries let go of the connection before the session closes it.
     SessaoBanco sessao;
     try {
-        sessao.conecta(o.empresaSessao.value_or(empresaSessaoPadrao()));
+        sessao.conecta(empresaSessao(o));
         TF_RelAcompanhamentoAdiantFornec f;
         f.setNaoInterativo(true);
         try {

@@ -45,6 +45,12 @@ int main(int argc, char **argv)
         return saida::Uso;
     }
 
+    // With TZ unset the C library looks at /etc/localtime again for every
+    // date it converts (tens of thousands per listing); naming the same
+    // zone once keeps the zone and drops the lookups.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+
     // Without a display the window is drawn off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

@@ -1,0 +1,120 @@
+// Where the time of one report run goes: the report window off screen with
+// the runner's options, timed phase by phase.
+//
+//   vorta_bench_report [runner options] -o FILE.pdf
+//
+// Prints one line of key=value pairs:
+//   t_start   connection, window, defaults and the window's field checks
+//   t_fetch   the run's statements opened through the database layer (rows
+//             fetched into memory): Q_SubRelatorio and Q_Relatorio, or
+//             Q_RelatorioSintetico
+//   t_layout  the layout laid out into pages
+//   t_pdf     the pages painted into the PDF file
+// and the rows, pages and peak resident memory.
+#include "cli/ExecutorRelatorio.h"
+#include "cli/OpcoesLinhaComando.h"
+#include "cli/SessaoBanco.h"
+
+#include "platform/db/Query.h"
+#include "platform/report/PageModel.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDevices.h"
+#include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QRadioButton>
+#include <cstdio>
+#include <exception>
+#include <sys/resource.h>
+
+namespace {
+
+double peakMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// The run's protected steps, reached from a subclass.
+class JanelaMedida : public TF_RelAcompanhamentoAdiantFornec
+{
+public:
+    // What a run does before the layout starts printing, with the report's
+    // main statement opened ahead of the layout so its fetch is timed apart.
+    int consulta()
+    {
+        validaPeriodo();
+        preparaExecucao(true);
+        Query *principal = cxRadioButton1->isChecked() ? Q_Relatorio : Q_RelatorioSintetico;
+        principal->open();
+        return principal->recordCount();
+    }
+    int movimentos() const { return cxRadioButton1->isChecked() ? Q_SubRelatorio->recordCount() : 0; }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const LeituraOpcoes leitura = leOpcoes(args);
+    if (!leitura.ok() || leitura.opcoes.formato != FormatoSaida::Pdf) {
+        std::fprintf(stderr, "uso: vorta_bench_report [opções do vorta_report_cli] -o ARQUIVO.pdf\n%s\n",
+                     qPrintable(leitura.erro));
+        return 2;
+    }
+    const OpcoesLinhaComando &o = leitura.opcoes;
+    // As the runner does (see cli/main.cpp).
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    try {
+        QElapsedTimer clock;
+        clock.start();
+        SessaoBanco sessao;
+        sessao.conecta(empresaSessao(o));
+        JanelaMedida janela;
+        janela.setNaoInterativo(true);
+        janela.carregaPadroes();
+        aplicaFiltros(janela, o);
+        janela.validaFiltros();
+        const double tStart = clock.nsecsElapsed() / 1e9;
+
+        clock.restart();
+        const int linhas = janela.consulta();
+        const double tFetch = clock.nsecsElapsed() / 1e9;
+        const int movimentos = janela.movimentos();   // before the layout filters them
+
+        rpt::Report &relatorio = janela.relatorioEscolhido();
+        clock.restart();
+        const auto paginas = relatorio.generate();
+        const double tLayout = clock.nsecsElapsed() / 1e9;
+
+        clock.restart();
+        rpt::devices::writePdf(*paginas, o.arquivo, relatorio.name);
+        const double tPdf = clock.nsecsElapsed() / 1e9;
+
+        std::printf("rows=%d movements=%d pages=%d items=%d t_start=%.3f t_fetch=%.3f t_layout=%.3f t_pdf=%.3f "
+                    "peak_mb=%.1f\n",
+                    linhas, movimentos, paginas->pageCount(), paginas->itemCount(), tStart, tFetch,
+                    tLayout, tPdf, peakMb());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+        return 1;
+    } catch (const EmpresaRecusada &e) {
+        std::fprintf(stderr, "empresa %d recusada\n", e.codigo);
+        return 3;
+    }
+    return 0;
+}

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Benchmarks of the supplier advance report at scale, against the database's
+# own floor. Not part of the test run; prints one table to compare between
+# runs (also kept in <build>/bench/).
+#
+#   bash bench/run.sh
+#
+# Environment (all optional):
+#   VORTA_BENCH_SIZES  advance counts, default "10000 100000"
+#   VORTA_BENCH_RUNS   runs per figure, default 5 below 100,000 advances, 3 from there
+#   VORTA_BENCH_ENGINE_SIZES  rows of the engine-alone layout, default "10000 100000"
+#   VORTA_BENCH_BUILD  build directory, default build/default (configured with
+#                      the "default" preset when missing)
+#
+# The scale databases (vorta_bench_<N>) are made once from the template plus
+# erpdb/generate.sh and reused while the erpdb sources (the template's hash)
+# stay the same.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${VORTA_BENCH_BUILD:-$ROOT/build/default}
+SIZES=${VORTA_BENCH_SIZES:-10000 100000}
+PGDIR=${VORTA_PGDIR:-$ROOT/build/pg}
+OUT=$BUILD/bench
+mkdir -p "$OUT"
+cd "$ROOT"
+
+say() { printf '%s\n' "$*" >&2; }
+
+# --- programs ------------------------------------------------------------------------
+command -v /usr/bin/time >/dev/null || { say "falta /usr/bin/time (pacote time): bash scripts/setup.sh"; exit 1; }
+command -v pdfinfo >/dev/null || { say "falta pdfinfo (pacote poppler-utils): bash scripts/setup.sh"; exit 1; }
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+  if [ "$BUILD" = "$ROOT/build/default" ]; then
+    cmake --preset default >/dev/null
+  else
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+fi
+say "Compilando os programas do benchmark em $BUILD ..."
+if ! cmake --build "$BUILD" -j2 --target vorta_report_cli vorta_bench_engine vorta_bench_sql vorta_bench_report \
+     >"$OUT/build.log" 2>&1; then
+  cat "$OUT/build.log" >&2
+  exit 1
+fi
+BIN=$BUILD/bin
+
+# --- scale databases -------------------------------------------------------------------
+bash scripts/pg.sh ensure
+superq() { bash scripts/pg.sh superpsql -d postgres -tA -c "$1"; }
+HASH=$(superq "SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = 'vorta_template'")
+for n in $SIZES; do
+  db=vorta_bench_$n
+  want="$HASH n=$n"
+  have=$(superq "SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = '$db'")
+  if [ "$want" != "$have" ]; then
+    say "Criando $db ($n adiantamentos; só quando erpdb/ muda) ..."
+    bash scripts/pg.sh createdb "$db"
+    bash erpdb/generate.sh "$db" "$n"
+    superq "COMMENT ON DATABASE $db IS '$want'" >/dev/null
+  fi
+done
+
+# --- measurements ----------------------------------------------------------------------
+# The same filters everywhere: every company, the generator's whole period,
+# pending and settled advances, numeric order.
+YEAR=$(date +%Y)
+CLI_FILTERS=(--empresa-sessao 1 --empresa 0 --data-inicial 01/01/2025 --data-final 31/12/2026
+             --data-base 31/12/2026 --pendentes --compensados --numerica --ano-ordem-compra "$YEAR")
+SQL_FILTERS=(empresa=0 inicial=01/01/2025 final=31/12/2026 base=31/12/2026 pendente=S compensado=S
+             ordem=numerica ano="$YEAR")
+export VORTA_DB_SETTINGS=$PGDIR/credentials.ini
+export QT_QPA_PLATFORM=offscreen
+# Off-screen Qt wants a private runtime folder; give it one instead of a warning.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$OUT/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
+RESULTS=$OUT/results.tsv
+: >"$RESULTS"
+record() { printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$RESULTS"; }   # n figure run seconds peak_mb pages rows
+
+now_ns() { date +%s%N; }
+# Runs a command under /usr/bin/time; sets SECS (wall) and PEAK (MB).
+timed() {
+  local t0 t1
+  t0=$(now_ns)
+  /usr/bin/time -f '%M' -o "$OUT/time.txt" "$@"
+  t1=$(now_ns)
+  SECS=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
+  PEAK=$(awk '{ printf "%.1f", $1 / 1024 }' "$OUT/time.txt")
+}
+pages() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
+# Sum of psql's \timing lines per \echo label: "label seconds" lines.
+floor_times() {
+  awk '/^Time:/ { t[label] += $2 / 1000; next } { label = $1 } END { for (l in t) printf "%s %.3f\n", l, t[l] }'
+}
+
+for n in $SIZES; do
+  db=vorta_bench_$n
+  export VORTA_DB_NAME=$db
+  runs=${VORTA_BENCH_RUNS:-$([ "$n" -ge 100000 ] && echo 3 || echo 5)}
+  say "== $n adiantamentos ($runs execuções por medida) =="
+
+  # Each listing in a fresh session, as the runner has one: the analytic PDF
+  # opens the movements, then the master rows; its CSV the master rows only.
+  "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" Q_SubRelatorio Q_Relatorio >"$OUT/floor_analitico.sql"
+  "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" Q_Relatorio >"$OUT/floor_mestre.sql"
+  "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" Q_RelatorioSintetico >"$OUT/floor_sintetico.sql"
+  floor_run() { bash scripts/pg.sh psql -d "$db" -X -q -A -t -v ON_ERROR_STOP=1 -f "$OUT/floor_$1.sql"; }
+  # One run to warm the server's caches; not counted.
+  floor_run analitico >/dev/null
+  floor_run sintetico >/dev/null
+  say "  piso (psql) ..."
+  for r in $(seq "$runs"); do
+    for listing in analitico mestre sintetico; do
+      floor_run "$listing" | floor_times >"$OUT/floor.txt"
+      total=0
+      while read -r stmt secs; do
+        [ "$listing" = analitico ] && record "$n" "floor_$stmt" "$r" "$secs" "" "" ""
+        total=$(awk -v a="$total" -v b="$secs" 'BEGIN { printf "%.3f", a + b }')
+      done <"$OUT/floor.txt"
+      record "$n" "floor_$listing" "$r" "$total" "" "" ""
+    done
+  done
+
+  for kind in analitico sintetico; do
+    say "  fases do relatório $kind ..."
+    for r in $(seq "$runs"); do
+      line=$("$BIN/vorta_bench_report" "${CLI_FILTERS[@]}" "--$kind" -o "$OUT/phases.pdf" 2>/dev/null)
+      for key in t_start t_fetch t_layout t_pdf; do
+        v=$(sed -n "s/.*$key=\([0-9.]*\).*/\1/p" <<<"$line")
+        record "$n" "phase_${kind}_$key" "$r" "$v" "" "" ""
+      done
+      record "$n" "phase_${kind}_rows" "$r" "" "" "" "$(sed -n 's/.*rows=\([0-9]*\).*/\1/p' <<<"$line")"
+      record "$n" "phase_${kind}_movements" "$r" "" "" "" "$(sed -n 's/.*movements=\([0-9]*\).*/\1/p' <<<"$line")"
+    done
+    for fmt in pdf csv; do
+      say "  vorta_report_cli --$kind $fmt ..."
+      for r in $(seq "$runs"); do
+        file=$OUT/$kind.$fmt
+        rm -f "$file"
+        timed "$BIN/vorta_report_cli" "${CLI_FILTERS[@]}" "--$kind" -o "$file"
+        if [ "$fmt" = pdf ]; then
+          record "$n" "cli_${kind}_$fmt" "$r" "$SECS" "$PEAK" "$(pages "$file")" ""
+        else
+          record "$n" "cli_${kind}_$fmt" "$r" "$SECS" "$PEAK" "" "$(($(wc -l <"$file") - 1))"
+        fi
+      done
+    done
+  done
+done
+
+say "== motor sozinho (layout simples, A4 retrato) =="
+for n in ${VORTA_BENCH_ENGINE_SIZES:-10000 100000}; do
+  runs=${VORTA_BENCH_RUNS:-$([ "$n" -ge 100000 ] && echo 3 || echo 5)}
+  for r in $(seq "$runs"); do
+    timed "$BIN/vorta_bench_engine" "$n" "$OUT/engine.pdf" >"$OUT/engine.txt"
+    record "$n" engine "$r" "$SECS" "$PEAK" "$(pages "$OUT/engine.pdf")" "$n"
+  done
+done
+
+STAMP=$(date +%Y%m%d-%H%M%S)
+/usr/bin/python3 bench/table.py "$RESULTS" "$SIZES" | tee "$OUT/table-$STAMP.txt"
+cp "$RESULTS" "$OUT/results-$STAMP.tsv"
+say "(tabela guardada em $OUT/table-$STAMP.txt)"

@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table from bench/run.sh's results (TSV lines:
+n, figure, run, seconds, peak MB, pages, rows). Medians over the runs."""
+import os
+import statistics
+import sys
+from collections import defaultdict
+from datetime import datetime
+
+
+def load(path):
+    data = defaultdict(lambda: defaultdict(list))
+    for line in open(path, encoding="utf-8"):
+        parts = line.rstrip("\n").split("\t")
+        if len(parts) < 7:
+            continue
+        n, figure, _run, secs, peak, pages, rows = parts[:7]
+        rec = data[int(n)][figure]
+        rec.append({
+            "secs": float(secs) if secs else None,
+            "peak": float(peak) if peak else None,
+            "pages": int(pages) if pages else None,
+            "rows": int(rows) if rows else None,
+        })
+    return data
+
+
+def med(recs, key):
+    vals = [r[key] for r in recs if r[key] is not None]
+    return statistics.median(vals) if vals else None
+
+
+def last(recs, key):
+    vals = [r[key] for r in recs if r[key] is not None]
+    return vals[-1] if vals else None
+
+
+def fmt(v, spec="{:.2f}"):
+    return "-" if v is None else spec.format(v)
+
+
+def main():
+    data = load(sys.argv[1])
+    sizes = [int(s) for s in sys.argv[2].split()] if len(sys.argv) > 2 else sorted(data)
+    sizes = [s for s in sizes if s in data]
+    engine_sizes = sorted(n for n in data if "engine" in data[n])
+
+    def secs(n, fig):
+        return med(data[n].get(fig, []), "secs")
+
+    def floor_analytic(n):
+        return secs(n, "floor_analitico")
+
+    def pdf_writing(n, kind):
+        lay, pdf = secs(n, f"phase_{kind}_t_layout"), secs(n, f"phase_{kind}_t_pdf")
+        return None if lay is None or pdf is None else lay + pdf
+
+    floors = {"analitico": floor_analytic, "mestre": lambda n: secs(n, "floor_mestre"),
+              "sintetico": lambda n: secs(n, "floor_sintetico")}
+
+    rows = []  # (label, {n: (secs, ratio, peak, pages)})
+
+    def add(label, fig=None, value=None, floor_kind=None, engine=False):
+        cells = {}
+        for n in (engine_sizes if engine else sizes):
+            recs = data[n].get(fig, []) if fig else []
+            s = value(n) if value else med(recs, "secs")
+            ratio = None
+            if floor_kind and s is not None:
+                f = floors[floor_kind](n)
+                ratio = s / f if f else None
+            cells[n] = (s, ratio, med(recs, "peak") if recs else None, last(recs, "pages") if recs else None)
+        rows.append((label, cells))
+
+    rows.append(("Floor: psql, same text and values, fresh session, rows to /dev/null", None))
+    add("  Q_SubRelatorio (movements)", "floor_Q_SubRelatorio")
+    add("  Q_Relatorio (master) after it", "floor_Q_Relatorio")
+    add("  analytic = both", "floor_analitico")
+    add("  Q_Relatorio alone (analytic CSV)", "floor_mestre")
+    add("  synthetic = Q_RelatorioSintetico", "floor_sintetico")
+    for kind, name in (("analitico", "analytic"), ("sintetico", "synthetic")):
+        rows.append((f"Report phases, {name} (in process)", None))
+        add("  start: connect, window, checks", f"phase_{kind}_t_start")
+        add("  fetch through the db layer", f"phase_{kind}_t_fetch", floor_kind=kind)
+        add("  layout into pages", f"phase_{kind}_t_layout")
+        add("  PDF painting", f"phase_{kind}_t_pdf")
+    rows.append(("Runner vorta_report_cli, whole process", None))
+    add("  analytic PDF", "cli_analitico_pdf", floor_kind="analitico")
+    add("  analytic CSV (master rows)", "cli_analitico_csv", floor_kind="mestre")
+    add("  synthetic PDF", "cli_sintetico_pdf", floor_kind="sintetico")
+    add("  synthetic CSV", "cli_sintetico_csv", floor_kind="sintetico")
+    rows.append(("Engine alone: plain layout, A4 portrait, N generated rows", None))
+    add("  engine to PDF", "engine", engine=True)
+
+    cols = sorted(set(sizes) | set(engine_sizes))
+    width = 38
+    out = []
+    out.append("Supplier advance report benchmark - %s - %d cores - medians of %s runs"
+               % (datetime.now().strftime("%Y-%m-%d %H:%M"), os.cpu_count() or 0,
+                  "/".join(str(len(data[n].get("cli_analitico_pdf", data[n].get("engine", [])))) for n in cols)))
+    for n in sizes:
+        master = last(data[n].get("phase_analitico_rows", []), "rows")
+        moves = last(data[n].get("phase_analitico_movements", []), "rows")
+        synth = last(data[n].get("phase_sintetico_rows", []), "rows")
+        out.append(f"  {n:,} advances generated: {fmt(master, '{:,}')} analytic rows, {fmt(moves, '{:,}')} "
+                   f"movement rows, {fmt(synth, '{:,}')} synthetic rows")
+    head = " " * width
+    sub = " " * width
+    for n in cols:
+        head += f"| {n:>9,} rows{'':<21}"
+        sub += f"| {'time s':>8} {'x floor':>7} {'peak MB':>8} {'pages':>6} "
+    if len(cols) == 2:
+        head += f"| {'scaling':>8}"
+        sub += f"| {'time':>8}"
+    out.append(head)
+    out.append(sub)
+    out.append("-" * len(sub))
+    scaling = {}
+    for label, cells in rows:
+        if cells is None:
+            out.append(label)
+            continue
+        line = f"{label:<{width}}"
+        for n in cols:
+            s, ratio, peak, pg = cells.get(n, (None, None, None, None))
+            line += f"| {fmt(s, '{:.3f}'):>8} {fmt(ratio, '{:.2f}'):>7} {fmt(peak, '{:.0f}'):>8} {fmt(pg, '{:d}'):>6} "
+        if len(cols) == 2:
+            a, b = cells.get(cols[0], (None,))[0], cells.get(cols[1], (None,))[0]
+            sc = b / a if a and b is not None else None
+            scaling[label.strip()] = sc
+            line += f"| {fmt(sc, '{:.1f}'):>8}"
+        out.append(line)
+    out.append("")
+
+    def verdict(ok):
+        return "ok" if ok else "MISSED"
+
+    out.append("Targets (reported, not enforced)")
+    for n in sizes:
+        fa = floor_analytic(n)
+        pw = pdf_writing(n, "analitico")
+        a = secs(n, "cli_analitico_pdf")
+        if None not in (fa, pw, a):
+            lim = 1.3 * (fa + pw)
+            out.append(f"  {n:>7,}: analytic PDF {a:.2f} s <= 1.3 x (floor {fa:.2f} + PDF writing {pw:.2f}) = "
+                       f"{lim:.2f} s  {verdict(a <= lim)}")
+        fs = secs(n, "floor_sintetico")
+        s = secs(n, "cli_sintetico_pdf")
+        if None not in (fs, s):
+            lim = 1.1 * fs
+            out.append(f"  {n:>7,}: synthetic PDF {s:.2f} s <= 1.1 x floor {fs:.2f} = {lim:.2f} s  "
+                       f"{verdict(s <= lim)}")
+    if scaling:
+        worst = max(((v, k) for k, v in scaling.items() if v is not None), default=None)
+        if worst:
+            out.append(f"  linear growth: largest 100k/10k time ratio {worst[0]:.1f} ({worst[1]})  "
+                       f"{verdict(worst[0] <= 12)}")
+    if 100000 in data and "engine" in data[100000]:
+        recs = data[100000]["engine"]
+        s, p = med(recs, "secs"), med(recs, "peak")
+        out.append(f"  engine, 100,000 rows: {s:.2f} s < 30 s, {p:.0f} MB < 500 MB  {verdict(s < 30 and p < 500)}")
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    main()
