@@ -3,6 +3,9 @@
 #include "platform/report/Band.h"
 #include "platform/report/Report.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace layout {
 
 rpt::Font arial(double size, bool bold, bool italic)
@@ -19,7 +22,9 @@ void configuraPagina(rpt::Report &report)
     p.orientation = QPageLayout::Landscape;
     p.marginTop = p.marginBottom = p.marginLeft = p.marginRight = 6.35;
     report.deviceType = rpt::DeviceScreen;
-    report.outputFileName = QStringLiteral("Report.pdf");
+    // A file device without a name of its own writes here.
+    report.outputFileName =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Report.pdf"));
 }
 
 rpt::Line &regua(rpt::Band &band, double top, const QString &name)
