@@ -1,3 +1,5 @@
+#include <QStyle>
+#include <qdrawutil.h>
 #include "C_Global_Form5.h"
 
 #include <QFrame>
@@ -139,6 +141,35 @@ QPixmap glyphPixmap(TF_Global_Form5::Glyph which, const Ink &ink)
     return pm;
 }
 
+// A flat speed button drawn in its own compact way: the platform's buttons
+// fit a glyph and a caption in 26 pixels, which Qt's tool button margins do
+// not allow.
+class SpeedButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect r = rect();
+        if (isDown() || isChecked()) {
+            qDrawShadePanel(&p, r, palette(), true, 1);
+        } else if (underMouse() && isEnabled()) {
+            qDrawShadePanel(&p, r, palette(), false, 1);
+        }
+        const int shift = isDown() ? 1 : 0;
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        const QSize is = iconSize();
+        const QRect iconRect(QPoint((r.width() - is.width()) / 2 + shift, 1 + shift), is);
+        icon().paint(&p, iconRect, Qt::AlignCenter, mode);
+        const QRect textRect(shift, iconRect.bottom() + shift, r.width(), r.height() - iconRect.bottom() - 1);
+        style()->drawItemText(&p, textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), text(), QPalette::ButtonText);
+    }
+};
+
 } // namespace
 
 TF_Global_Form5::TF_Global_Form5(QWidget *parent)
@@ -225,7 +256,7 @@ QIcon TF_Global_Form5::glyph(Glyph which)
 QToolButton *TF_Global_Form5::createSpeedButton(QWidget *parent, const QString &name, const QString &caption,
                                                 const QString &hint, const QIcon &glyph)
 {
-    auto *b = new QToolButton(parent);
+    auto *b = new SpeedButton(parent);
     b->setObjectName(name);
     b->setText(caption);
     b->setToolTip(hint);
