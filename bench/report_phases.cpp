@@ -10,7 +10,8 @@
 //             Q_RelatorioSintetico
 //   t_layout  the layout laid out into pages
 //   t_pdf     the pages painted into the PDF file
-// and the rows, pages and peak resident memory.
+// and the rows, pages, resident memory after the fetch and after the layout,
+// and the peak.
 #include "cli/ExecutorRelatorio.h"
 #include "cli/OpcoesLinhaComando.h"
 #include "cli/SessaoBanco.h"
@@ -29,8 +30,21 @@
 #include <cstdio>
 #include <exception>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
+
+// Resident memory now, in MB.
+double rssMb()
+{
+    long pages = 0, resident = 0;
+    if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 double peakMb()
 {
@@ -95,20 +109,22 @@ int main(int argc, char **argv)
         const int linhas = janela.consulta();
         const double tFetch = clock.nsecsElapsed() / 1e9;
         const int movimentos = janela.movimentos();   // before the layout filters them
+        const double rssFetch = rssMb();
 
         rpt::Report &relatorio = janela.relatorioEscolhido();
         clock.restart();
         const auto paginas = relatorio.generate();
         const double tLayout = clock.nsecsElapsed() / 1e9;
+        const double rssLayout = rssMb();
 
         clock.restart();
         rpt::devices::writePdf(*paginas, o.arquivo, relatorio.name);
         const double tPdf = clock.nsecsElapsed() / 1e9;
 
         std::printf("rows=%d movements=%d pages=%d items=%d t_start=%.3f t_fetch=%.3f t_layout=%.3f t_pdf=%.3f "
-                    "peak_mb=%.1f\n",
+                    "rss_fetch_mb=%.1f rss_layout_mb=%.1f peak_mb=%.1f\n",
                     linhas, movimentos, paginas->pageCount(), paginas->itemCount(), tStart, tFetch,
-                    tLayout, tPdf, peakMb());
+                    tLayout, tPdf, rssFetch, rssLayout, peakMb());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());
         return 1;

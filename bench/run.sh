@@ -127,12 +127,14 @@ for n in $SIZES; do
     say "  fases do relatório $kind ..."
     for r in $(seq "$runs"); do
       line=$("$BIN/vorta_bench_report" "${CLI_FILTERS[@]}" "--$kind" -o "$OUT/phases.pdf" 2>/dev/null)
-      for key in t_start t_fetch t_layout t_pdf; do
-        v=$(sed -n "s/.*$key=\([0-9.]*\).*/\1/p" <<<"$line")
-        record "$n" "phase_${kind}_$key" "$r" "$v" "" "" ""
-      done
-      record "$n" "phase_${kind}_rows" "$r" "" "" "" "$(sed -n 's/.*rows=\([0-9]*\).*/\1/p' <<<"$line")"
-      record "$n" "phase_${kind}_movements" "$r" "" "" "" "$(sed -n 's/.*movements=\([0-9]*\).*/\1/p' <<<"$line")"
+      field() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" <<<" $line"; }
+      # Memory beside each phase: resident after the fetch, after the layout, peak.
+      record "$n" "phase_${kind}_t_start" "$r" "$(field t_start)" "" "" ""
+      record "$n" "phase_${kind}_t_fetch" "$r" "$(field t_fetch)" "$(field rss_fetch_mb)" "" ""
+      record "$n" "phase_${kind}_t_layout" "$r" "$(field t_layout)" "$(field rss_layout_mb)" "$(field pages)" ""
+      record "$n" "phase_${kind}_t_pdf" "$r" "$(field t_pdf)" "$(field peak_mb)" "" ""
+      record "$n" "phase_${kind}_rows" "$r" "" "" "" "$(field rows)"
+      record "$n" "phase_${kind}_movements" "$r" "" "" "" "$(field movements)"
     done
     for fmt in pdf csv; do
       say "  vorta_report_cli --$kind $fmt ..."

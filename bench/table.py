@@ -81,9 +81,9 @@ def main():
     for kind, name in (("analitico", "analytic"), ("sintetico", "synthetic")):
         rows.append((f"Report phases, {name} (in process)", None))
         add("  start: connect, window, checks", f"phase_{kind}_t_start")
-        add("  fetch through the db layer", f"phase_{kind}_t_fetch", floor_kind=kind)
-        add("  layout into pages", f"phase_{kind}_t_layout")
-        add("  PDF painting", f"phase_{kind}_t_pdf")
+        add("  fetch through the db layer (+RSS)", f"phase_{kind}_t_fetch", floor_kind=kind)
+        add("  layout into pages (+RSS)", f"phase_{kind}_t_layout")
+        add("  PDF painting (+peak)", f"phase_{kind}_t_pdf")
     rows.append(("Runner vorta_report_cli, whole process", None))
     add("  analytic PDF", "cli_analitico_pdf", floor_kind="analitico")
     add("  analytic CSV (master rows)", "cli_analitico_csv", floor_kind="mestre")

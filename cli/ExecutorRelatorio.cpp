@@ -29,6 +29,9 @@ void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, Linh
         progresso.etapa(QStringLiteral("Consultando o banco de dados..."));
         f.progresso = [&progresso](int feitos, int total) {
             progresso.mostra(QStringLiteral("Gerando o relatório, registro"), feitos, total);
+            // Painting the pages into the file comes next, without counts.
+            if (feitos == total)
+                progresso.etapa(QStringLiteral("Gravando o PDF..."));
         };
         f.gerarPdf(saida.temporario());
         f.progresso = nullptr;

@@ -161,7 +161,7 @@ LeituraOpcoes leOpcoes(const QStringList &argumentos)
             } else {
                 o.arquivo = *v;
             }
-        } else if (nome == QLatin1String("--formato")) {
+        } else if (nome == QLatin1String("--formato") || nome == QLatin1String("--format")) {
             const auto v = valor();
             if (!v) {
                 faltaValor();
@@ -249,7 +249,8 @@ QString textoAjuda(const QString &programa)
                "\n"
                "Saída:\n"
                "  -o, --saida ARQUIVO       arquivo a gravar; só é criado se tudo der certo\n"
-               "  --formato pdf|csv|xlsx    formato (padrão: o da extensão do arquivo)\n"
+               "  --formato pdf|csv|xlsx    formato (padrão: o da extensão do arquivo);\n"
+               "                            também --format\n"
                "                            pdf:  o relatório como impresso (A4 paisagem)\n"
                "                            csv:  as linhas da listagem, separadas por \";\",\n"
                "                                  UTF-8, cabeçalho com os nomes das colunas,\n"

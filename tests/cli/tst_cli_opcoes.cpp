@@ -102,6 +102,7 @@ void TstCliOpcoes::formato_data()
     QTest::newRow("--formato wins") << QStringList{"--formato", "csv", "-o", "rel.pdf"} << int(FormatoSaida::Csv);
     QTest::newRow("--formato without extension") << QStringList{"-o", "saida", "--formato=XLSX"}
                                                  << int(FormatoSaida::Xlsx);
+    QTest::newRow("--format") << QStringList{"--format", "pdf", "-o", "rel.csv"} << int(FormatoSaida::Pdf);
 }
 
 void TstCliOpcoes::formato()

@@ -647,6 +647,8 @@ void TstCliRunner::progresso()
     const QStringList linhas = r.erros.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY2(linhas.contains(QStringLiteral("Consultando o banco de dados...")), qPrintable(r.erros));
     QVERIFY2(linhas.contains(QStringLiteral("%1: %2 de %2").arg(etapa).arg(total)), qPrintable(r.erros));
+    if (arquivo.endsWith(QLatin1String(".pdf")))
+        QCOMPARE(linhas.last(), QStringLiteral("Gravando o PDF..."));
     QVERIFY(!r.erros.contains(u'\r'));   // not a terminal: plain lines
 }
 
