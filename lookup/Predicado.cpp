@@ -51,20 +51,3 @@ SearchCondition Predicado(const QString &operador, const QString &valor)
     throw std::runtime_error(QStringLiteral("Operador de pesquisa inválido: \"%1\".").arg(operador).toStdString());
 }
 
-QString asciiUpper(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return out;
-}
-
-QString asciiLower(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return out;
-}

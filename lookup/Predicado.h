@@ -1,4 +1,5 @@
 #pragma once
+#include "plugin/UtilRotinas.h"
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,6 @@ QStringList operadoresPesquisa2();   // "Contendo", "Iniciado", "Finalizado", co
 bool isLikeOperator(const QString &operador);
 
 // Case changes of the search bar: only the letters a to z (A to Z) change,
-// accented letters stay as typed.
-QString asciiUpper(const QString &text);
-QString asciiLower(const QString &text);
+// accented letters stay as typed (the utility routines' own rule).
+inline QString asciiUpper(const QString &text) { return MaiusculasAZ(text); }
+inline QString asciiLower(const QString &text) { return MinusculasAZ(text); }
