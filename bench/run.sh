@@ -110,8 +110,10 @@ for n in $SIZES; do
   # One run to warm the server's caches; not counted.
   floor_run analitico >/dev/null
   floor_run sintetico >/dev/null
-  say "  piso (psql) ..."
+  # Run by run, every figure once, so a change in the machine's load
+  # touches the floor and the runs it is compared with alike.
   for r in $(seq "$runs"); do
+    say "  execução $r de $runs: piso (psql), fases, vorta_report_cli ..."
     for listing in analitico mestre sintetico; do
       floor_run "$listing" | floor_times >"$OUT/floor.txt"
       total=0
@@ -121,11 +123,8 @@ for n in $SIZES; do
       done <"$OUT/floor.txt"
       record "$n" "floor_$listing" "$r" "$total" "" "" ""
     done
-  done
 
-  for kind in analitico sintetico; do
-    say "  fases do relatório $kind ..."
-    for r in $(seq "$runs"); do
+    for kind in analitico sintetico; do
       line=$("$BIN/vorta_bench_report" "${CLI_FILTERS[@]}" "--$kind" -o "$OUT/phases.pdf" 2>/dev/null)
       field() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" <<<" $line"; }
       # Memory beside each phase: resident after the fetch, after the layout, peak.
@@ -136,9 +135,9 @@ for n in $SIZES; do
       record "$n" "phase_${kind}_rows" "$r" "" "" "" "$(field rows)"
       record "$n" "phase_${kind}_movements" "$r" "" "" "" "$(field movements)"
     done
-    for fmt in pdf csv; do
-      say "  vorta_report_cli --$kind $fmt ..."
-      for r in $(seq "$runs"); do
+
+    for kind in analitico sintetico; do
+      for fmt in pdf csv; do
         file=$OUT/$kind.$fmt
         rm -f "$file"
         timed "$BIN/vorta_report_cli" "${CLI_FILTERS[@]}" "--$kind" -o "$file"

@@ -116,9 +116,11 @@ def main():
     out.append(sub)
     out.append("-" * len(sub))
     scaling = {}
+    section = ""
     for label, cells in rows:
         if cells is None:
             out.append(label)
+            section = label.split(":")[0] + " - "
             continue
         line = f"{label:<{width}}"
         for n in cols:
@@ -127,7 +129,7 @@ def main():
         if len(cols) == 2:
             a, b = cells.get(cols[0], (None,))[0], cells.get(cols[1], (None,))[0]
             sc = b / a if a and b is not None else None
-            scaling[label.strip()] = sc
+            scaling[section + label.strip()] = sc
             line += f"| {fmt(sc, '{:.1f}'):>8}"
         out.append(line)
     out.append("")
