@@ -57,6 +57,10 @@ bool writeSessionRows(QSqlDatabase &db, const ConnectionSettings &s)
 
 int main(int argc, char **argv)
 {
+    // Named once, or the C library re-reads /etc/localtime for every date
+    // the report converts.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorta_host"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
