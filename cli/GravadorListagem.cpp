@@ -1,3 +1,4 @@
+#include "platform/db/FieldTypes.h"
 #include "GravadorListagem.h"
 #include "ArquivoSaida.h"
 
@@ -15,23 +16,6 @@
 namespace gravador {
 
 namespace {
-
-bool ehNumero(int tipo)
-{
-    switch (tipo) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool temHora(const QDateTime &dt)
 {
@@ -90,7 +74,7 @@ QString textoCelula(const QVariant &valor)
     if (valor.isNull())
         return {};
     const int tipo = valor.typeId();
-    if (ehNumero(tipo))
+    if (isNumericType(tipo))
         return textoNumero(valor.toDouble());
     if (tipo == QMetaType::QDate)
         return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -244,7 +228,7 @@ void gravaXlsx(const Query &q, const QString &arquivo, const QString &nomePlanil
                 continue;
             const lxw_col_t col = lxw_col_t(c);
             const int tipo = v.typeId();
-            if (ehNumero(tipo)) {
+            if (isNumericType(tipo)) {
                 const double n = v.toDouble();
                 if (std::isfinite(n))
                     p.confere(worksheet_write_number(folha, linha, col, n, nullptr));

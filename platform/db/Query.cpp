@@ -1,6 +1,7 @@
 #include "Query.h"
 #include "Database.h"
 #include "DatabaseError.h"
+#include "FieldTypes.h"
 #include "QueryModel.h"
 
 #include <QRegularExpression>
@@ -29,23 +30,6 @@ QVariant boundValue(const SqlParam &p)
         break;
     }
     return v;
-}
-
-bool isNumeric(QMetaType t)
-{
-    switch (t.id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QString serverText(const QSqlError &e)
@@ -387,7 +371,7 @@ QString Query::keyText(int field, const QVariant &v) const
 {
     if (v.isNull())
         return {};
-    if (isNumeric(m_fieldTypes.value(field))) {
+    if (isNumericType(m_fieldTypes.value(field).id())) {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
         if (ok)

@@ -1,33 +1,13 @@
 #include "DisplayFormat.h"
 
+#include "platform/db/FieldTypes.h"
+
 #include <charconv>
 #include <cmath>
 
 namespace rpt {
 
 namespace {
-
-bool isNumericType(int typeId)
-{
-    switch (typeId) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Splits at ';' outside quoted text.
 QStringList splitSections(const QString &pattern)
