@@ -70,6 +70,11 @@ make_credentials() {
 is_up() { [ -d "$DATA" ] && as_pg "$BIN/pg_ctl" -D "$DATA" status >/dev/null 2>&1; }
 
 start() {
+  # Parallel test processes all call this; creating the cluster or altering the
+  # same role rows at once fails with "tuple concurrently updated".
+  mkdir -p "$PGDIR"
+  exec 8>>"$PGDIR/cluster.lock"
+  flock 8
   [ -d "$DATA" ] || init_cluster
   if ! is_up; then
     as_pg mkdir -p "$SOCK"
@@ -89,6 +94,7 @@ ALTER SYSTEM SET jit = off;
 SELECT pg_reload_conf();
 ALTER ROLE vorta_app CREATEDB;
 SQL
+  flock -u 8
 }
 
 stop() {
