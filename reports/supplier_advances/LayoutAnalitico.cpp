@@ -37,7 +37,7 @@ constexpr Coluna Colunas[] = {
     {"Compensado", 128.1, 19.6, true, "COMPENSADO", 126.2, 19.8, true, Banda::Movimento, Tipo::ValorOuBranco},
     {"Ressarcido", 157.2, 16.4, true, "RESARCIDO", 146.9, 25.4, true, Banda::Movimento, Tipo::ValorOuBranco},
     {"Saldo", 186.8, 7.9, true, "SALDO", 177.3, 17.5, true, Banda::Movimento, Tipo::Valor},
-    {"Tit/Docto", 199.0, 12.7, true, "DOC", 199.8, 34.7, false, Banda::Movimento, Tipo::Memo},
+    {"Tit/Docto", 199.0, 12.7, true, "DOC", 199.8, 31.9, false, Banda::Movimento, Tipo::Memo},
     {"Data", 231.8, 6.1, false, "DATA_DOC", 232.3, 19.6, false, Banda::Movimento, Tipo::Data},
     {"Valor", 265.4, 7.7, true, "VALOR_DOC", 255.8, 17.3, true, Banda::Movimento, Tipo::Valor},
 };

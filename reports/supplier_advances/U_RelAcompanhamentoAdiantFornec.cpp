@@ -149,6 +149,8 @@ void TF_RelAcompanhamentoAdiantFornec::criaControles()
 
     // Purchase order: year and number share one label.
     edtAnoOrdemCompra = numero(QStringLiteral("edtAnoOrdemCompra"), ColunaCampos, 186, 38);
+    // A year reads "2026", never "2.026".
+    edtAnoOrdemCompra->setShowSeparator(false);
     Label9 = legenda(QStringLiteral("Label9"), tr("Ordem de Compra"), 186, ColunaCampos);
     edtNumeroOrdemCompra = numero(QStringLiteral("edtNumeroOrdemCompra"), 164, 186, 59);
     bOrdemCompra = botaoConsulta(QStringLiteral("bOrdemCompra"), 225, 186);

@@ -97,7 +97,9 @@ private Q_SLOTS:
         QCOMPARE(w.NumEdit1->value(), 1.0);
         QVERIFY(w.NumEdit1->font().bold());
         QCOMPARE(w.AdrockComboBox1->toolTip(), QStringLiteral("Zoom"));
-        QCOMPARE(w.AdrockComboBox1->width(), 124);
+        // 124 px at least, and never narrower than its longest item.
+        QVERIFY(w.AdrockComboBox1->width() >= 124);
+        QVERIFY(w.AdrockComboBox1->width() >= w.AdrockComboBox1->sizeHint().width());
         const QStringList items{"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%",
                                 "50%", "75%", "100%", "150%"};
         QCOMPARE(w.AdrockComboBox1->count(), items.size());

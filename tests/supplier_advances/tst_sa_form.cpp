@@ -191,8 +191,12 @@ private slots:
         for (TNumEdit *e : {f.edtFornecedor, f.NumEdit2, f.edtOrdemVenda, f.edtAnoOrdemCompra, f.edtNumeroOrdemCompra}) {
             QCOMPARE(e->decimals(), 0);
             QVERIFY(e->alignment() & Qt::AlignRight);
-            QVERIFY(e->showSeparator());
+            QCOMPARE(e->showSeparator(), e != f.edtAnoOrdemCompra);
         }
+        f.edtAnoOrdemCompra->setValue(2026);
+        QCOMPARE(f.edtAnoOrdemCompra->formattedText(), QStringLiteral("2026"));
+        f.edtFornecedor->setValue(12345);
+        QCOMPARE(f.edtFornecedor->formattedText(), QStringLiteral("12.345"));
         for (QDateEdit *d : {f.cxDateEdit1, f.cxDateEdit2, f.cxDateEdit3}) {
             QCOMPARE(d->displayFormat(), QStringLiteral("dd/MM/yyyy"));
             QVERIFY(d->calendarPopup());

@@ -286,7 +286,7 @@ private slots:
         QTest::newRow("Compensado") << 8 << "Compensado" << 128.1 << 19.6 << true << "txtCOMPENSADO" << 126.2 << 19.8 << true;
         QTest::newRow("Ressarcido") << 9 << "Ressarcido" << 157.2 << 16.4 << true << "txtRESARCIDO" << 146.9 << 25.4 << true;
         QTest::newRow("Saldo") << 10 << "Saldo" << 186.8 << 7.9 << true << "txtSALDO" << 177.3 << 17.5 << true;
-        QTest::newRow("Tit/Docto") << 11 << "Tit/Docto" << 199.0 << 12.7 << true << "txtDOC" << 199.8 << 34.7 << false;
+        QTest::newRow("Tit/Docto") << 11 << "Tit/Docto" << 199.0 << 12.7 << true << "txtDOC" << 199.8 << 31.9 << false;
         QTest::newRow("Data doc") << 12 << "Data" << 231.8 << 6.1 << false << "txtDATA_DOC" << 232.3 << 19.6 << false;
         QTest::newRow("Valor") << 13 << "Valor" << 265.4 << 7.7 << true << "txtVALOR_DOC" << 255.8 << 17.3 << true;
     }
@@ -318,6 +318,26 @@ private slots:
         QVERIFY(near(value->x - Margin, fieldLeft) && near(value->w, fieldWidth));
         QCOMPARE(bool(value->alignment() & Qt::AlignRight), fieldRight);
         QCOMPARE(m->fonts().entry(value->font).spec.size, 8.0);
+    }
+
+    // Wrapped document texts and wide amounts must not run into the next
+    // column: each field box ends before the next one of its band begins.
+    void analyticFieldsDoNotOverlap()
+    {
+        Form f;
+        const auto m = run(f, {});
+        const QList<QStringList> bands{
+            {"txtCODIGO_EMPRESA", "txtCHAVE", "txtNUMERO_TITULO", "txtDATA", "txtORDEM_COMPRA", "txtID_ORDEM_VENDA",
+             "txtVALOR_ADIANTAMENTO"},
+            {"txtCOMPENSADO", "txtRESARCIDO", "txtSALDO", "txtDOC", "txtDATA_DOC", "txtVALOR_DOC"}};
+        for (const QStringList &fields : bands) {
+            for (qsizetype i = 1; i < fields.size(); ++i) {
+                const rpt::PageItem *left = itemOf(*m, analyticItem(f, fields[i - 1]), 0);
+                const rpt::PageItem *right = itemOf(*m, analyticItem(f, fields[i]), 0);
+                QVERIFY2(left && right, qPrintable(fields[i]));
+                QVERIFY2(left->x + left->w <= right->x + 0.01, qPrintable(fields[i - 1] + " / " + fields[i]));
+            }
+        }
     }
 
     // Supplier 1 with every company: advances 1001 (company 1, paid back
