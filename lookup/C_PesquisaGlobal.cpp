@@ -4,6 +4,7 @@
 #include "OrdenaPorTitulo.h"
 #include "Predicado.h"
 #include "WaitCursor.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/ui/EventGuard.h"
 
@@ -105,7 +106,7 @@ QString TF_PesquisaGlobal::pattern(const QString &text) const
 
 void TF_PesquisaGlobal::bindWordSearch(const QString &text)
 {
-    Query->paramByName(kWordSearch).setAsString(pattern(text));
+    Query->paramByName(kWordSearch).setAsString(Query->dialect().likePattern(pattern(text)));
 }
 
 void TF_PesquisaGlobal::showEvent(QShowEvent *event)

@@ -1,6 +1,7 @@
 #include "WordSearchDialog.h"
 #include "Predicado.h"
 #include "WaitCursor.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/ui/EventGuard.h"
 
@@ -103,7 +104,7 @@ QString WordSearchDialog::whereLine(QString *value) const
     const SearchCondition condition = Predicado(operador, typed);
     const QString column = SearchStatement::columnExpression(
         ComboBox1->currentText(), ComboBox1->currentData().toBool(), mode, isLikeOperator(operador));
-    *value = condition.value;
+    *value = isLikeOperator(operador) ? Query->dialect().likePattern(condition.value) : condition.value;
     return QStringLiteral("WHERE ") + column + QLatin1Char(' ') + condition.sql;
 }
 

@@ -153,3 +153,11 @@ bool Dialect::mustExecDirectly(const QString &translatedSql) const
     static const QRegularExpression re(QStringLiteral("^\\s*DO\\s"), QRegularExpression::CaseInsensitiveOption);
     return re.match(translatedSql).hasMatch();
 }
+
+QString Dialect::likePattern(const QString &pattern) const
+{
+    if (m_oracle)
+        return pattern;
+    QString escaped = pattern;
+    return escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+}

@@ -27,6 +27,10 @@ public:
     // An anonymous block "BEGIN ...; END;" without parameters cannot be
     // prepared on PostgreSQL: it runs as a plain statement.
     bool mustExecDirectly(const QString &translatedSql) const;
+    // A LIKE pattern bound as a value. Oracle's LIKE has no escape character
+    // unless the statement names one; PostgreSQL's escapes with a backslash,
+    // so a typed backslash is doubled there to stay a plain character.
+    QString likePattern(const QString &pattern) const;
 
 private:
     QList<Entry> m_entries;

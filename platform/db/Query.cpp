@@ -432,3 +432,8 @@ QueryModel *Query::model()
         m_model = new QueryModel(this);
     return m_model;
 }
+
+const Dialect &Query::dialect() const
+{
+    return database().dialect();
+}

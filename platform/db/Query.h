@@ -12,6 +12,7 @@
 #include <vector>
 
 class Database;
+class Dialect;
 class QAbstractItemModel;
 
 // A query on a database alias, in the manner of the platform's data sets:
@@ -39,6 +40,8 @@ public:
     void clearSql() { setSql({}); }
     // The lines joined, each ended by CR LF (how the platform read them).
     QString sqlText() const;
+    // The engine form of the connection this query runs on.
+    const Dialect &dialect() const;
 
     // --- parameters ------------------------------------------------------
     int paramCount() const { return int(m_params.size()); }

@@ -22,7 +22,8 @@ LookupDatabase::LookupDatabase()
         "INSERT INTO vorta_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, cgc) VALUES "
         "(9001, 'D''Avila & Filhos Ltda', 'D''Avila', NULL), "
         "(9002, 'Beta 100% Natural Ltda', 'Beta Cem', NULL), "
-        "(9003, 'Beta 1000 Natural Ltda', 'Beta Mil', NULL)"));
+        "(9003, 'Beta 1000 Natural Ltda', 'Beta Mil', NULL), "
+        "(9004, 'Agro C:\\Sul Ltda', 'Agro Barra', NULL)"));
     if (!ok)
         qFatal("could not add the test suppliers");
 }

@@ -126,7 +126,7 @@ void TestLookupSearch::wrapsTheStatement_data()
     QTest::addColumn<QString>("orderField");
     QTest::addColumn<QStringList>("tail");
     QTest::addColumn<int>("firstCode");
-    QTest::newRow("statement's own order") << QString() << QStringList{"/* Clausula ORDER BY */"} << 9003;
+    QTest::newRow("statement's own order") << QString() << QStringList{"/* Clausula ORDER BY */"} << 9004;
     QTest::newRow("initial order") << QStringLiteral("  Razão Social ")
                                    << QStringList{"/* Clausula ORDER BY */", "ORDER BY \"Razão Social\""} << 0;
 }
@@ -150,7 +150,7 @@ void TestLookupSearch::wrapsTheStatement()
     QVERIFY(driver.ran());
     QVERIFY(result.isNull());
     QCOMPARE(seen, (QStringList{"SELECT * FROM (", sql, ") T", "/* Clausula WHERE */"} + tail));
-    QCOMPARE(rows.size(), 17);
+    QCOMPARE(rows.size(), 18);
     QCOMPARE(rows.first(), firstCode);   // "< Todos >" sorts first by name
     QVERIFY(!dlg.Query->isOpen());
 }
@@ -215,6 +215,8 @@ void TestLookupSearch::search_data()
     QTest::newRow("quotes cannot end the value") << "upper" << name << "Contendo" << "x' OR '1'='1" << QList<int>{};
     QTest::newRow("percent is a pattern") << "upper" << name << "Iniciado" << "beta%natural" << QList<int>{9002, 9003};
     QTest::newRow("underscore is a pattern") << "upper" << name << "Iniciado" << "beta_1" << QList<int>{9002, 9003};
+    QTest::newRow("backslash is a plain character") << "upper" << name << "Contendo" << "c:\\sul" << QList<int>{9004};
+    QTest::newRow("backslash escapes nothing") << "upper" << name << "Contendo" << "c:\\%" << QList<int>{9004};
     QTest::newRow("typed percent matches more") << "upper" << name << "Contendo" << "100%" << QList<int>{9002, 9003};
     // Only a to z are raised: the accented letters stay lower case while the
     // database raises the whole column.
@@ -226,7 +228,7 @@ void TestLookupSearch::search_data()
     QTest::newRow("equal") << "upper" << "Fantasia" << "=" << "rota sul" << QList<int>{4};
     QTest::newRow("number as number") << "same" << "Código" << "<" << "3" << QList<int>{0, 1, 2};
     QTest::newRow("number as text") << "upper" << "Código" << "Iniciado" << "1" << QList<int>{1, 10, 11, 12, 13};
-    QTest::newRow("different") << "same" << "Código" << "<>" << "0" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 9001, 9002, 9003};
+    QTest::newRow("different") << "same" << "Código" << "<>" << "0" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 9001, 9002, 9003, 9004};
 }
 
 void TestLookupSearch::search()
@@ -420,7 +422,7 @@ void TestLookupSearch::searchTextAndCaseKeptBetweenCalls()
         QVERIFY(dlg.RadioIdentico->isChecked());
         // The statement is rebuilt: the earlier search does not leak in.
         lines = dlg.Query->sql();
-        QCOMPARE(dlg.Query->recordCount(), 17);
+        QCOMPARE(dlg.Query->recordCount(), 18);
         dlg.B_Cancela->click();
     });
     dlg.Open(supplierStatement(), 2, 1, 1, pgWordSearch, QString());
@@ -531,6 +533,7 @@ void TestLookupSearch::callerStatementSearchModes_data()
     QTest::newRow("Finalizado por") << "rbFinalizadoPor" << "castro" << QList<int>{2};
     QTest::newRow("a quote") << "rbConteudo" << "d'avila" << QList<int>{9001};
     QTest::newRow("percent") << "rbIniciadoPor" << "beta%natural" << QList<int>{9002, 9003};
+    QTest::newRow("backslash") << "rbConteudo" << "c:\\sul" << QList<int>{9004};
 }
 
 void TestLookupSearch::callerStatementSearchModes()
@@ -557,7 +560,7 @@ void TestLookupSearch::callerStatementSearchModes()
     });
     const QVariant result = dlg.Open();
     QVERIFY(driver.ran());
-    QCOMPARE(firstList, 16);   // every supplier but the "< Todos >" row
+    QCOMPARE(firstList, 17);   // every supplier but the "< Todos >" row
     QCOMPARE(sorted(found), expected);
     QCOMPARE(result.toInt(), found.first());
     QCOMPARE(dlg.Results.size(), 2);
@@ -626,7 +629,7 @@ void TestLookupSearch::callerStatementSortFailureRestores()
     QCOMPARE(log.entries.first().icon, Msg::Icon::Error);
     QCOMPARE(log.entries.first().text, QStringLiteral("Erro no filtro!"));
     QCOMPARE(after, statement);
-    QCOMPARE(rowsAfter, 16);
+    QCOMPARE(rowsAfter, 17);
 }
 
 void TestLookupSearch::callerStatementWithoutSearchBar()
