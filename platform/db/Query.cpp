@@ -236,10 +236,22 @@ void Query::fetch(QSqlQuery &q)
         m_fieldTypes << rec.field(i).metaType();
         m_fieldIndex.insert(rec.fieldName(i).toUpper(), i);
     }
+    // Captions, names and keys repeat row after row (the rows come ordered by
+    // supplier and advance): an equal text shares the previous row's copy, which
+    // keeps large listings' memory to a fraction at the cost of one compare.
+    QVector<QVariant> previous(n);
     while (q.next()) {
         QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = q.value(i);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
+            QVariant &last = previous[i];
+            if (v.typeId() == QMetaType::QString && last.typeId() == QMetaType::QString
+                && *static_cast<const QString *>(v.constData()) == *static_cast<const QString *>(last.constData()))
+                v = last;
+            else
+                last = v;
+            row[i] = std::move(v);
+        }
         m_rows.push_back(std::move(row));
     }
 }
