@@ -90,15 +90,20 @@ void TstSaAnalytic::movements_data()
         << QStringList{"1501|N|TIT - AD-1501|2024-02-01|0.00|0.00|1000.00|1000.00",
                        "1502|N|TIT - AD-1502|2024-02-02|0.00|0.00|1000.00|1000.00",
                        "1503|N|TIT - AD-1503|2024-02-03|0.00|0.00|1000.00|1000.00"};
-    QTest::newRow("B6 open line with compensation and reimbursement; one per record")
+    QTest::newRow("B6 open line with compensation and reimbursement")
         << "b6_aberto" << ""
         << QStringList{"1601|N|TIT - AD-1601|2024-02-01|300.00|0.00|1000.00|700.00",
                        "1601|R|TIT - RC-5601|2024-04-01|0.00|200.00|200.00|500.00",
                        "1603|N|NF - 961|2024-03-02|100.00|0.00|100.00|700.00",
                        "1603|N|NF - 962|2024-03-04|100.00|0.00|100.00|600.00",
                        "1603|R|TIT - RC-5603|2024-04-01|0.00|0.00|50.00|600.00",
-                       "1604|N|TIT - AD-1604|2024-02-05|0.00|0.00|700.00|700.00",
                        "1604|N|TIT - AD-1604|2024-02-05|0.00|0.00|700.00|700.00"};
+    QTest::newRow("two records: each movement once")
+        << "dois_registros" << ""
+        << QStringList{"2801|N|TIT - AD-2801|2024-02-01|0.00|0.00|1000.00|1000.00",
+                       "2801|N|NF - 981|2024-03-02|300.00|0.00|300.00|700.00",
+                       "2802|N|TIT - AD-2802|2024-02-02|0.00|0.00|500.00|500.00",
+                       "2802|N|NF - 982|2024-03-04|100.00|0.00|100.00|400.00"};
     QTest::newRow("conversion with a closing rate, with the index and by the receivable's own rate")
         << "conversao" << ""
         << QStringList{"1701|N|TIT - AD-1701|2024-02-01|0.00|0.00|1040.00|1040.00",
@@ -207,6 +212,13 @@ void TstSaAnalytic::advances_data()
         << QStringList{"1601|9001|901|1000.00|300.00|200.00|500.00|200.00||-",
                        "1603|9001|901|800.00|200.00|0.00|500.00|200.00||-",
                        "1604|9001|901|700.00|0.00|0.00|500.00|200.00||-"};
+    // One line per purchase order, each with its movements once; records
+    // without one make a single line.
+    QTest::newRow("two records")
+        << "dois_registros" << ""
+        << QStringList{"2801|9001|901|1000.00|300.00|0.00|700.00|0.00|2024/9001|90001",
+                       "2801|9001|901|1000.00|300.00|0.00|700.00|0.00|2024/9002|-",
+                       "2802|9001|901|500.00|100.00|0.00|700.00|0.00||-"};
     QTest::newRow("conversion; unknown closing rate read as 0 by the open line")
         << "conversao" << ""
         << QStringList{"1701|9001|901|1040.00|260.00|220.00|535.00|220.00||-",

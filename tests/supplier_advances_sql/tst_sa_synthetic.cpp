@@ -90,6 +90,15 @@ void TstSaSynthetic::lines_data()
     QTest::newRow("B6 with compensation and reimbursement")
         << "b6_aberto" << ""
         << QStringList{"9001|9001 - ZULU INSUMOS|2500.00|500.00|200.00|1800.00|100.0000"};
+    QTest::newRow("two records: each movement once")
+        << "dois_registros" << ""
+        << QStringList{"9001|9001 - ZULU INSUMOS|1500.00|400.00|0.00|1100.00|100.0000"};
+    QTest::newRow("two records, one purchase order")
+        << "dois_registros" << "oc=9002 ano=2024"
+        << QStringList{"9001|9001 - ZULU INSUMOS|1000.00|300.00|0.00|700.00|100.0000"};
+    QTest::newRow("two records, one sales order")
+        << "dois_registros" << "ov=90001"
+        << QStringList{"9001|9001 - ZULU INSUMOS|1000.00|300.00|0.00|700.00|100.0000"};
     QTest::newRow("supplier totals after the write-off exclusion")
         << "totais_fornecedor" << ""
         << QStringList{"9001|9001 - ZULU INSUMOS|1500.00|300.00|200.00|1000.00|65.2174",
