@@ -236,24 +236,9 @@ void Query::fetch(QSqlQuery &q)
         m_fieldTypes << rec.field(i).metaType();
         m_fieldIndex.insert(rec.fieldName(i).toUpper(), i);
     }
-    // Captions, names and keys repeat row after row (the rows come ordered by
-    // supplier and advance): an equal text shares the previous row's copy, which
-    // keeps large listings' memory to a fraction at the cost of one compare.
-    QVector<QVariant> previous(n);
-    while (q.next()) {
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i) {
-            QVariant v = q.value(i);
-            QVariant &last = previous[i];
-            if (v.typeId() == QMetaType::QString && last.typeId() == QMetaType::QString
-                && *static_cast<const QString *>(v.constData()) == *static_cast<const QString *>(last.constData()))
-                v = last;
-            else
-                last = v;
-            row[i] = std::move(v);
-        }
-        m_rows.push_back(std::move(row));
-    }
+    m_rows.reset(m_fieldTypes);
+    while (q.next())
+        m_rows.appendRow([&q](int i) { return q.value(i); });
 }
 
 void Query::execSql()
@@ -272,7 +257,6 @@ void Query::close()
         return;
     m_open = false;
     m_rows.clear();
-    m_rows.shrink_to_fit();
     m_visible.clear();
     m_keyIndex.clear();
     m_indexedField = -1;
@@ -344,7 +328,7 @@ QVariant Query::value(int field) const
         throw DatabaseError(tr("Campo %1 fora do intervalo.").arg(field));
     if (!m_open || recordCount() == 0)
         return QVariant(m_fieldTypes.value(field));
-    return m_rows[size_t(rowIndex(m_pos))][field];
+    return m_rows.value(rowIndex(m_pos), field);
 }
 
 QVariant Query::value(const QString &name) const
@@ -359,7 +343,7 @@ QVariant Query::valueAt(int visibleRow, int field) const
 {
     if (visibleRow < 0 || visibleRow >= recordCount() || field < 0 || field >= fieldCount())
         return {};
-    return m_rows[size_t(rowIndex(visibleRow))][field];
+    return m_rows.value(rowIndex(visibleRow), field);
 }
 
 void Query::setValue(const QString &name, const QVariant &v)
@@ -370,7 +354,7 @@ void Query::setValue(const QString &name, const QVariant &v)
     if (!m_open || recordCount() == 0)
         throw DatabaseError(tr("Nenhum registro para alterar."));
     const int row = rowIndex(m_pos);
-    m_rows[size_t(row)][i] = v;
+    m_rows.setValue(row, i, v);
     if (i == m_indexedField) {
         m_keyIndex.clear();
         m_indexedField = -1;
@@ -423,8 +407,8 @@ void Query::applyFilter()
         // the same field is a hash lookup, so N filters cost O(N + rows).
         if (m_indexedField != field) {
             m_keyIndex.clear();
-            for (int r = 0; r < int(m_rows.size()); ++r)
-                m_keyIndex[keyText(field, m_rows[size_t(r)][field])].push_back(r);
+            for (int r = 0; r < m_rows.rowCount(); ++r)
+                m_keyIndex[keyText(field, m_rows.value(r, field))].push_back(r);
             m_indexedField = field;
         }
         m_visible = m_keyIndex.value(keyText(field, literal));

@@ -1,5 +1,6 @@
 #pragma once
 #include "QueryModel.h"
+#include "RowStore.h"
 #include "SqlParams.h"
 
 #include <QHash>
@@ -68,7 +69,7 @@ public:
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     bool isEmpty() const { return recordCount() == 0; }
-    int recordCount() const { return m_filterActive ? int(m_visible.size()) : int(m_rows.size()); }
+    int recordCount() const { return m_filterActive ? int(m_visible.size()) : m_rows.rowCount(); }
     int recNo() const { return m_pos; }           // 0-based among visible rows
     void moveTo(int visibleRow);
 
@@ -119,7 +120,7 @@ private:
     QStringList m_fieldNames;
     QList<QMetaType> m_fieldTypes;
     QHash<QString, int> m_fieldIndex;            // upper-case name -> column
-    std::vector<QVector<QVariant>> m_rows;
+    RowStore m_rows;
 
     QString m_filter;
     bool m_filtered = false;

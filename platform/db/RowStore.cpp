@@ -1,0 +1,118 @@
+#include "RowStore.h"
+
+void RowStore::reset(const QList<QMetaType> &types)
+{
+    m_columns.clear();
+    m_columns.shrink_to_fit();
+    m_columns.resize(size_t(types.size()));
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        m_columns[size_t(i)].type = types[i];
+        m_columns[size_t(i)].kind = kindOf(types[i]);
+    }
+    m_rows = 0;
+}
+
+RowStore::Kind RowStore::kindOf(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Double: return Kind::Double;
+    case QMetaType::Int: return Kind::Int;
+    case QMetaType::LongLong: return Kind::LongLong;
+    case QMetaType::QDate: return Kind::Date;
+    case QMetaType::QString: return Kind::Text;
+    default: return Kind::Variant;
+    }
+}
+
+// A null of the column's own type, or a value of exactly that type.
+bool RowStore::fits(const Column &c, const QVariant &v)
+{
+    return c.kind == Kind::Variant || v.metaType() == c.type;
+}
+
+void RowStore::append(Column &c, const QVariant &v)
+{
+    if (!fits(c, v))
+        toVariants(c);
+    const size_t row = c.null.size();
+    c.null.push_back(false);
+    switch (c.kind) {
+    case Kind::Double: c.numbers.push_back(0); break;
+    case Kind::Int:
+    case Kind::LongLong:
+    case Kind::Date: c.integers.push_back(0); break;
+    case Kind::Text:
+        // Captions and names repeat row after row (listings come ordered by
+        // supplier and advance): an equal text shares the previous copy.
+        if (row > 0 && !v.isNull() && !c.null[row - 1]) {
+            const QString &last = c.texts.back();
+            if (last == *static_cast<const QString *>(v.constData())) {
+                c.texts.push_back(last);
+                return;
+            }
+        }
+        c.texts.emplace_back();
+        break;
+    case Kind::Variant: c.variants.emplace_back(); break;
+    }
+    store(c, row, v);
+}
+
+void RowStore::store(Column &c, size_t row, const QVariant &v)
+{
+    const bool isNull = v.isNull();
+    c.null[row] = isNull && c.kind != Kind::Variant;
+    switch (c.kind) {
+    case Kind::Double: c.numbers[row] = isNull ? 0 : v.toDouble(); break;
+    case Kind::Int:
+    case Kind::LongLong: c.integers[row] = isNull ? 0 : v.toLongLong(); break;
+    case Kind::Date: c.integers[row] = isNull ? 0 : v.toDate().toJulianDay(); break;
+    case Kind::Text: c.texts[row] = isNull ? QString() : *static_cast<const QString *>(v.constData()); break;
+    case Kind::Variant: c.variants[row] = v; break;
+    }
+}
+
+QVariant RowStore::read(const Column &c, size_t row)
+{
+    if (c.kind == Kind::Variant)
+        return c.variants[row];
+    if (c.null[row])
+        return QVariant(c.type);
+    switch (c.kind) {
+    case Kind::Double: return QVariant(c.numbers[row]);
+    case Kind::Int: return QVariant(int(c.integers[row]));
+    case Kind::LongLong: return QVariant(c.integers[row]);
+    case Kind::Date: return QVariant(QDate::fromJulianDay(c.integers[row]));
+    case Kind::Text: return QVariant(c.texts[row]);
+    case Kind::Variant: break;
+    }
+    return {};
+}
+
+void RowStore::toVariants(Column &c)
+{
+    if (c.kind == Kind::Variant)
+        return;
+    std::vector<QVariant> variants;
+    variants.reserve(c.null.size());
+    for (size_t r = 0; r < c.null.size(); ++r)
+        variants.push_back(read(c, r));
+    c.kind = Kind::Variant;
+    c.variants = std::move(variants);
+    c.numbers = {};
+    c.integers = {};
+    c.texts = {};
+}
+
+QVariant RowStore::value(int row, int column) const
+{
+    return read(m_columns[size_t(column)], size_t(row));
+}
+
+void RowStore::setValue(int row, int column, const QVariant &v)
+{
+    Column &c = m_columns[size_t(column)];
+    if (!fits(c, v))
+        toVariants(c);
+    store(c, size_t(row), v);
+}
