@@ -12,6 +12,7 @@
 //   t_pdf     the pages painted into the PDF file
 // and the rows, pages, resident memory after the fetch and after the layout,
 // and the peak.
+#include "cli/AjusteProcesso.h"
 #include "cli/ExecutorRelatorio.h"
 #include "cli/OpcoesLinhaComando.h"
 #include "cli/SessaoBanco.h"
@@ -84,9 +85,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const OpcoesLinhaComando &o = leitura.opcoes;
-    // As the runner does (see cli/main.cpp).
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    ajustaProcesso();   // as the runner does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;

@@ -1,5 +1,6 @@
 // vorta_report_cli: the supplier advance tracking report without a desktop,
 // for scheduled runs and servers. See --help.
+#include "AjusteProcesso.h"
 #include "ExecutorRelatorio.h"
 #include "OpcoesLinhaComando.h"
 
@@ -45,11 +46,7 @@ int main(int argc, char **argv)
         return saida::Uso;
     }
 
-    // With TZ unset the C library looks at /etc/localtime again for every
-    // date it converts (tens of thousands per listing); naming the same
-    // zone once keeps the zone and drops the lookups.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    ajustaProcesso();
 
     // Without a display the window is drawn off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")

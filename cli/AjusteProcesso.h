@@ -1,0 +1,5 @@
+#pragma once
+
+// Process-wide settings of a one-shot report run (the runner and the
+// benchmark that measures its phases), applied before anything else starts.
+void ajustaProcesso();
