@@ -1,6 +1,7 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "UtilRotinas.h"
 
+#include "platform/db/FieldTypes.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/report/DataPipeline.h"
@@ -72,9 +73,21 @@ public:
         const int campo = m_campos[index.column()];
         // Numbers stand on the right, as the suite's grid puts numeric fields.
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(numerico(m_query->fieldType(campo)) ? Qt::AlignRight | Qt::AlignVCenter
-                                                                           : Qt::AlignLeft | Qt::AlignVCenter);
-        return m_fonte->data(m_fonte->index(index.row(), campo), role);
+            return QVariant::fromValue(isNumericType(m_query->fieldType(campo).id())
+                                           ? Qt::AlignRight | Qt::AlignVCenter
+                                           : Qt::AlignLeft | Qt::AlignVCenter);
+        // Dates show the day, as the printed list does; the time of the
+        // posting, when there is one, is in the tip.
+        const QModelIndex fonte = m_fonte->index(index.row(), campo);
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+            const QVariant valor = m_query->valueAt(index.row(), campo);
+            if (valor.typeId() == QMetaType::QDateTime && !valor.isNull()) {
+                if (role == Qt::ToolTipRole)
+                    return m_fonte->data(fonte, Qt::DisplayRole);
+                return valor.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+            }
+        }
+        return m_fonte->data(fonte, role);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -89,22 +102,6 @@ public:
     }
 
 private:
-    static bool numerico(QMetaType tipo)
-    {
-        switch (tipo.id()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-            return true;
-        default:
-            return false;
-        }
-    }
-
     void mapeia()
     {
         for (int i = 0; i < kNumColunas; ++i)
@@ -215,9 +212,12 @@ void TF_ProcessarContabilizacaoInconsistencia::criaGrade()
     QHeaderView *titulos = cxGrid1DBTableView1->horizontalHeader();
     titulos->setHighlightSections(false);
     titulos->setStretchLastSection(true);
+    // The given widths, unless this machine's font needs more for a date.
+    const int larguraData = cxGrid1DBTableView1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
     for (int i = 0; i < kNumColunas; ++i)
         if (kColunas[i].largura > 0)
-            titulos->resizeSection(i, kColunas[i].largura);
+            titulos->resizeSection(i, qstrcmp(kColunas[i].campo, "DATA") == 0 ? qMax(kColunas[i].largura, larguraData)
+                                                                              : kColunas[i].largura);
     grade->addWidget(cxGrid1DBTableView1, 1);
 
     auto *rodape = new QFrame(cxGrid1);

@@ -268,6 +268,8 @@ void TestInconsistencia::postingErrorListsAndClears()
         QString periodo;
         bool centred = false;
         QList<bool> rightAligned;
+        QString data, dataDica;
+        int larguraData = 0;
     } seen;
     QPointer<TF_ProcessarContabilizacaoInconsistencia> window;
     ModalWatcher watcher([&](QWidget *w) {
@@ -291,6 +293,9 @@ void TestInconsistencia::postingErrorListsAndClears()
         for (int r = 0; r < m->rowCount(); ++r)
             seen.especies << m->index(r, 3).data().toString();
         seen.descricaoLength = m->index(0, 5).data().toString().size();
+        seen.data = m->index(0, 1).data().toString();
+        seen.dataDica = m->index(0, 1).data(Qt::ToolTipRole).toString();
+        seen.larguraData = grid->fontMetrics().horizontalAdvance(seen.data);
         for (int c = 0; c < m->columnCount(); ++c)
             seen.rightAligned << bool(m->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>()
                                       & Qt::AlignRight);
@@ -320,7 +325,13 @@ void TestInconsistencia::postingErrorListsAndClears()
     QCOMPARE(seen.client, QSize(885, 560));
     QCOMPARE(seen.headers, (QStringList{"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));
     QVERIFY(seen.centred);
-    QCOMPARE(seen.widths.mid(0, 5), (QList<int>{76, 74, 69, 126, 146}));
+    QCOMPARE(seen.widths[0], 76);
+    QCOMPARE(seen.widths.mid(2, 3), (QList<int>{69, 126, 146}));
+    // 74 pixels, or more when the font needs it to show a whole date.
+    QVERIFY(seen.widths[1] >= 74);
+    QVERIFY(seen.widths[1] > seen.larguraData);
+    QCOMPARE(seen.data, QString("01/01/2024"));
+    QCOMPARE(seen.dataDica, QString("01/01/2024 09:00:00"));
     QVERIFY(seen.widths[5] > 300);   // the rest of the grid
     QCOMPARE(seen.especies, (QStringList{"AA", "ZZ", "NF", "CT", "CT"}));
     QCOMPARE(seen.descricaoLength, 250);
