@@ -79,7 +79,8 @@ public:
         // Dates show the day, as the printed list does; the time of the
         // posting, when there is one, is in the tip.
         const QModelIndex fonte = m_fonte->index(index.row(), campo);
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        if ((role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            && m_query->fieldType(campo).id() == QMetaType::QDateTime) {
             const QVariant valor = m_query->valueAt(index.row(), campo);
             if (valor.typeId() == QMetaType::QDateTime && !valor.isNull()) {
                 if (role == Qt::ToolTipRole)

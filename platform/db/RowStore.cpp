@@ -45,9 +45,9 @@ void RowStore::append(Column &c, const QVariant &v)
         // Captions and names repeat row after row (listings come ordered by
         // supplier and advance): an equal text shares the previous copy.
         if (row > 0 && !v.isNull() && !c.null[row - 1]) {
-            const QString &last = c.texts.back();
+            QString last = c.texts.back();
             if (last == *static_cast<const QString *>(v.constData())) {
-                c.texts.push_back(last);
+                c.texts.push_back(std::move(last));
                 return;
             }
         }
