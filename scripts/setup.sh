@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick
   fonts-liberation fonts-dejavu-core
   time
+  libqpdf-dev qpdf qt6-translations-l10n
 )
 
 missing=()
