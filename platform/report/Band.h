@@ -75,6 +75,12 @@ public:
     // A group that does not fit on the rest of the page starts on a new one
     // when it fits on a fresh page.
     bool keepTogether = false;
+    // Each run of the group gets a node in the report's outline (the
+    // preview's outline panel, the PDF's bookmarks) captioned with this
+    // field's value, with the pages the group prints on under it. Empty:
+    // no nodes.
+    QString outlineField;
+    void setOutline(const QString &captionField) { outlineField = captionField; }
 
     Band &header() { return m_header; }
     Band &footer() { return m_footer; }

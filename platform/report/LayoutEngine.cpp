@@ -3,6 +3,7 @@
 #include "Report.h"
 #include "ReportError.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -148,6 +149,7 @@ std::shared_ptr<PageModel> LayoutEngine::run()
         prepareBand(g->footer(), m_main, m_mainCalcs);
     }
     m_breakFields.clear();
+    m_outlineFields.clear();
     for (const auto &g : groups) {
         if (!m_main)
             throw ReportError(QStringLiteral("Grupo por %1 sem pipeline no relatório.").arg(g->breakField));
@@ -155,6 +157,14 @@ std::shared_ptr<PageModel> LayoutEngine::run()
         if (f < 0)
             throw ReportError(QStringLiteral("Campo %1 não encontrado no pipeline %2.").arg(g->breakField, m_main->name));
         m_breakFields.push_back(f);
+        int caption = -1;
+        if (!g->outlineField.isEmpty()) {
+            caption = m_main->fieldIndex(g->outlineField);
+            if (caption < 0)
+                throw ReportError(
+                    QStringLiteral("Campo %1 não encontrado no pipeline %2.").arg(g->outlineField, m_main->name));
+        }
+        m_outlineFields.push_back(caption);
     }
 
     m_headerHeight = float(m_report.pageHeader().height);
@@ -176,6 +186,8 @@ std::shared_ptr<PageModel> LayoutEngine::run()
             for (int g = startLevel; g < n; ++g) {
                 if (groups[size_t(g)]->keepTogether)
                     openKeepGroup();
+                if (m_outlineFields[size_t(g)] >= 0)
+                    openOutline(g, row);
                 for (DBCalc *c : m_groupCalcs[size_t(g)])
                     c->reset();
                 emitBand(groups[size_t(g)]->header(), row);
@@ -199,6 +211,8 @@ std::shared_ptr<PageModel> LayoutEngine::run()
             }
             for (int g = n - 1; g >= breakLevel; --g) {
                 emitBand(groups[size_t(g)]->footer(), row);
+                if (m_outlineFields[size_t(g)] >= 0)
+                    closeOutline(g);
                 if (groups[size_t(g)]->keepTogether)
                     closeKeepGroup();
             }
@@ -217,6 +231,11 @@ std::shared_ptr<PageModel> LayoutEngine::run()
     if (!m_pageOpen && m_pageNo == 0)
         startPage(lastRow);
     finishPage();
+    // Pages without body bands still get their nodes.
+    if (m_model->outline().empty()) {
+        for (int p = 0; p < m_model->pageCount(); ++p)
+            addPageNode(-1, p);
+    }
 
     const QString total = QString::number(m_pageNo);
     const FontTable &fonts = m_model->fonts();
@@ -544,6 +563,16 @@ void LayoutEngine::flush()
             break;
         case Fragment::GroupClose:
             break;
+        case Fragment::OutlineOpen:
+            m_outlinePending.push_back({f.level, std::move(m_outlineTitles[f.title])});
+            break;
+        case Fragment::OutlineClose:
+            // A run that placed nothing gets no node.
+            while (!m_outlinePending.empty() && m_outlinePending.back().level >= f.level)
+                m_outlinePending.pop_back();
+            while (!m_outlineOpen.empty() && m_outlineOpen.back().level >= f.level)
+                m_outlineOpen.pop_back();
+            break;
         case Fragment::BandPart:
             placeBand(f);
             break;
@@ -552,6 +581,69 @@ void LayoutEngine::flush()
     m_frags.clear();
     m_arena.clear();
     m_breaks.clear();
+    m_outlineTitles.clear();
+}
+
+// --- outline -------------------------------------------------------------------------
+
+void LayoutEngine::openOutline(int level, int row)
+{
+    Fragment f;
+    f.type = Fragment::OutlineOpen;
+    f.level = level;
+    f.title = quint32(m_outlineTitles.size());
+    const QVariant caption = m_main->valueAt(row, m_outlineFields[size_t(level)]);
+    m_outlineTitles.push_back(DisplayFormat::defaultText(caption, m_locale).trimmed());
+    m_frags.push_back(f);
+    if (m_openKeep.empty())
+        flush();
+}
+
+void LayoutEngine::closeOutline(int level)
+{
+    Fragment f;
+    f.type = Fragment::OutlineClose;
+    f.level = level;
+    m_frags.push_back(f);
+    if (m_openKeep.empty())
+        flush();
+}
+
+void LayoutEngine::addPageNode(int parent, int page)
+{
+    OutlineNode n;
+    n.title = QCoreApplication::translate("rpt::Outline", "Página %1").arg(page + 1);
+    n.page = page;
+    n.parent = parent;
+    n.kind = OutlineNode::Page;
+    m_model->addOutlineNode(std::move(n));
+}
+
+void LayoutEngine::noteOutline(float y)
+{
+    const int page = m_pageNo - 1;
+    for (PendingNode &p : m_outlinePending) {
+        while (!m_outlineOpen.empty() && m_outlineOpen.back().level >= p.level)
+            m_outlineOpen.pop_back();
+        OutlineNode n;
+        n.title = std::move(p.title);
+        n.page = page;
+        n.y = y;
+        n.parent = m_outlineOpen.empty() ? -1 : m_outlineOpen.back().node;
+        n.kind = OutlineNode::Group;
+        m_outlineOpen.push_back({p.level, m_model->addOutlineNode(std::move(n)), -1});
+    }
+    m_outlinePending.clear();
+    if (!m_outlineOpen.empty()) {
+        OpenNode &open = m_outlineOpen.back();
+        if (open.lastPage != page) {
+            addPageNode(open.node, page);
+            open.lastPage = page;
+        }
+    } else if (m_outlineTopPage != page) {
+        addPageNode(-1, page);
+        m_outlineTopPage = page;
+    }
 }
 
 // --- pages ---------------------------------------------------------------------------
@@ -614,6 +706,7 @@ void LayoutEngine::emitPart(const Fragment &f, float top, float bottom)
 {
     const bool firstPart = top <= 0;
     const float dy = m_cursorY - top;
+    noteOutline(m_cursorY);
     for (quint32 i = f.itemBegin; i < f.itemEnd; ++i) {
         PageItem &it = m_arena[i];
         if ((firstPart || it.y >= top - kEps) && it.y < bottom - kEps)

@@ -33,8 +33,10 @@ private:
     // keep-together group.
     struct Fragment
     {
-        enum Type : quint8 { BandPart, GroupOpen, GroupClose };
+        enum Type : quint8 { BandPart, GroupOpen, GroupClose, OutlineOpen, OutlineClose };
         Type type = BandPart;
+        quint32 title = 0;   // OutlineOpen: index into m_outlineTitles
+        int level = 0;       // OutlineOpen, OutlineClose: the group's level
         quint32 itemBegin = 0, itemEnd = 0;     // into m_arena
         quint32 breakBegin = 0, breakEnd = 0;   // into m_breaks
         float height = 0;        // band height; for GroupOpen the whole group's
@@ -68,6 +70,14 @@ private:
     void openKeepGroup();
     void closeKeepGroup();
     void flush();
+
+    // the outline: a node per run of a group that asks for one (created
+    // where its first band lands), and under the innermost open one, or at
+    // the top, a node per page that body bands print on
+    void openOutline(int level, int row);
+    void closeOutline(int level);
+    void noteOutline(float y);
+    void addPageNode(int parent, int page);
 
     // placing on pages
     void placeBand(const Fragment &f);
@@ -104,6 +114,21 @@ private:
     float m_bodyBottom = 0;
     float m_headerHeight = 0;
     std::vector<size_t> m_pageCountItems;
+
+    struct OpenNode
+    {
+        int level, node, lastPage;
+    };
+    struct PendingNode
+    {
+        int level;
+        QString title;
+    };
+    std::vector<int> m_outlineFields;            // per group: caption field, -1 none
+    std::vector<QString> m_outlineTitles;        // of OutlineOpen fragments not yet flushed
+    std::vector<PendingNode> m_outlinePending;   // opened, nothing placed yet
+    std::vector<OpenNode> m_outlineOpen;
+    int m_outlineTopPage = -1;
 };
 
 } // namespace rpt

@@ -52,6 +52,18 @@ struct PageItem
     }
 };
 
+// A node of the report's outline: a run of a group that asks for one, or a
+// page. Nodes are kept parents first, children in page order.
+struct OutlineNode
+{
+    enum Kind : quint8 { Group, Page };
+    QString title;
+    int page = 0;      // 0-based page the node leads to
+    float y = 0;       // mm from the page's top where its content starts
+    int parent = -1;   // index of the parent node; -1 at the top
+    Kind kind = Page;
+};
+
 // The pages of one report run: every item of every page, kept in one array
 // with a start index per page so that large runs stay compact.
 class PageModel
@@ -86,6 +98,14 @@ public:
     // First text item with exactly this text, on one page or all; null if none.
     const PageItem *findText(const QString &text, int page = -1) const;
 
+    // --- outline -----------------------------------------------------------
+    const std::vector<OutlineNode> &outline() const { return m_outline; }
+    int addOutlineNode(OutlineNode &&node)
+    {
+        m_outline.push_back(std::move(node));
+        return int(m_outline.size()) - 1;
+    }
+
     // --- fonts and images --------------------------------------------------
     const FontTable &fonts() const { return m_fonts; }
     const QImage &image(quint32 index) const { return m_images[index]; }
@@ -102,7 +122,12 @@ public:
     quint32 addImage(const QImage &img);
     std::vector<PageItem> &items() { return m_items; }
     void reserveItems(size_t n) { m_items.reserve(n); }
-    void squeeze() { m_items.shrink_to_fit(); m_pageStart.shrink_to_fit(); }
+    void squeeze()
+    {
+        m_items.shrink_to_fit();
+        m_pageStart.shrink_to_fit();
+        m_outline.shrink_to_fit();
+    }
 
 private:
     QSizeF m_paper;
@@ -110,6 +135,7 @@ private:
     QPageSize m_pageSize;
     std::vector<PageItem> m_items;
     std::vector<quint32> m_pageStart;
+    std::vector<OutlineNode> m_outline;
     FontTable m_fonts;
     std::vector<QImage> m_images;
     QHash<qint64, quint32> m_imageIndex;   // cacheKey -> index

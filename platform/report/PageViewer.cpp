@@ -81,9 +81,9 @@ QSize PageViewer::pageSizePixels() const
 void PageViewer::generate()
 {
     if (!m_report)
-        throw ReportError(QStringLiteral("O visualizador não tem relatório."));
+        throw ReportError(tr("O visualizador não tem relatório."));
     const QString before = m_status;
-    setStatus(QStringLiteral("Gerando relatório..."));
+    setStatus(tr("Gerando relatório..."));
     std::shared_ptr<const PageModel> pages;
     try {
         pages = m_report->generate();
@@ -108,7 +108,7 @@ void PageViewer::showPage(int index)
     m_page = count == 0 ? 0 : std::clamp(index, 0, count - 1);
     verticalScrollBar()->setValue(0);
     m_canvas->update();
-    setStatus(count == 0 ? QString() : QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(count));
+    setStatus(count == 0 ? QString() : tr("Página %1 de %2").arg(m_page + 1).arg(count));
     emit pageChanged();
 }
 
@@ -117,6 +117,13 @@ void PageViewer::priorPage() { showPage(m_page - 1); }
 void PageViewer::nextPage() { showPage(m_page + 1); }
 void PageViewer::lastPage() { showPage(pageCount() - 1); }
 void PageViewer::gotoPage(int pageNo) { showPage(pageNo - 1); }
+
+void PageViewer::gotoPosition(int pageNo, double yMm)
+{
+    showPage(pageNo - 1);
+    if (yMm > 0)
+        verticalScrollBar()->setValue(m_deadSpace + int(std::lround(yMm * pixelsPerMm() * m_zoom)));
+}
 
 void PageViewer::setZoomSetting(ZoomSetting setting)
 {
@@ -225,7 +232,7 @@ bool PageViewer::print()
 void PageViewer::preview(Report &report)
 {
     QDialog dialog;
-    dialog.setWindowTitle(report.name.isEmpty() ? QStringLiteral("Visualização") : report.name);
+    dialog.setWindowTitle(report.name.isEmpty() ? tr("Visualização") : report.name);
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *viewer = new PageViewer(&dialog);

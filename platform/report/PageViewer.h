@@ -38,6 +38,9 @@ public:
     void nextPage();
     void lastPage();
     void gotoPage(int pageNo);        // 1-based, kept within the pages
+    // Goes to a page and scrolls so that `yMm` (from the paper's top) is at
+    // the top of the view, as far as the scroll bar allows.
+    void gotoPosition(int pageNo, double yMm);
     int absolutePageNo() const { return m_page + 1; }
     int pageCount() const;
 

@@ -1,9 +1,11 @@
 #include "ReportDevices.h"
 #include "PageModel.h"
 #include "PagePainter.h"
+#include "PdfOutline.h"
 #include "Report.h"
 #include "ReportError.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -35,7 +37,12 @@ void writePdf(const PageModel &model, const QString &fileName, const QString &ti
 {
     if (fileName.isEmpty())
         throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
-    QPdfWriter writer(fileName);
+    // The writer paints into a file of ours: QPainter::end() does not say
+    // that a write failed (a full disk), the file's state does.
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    QPdfWriter writer(&file);
     writer.setPageLayout(layoutOf(model.pageSize(), model.orientation()));
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Vorta"));
@@ -51,6 +58,12 @@ void writePdf(const PageModel &model, const QString &fileName, const QString &ti
     }
     if (!painter.end())
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
+    if (file.error() != QFileDevice::NoError || !file.flush())
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    pdf::appendOutline(fileName, model);
 }
 
 bool setUpPrinter(QPrinter &printer, const PageSetup &page, bool showDialog, int pageCount)

@@ -240,6 +240,7 @@ LayoutAnalitico LayoutAnalitico::monta(rpt::Report &r, rpt::DataPipeline *ppDBPi
 
     l.ppGroup1 = &r.addGroup(QStringLiteral("CODIGO_FORNECEDOR"));
     l.ppGroup1->keepTogether = true;
+    l.ppGroup1->setOutline(QStringLiteral("DESCRICAO_FORNECEDOR"));   // a node per supplier
     montaCabecalhoFornecedor(*l.ppGroup1);
 
     // Each advance stays on one page with its movements where possible.
