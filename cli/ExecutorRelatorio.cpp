@@ -13,6 +13,7 @@
 #include "reports/supplier_advances/ValidationError.h"
 
 #include <QDateEdit>
+#include <memory>
 
 namespace {
 
@@ -22,9 +23,9 @@ void imprime(std::FILE *f, const QString &texto)
     std::fflush(f);
 }
 
-void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, LinhaProgresso &progresso)
+void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, ArquivoSaida &saida,
+          LinhaProgresso &progresso)
 {
-    ArquivoSaida saida(o.arquivo);
     if (o.formato == FormatoSaida::Pdf) {
         progresso.etapa(QStringLiteral("Consultando o banco de dados..."));
         f.progresso = [&progresso](int feitos, int total) {
@@ -33,8 +34,18 @@ void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, Linh
             if (feitos == total)
                 progresso.etapa(QStringLiteral("Gravando o PDF..."));
         };
-        f.gerarPdf(saida.temporario());
+        try {
+            f.gerarPdf(saida.temporario());
+        } catch (const rpt::ReportError &) {
+            // A full disk or an I/O error is reported as such, for the destination.
+            saida.confereSistema();
+            throw;
+        }
         f.progresso = nullptr;
+        // A PDF ends with its end-of-file marker: a write lost without a
+        // word leaves it out.
+        if (!saida.fim(32).contains("%%EOF"))
+            saida.falhaDeGravacao(QStringLiteral("o PDF ficou incompleto."));
     } else {
         progresso.etapa(QStringLiteral("Consultando o banco de dados..."));
         const Query *listagem = f.abreListagem();
@@ -42,13 +53,24 @@ void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, Linh
             progresso.mostra(QStringLiteral("Gravando linhas"), feitos, total);
         };
         if (o.formato == FormatoSaida::Csv)
-            gravador::gravaCsv(*listagem, saida.temporario(), andamento);
+            gravador::gravaCsv(*listagem, saida, andamento);
         else
-            gravador::gravaXlsx(*listagem, saida.temporario(),
-                                o.analitico ? QStringLiteral("Analítico") : QStringLiteral("Sintético"), andamento);
+            gravador::gravaXlsx(*listagem, saida, o.analitico ? QStringLiteral("Analítico") : QStringLiteral("Sintético"),
+                                andamento);
     }
     saida.confirma();
     progresso.termina();
+}
+
+// A date the window's field does not hold as given (it would move it into
+// its range) is refused.
+void confereData(const QDateEdit *campo, const QDate &pedida, const char *opcao)
+{
+    if (campo->date() != pedida)
+        throw ErroDeUso(QStringLiteral("Data fora do intervalo aceito para %1: \"%2\" (de %3 a %4).")
+                            .arg(QLatin1String(opcao), pedida.toString(QStringLiteral("dd/MM/yyyy")),
+                                 campo->minimumDate().toString(QStringLiteral("dd/MM/yyyy")),
+                                 campo->maximumDate().toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 } // namespace
@@ -57,18 +79,34 @@ int empresaSessao(const OpcoesLinhaComando &o)
 {
     if (o.empresaSessao)
         return *o.empresaSessao;
+    if (!qEnvironmentVariableIsSet("VORTA_EMPRESA"))
+        return 1;
+    const QString valor = qEnvironmentVariable("VORTA_EMPRESA");
     bool ok = false;
-    const int codigo = qEnvironmentVariable("VORTA_EMPRESA").trimmed().toInt(&ok);
-    return ok ? codigo : 1;
+    const int codigo = valor.trimmed().toInt(&ok);
+    if (!ok || codigo < 0)
+        throw ErroDeUso(QStringLiteral("VORTA_EMPRESA=\"%1\" não é um código de empresa.").arg(valor));
+    return codigo;
 }
 
 void aplicaFiltros(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o)
 {
+    // A session company the login may not see would leave the window on
+    // "every company" without a word.
+    const int sessao = empresaSessao(o);
+    if (!f.setEmpresa(sessao))
+        throw EmpresaRecusada{sessao, true};
     if (o.empresa && !f.setEmpresa(*o.empresa))
         throw EmpresaRecusada{*o.empresa};
     f.setPeriodo(o.dataInicial.value_or(f.cxDateEdit1->date()), o.dataFinal.value_or(f.cxDateEdit2->date()));
-    if (o.dataBase)
+    if (o.dataInicial)
+        confereData(f.cxDateEdit1, *o.dataInicial, "--data-inicial");
+    if (o.dataFinal)
+        confereData(f.cxDateEdit2, *o.dataFinal, "--data-final");
+    if (o.dataBase) {
         f.setDataBase(*o.dataBase);
+        confereData(f.cxDateEdit3, *o.dataBase, "--data-base");
+    }
     f.setFornecedor(o.fornecedor);
     f.setFiltraRede(o.filtraRede);
     f.setEmpenho(o.empenho);
@@ -88,9 +126,14 @@ int executaRelatorio(const OpcoesLinhaComando &o, bool stderrTerminal, std::FILE
         imprime(erros, mensagem);
         return codigo;
     };
+    // Declared first, gone last: the temporary file outlives the session.
+    std::unique_ptr<ArquivoSaida> saida;
     // The window's queries let go of the connection before the session closes it.
     SessaoBanco sessao;
     try {
+        // The destination is checked, and its temporary file reserved,
+        // before anything runs.
+        saida = std::make_unique<ArquivoSaida>(o.arquivo, o.arquivoNativo);
         sessao.conecta(empresaSessao(o));
         TF_RelAcompanhamentoAdiantFornec f;
         f.setNaoInterativo(true);
@@ -98,22 +141,29 @@ int executaRelatorio(const OpcoesLinhaComando &o, bool stderrTerminal, std::FILE
             f.carregaPadroes();
             aplicaFiltros(f, o);
             f.validaFiltros();
-            gera(f, o, progresso);
+            gera(f, o, *saida, progresso);
         } catch (const SilentAbort &) {
             // A check that ended the action without raising its message.
             return falha(saida::FiltroRecusado, f.ultimaMensagem());
         }
+    } catch (const ErroDeUso &e) {
+        return falha(saida::Uso, e.message());
     } catch (const ValidationError &e) {
         return falha(saida::FiltroRecusado, e.message());
     } catch (const EmpresaRecusada &e) {
         return falha(saida::FiltroRecusado,
-                     QStringLiteral("Empresa %1 não encontrada entre as empresas permitidas.").arg(e.codigo));
+                     e.daSessao ? QStringLiteral("Empresa da sessão %1 não encontrada entre as empresas permitidas.")
+                                      .arg(e.codigo)
+                                : QStringLiteral("Empresa %1 não encontrada entre as empresas permitidas.").arg(e.codigo));
     } catch (const DatabaseError &e) {
         return falha(saida::BancoDeDados, QStringLiteral("Erro no banco de dados: %1").arg(e.message()));
     } catch (const ErroSaida &e) {
         return falha(saida::Arquivo, e.message());
     } catch (const rpt::ReportError &e) {
-        return falha(saida::Arquivo, QStringLiteral("Erro ao gerar o relatório: %1").arg(e.message()));
+        QString mensagem = e.message();
+        if (saida && !saida->temporario().isEmpty())
+            mensagem.replace(saida->temporario(), saida->destino());
+        return falha(saida::Arquivo, QStringLiteral("Erro ao gerar o relatório: %1").arg(mensagem));
     } catch (const std::exception &e) {
         return falha(saida::OutroErro, QStringLiteral("Erro: %1").arg(QString::fromUtf8(e.what())));
     }

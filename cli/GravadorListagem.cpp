@@ -5,12 +5,14 @@
 #include "platform/db/Query.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QLocale>
 #include <QVariant>
 #include <xlsxwriter.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace gravador {
@@ -85,11 +87,8 @@ QString textoCelula(const QVariant &valor)
     return valor.toString();
 }
 
-void gravaCsv(const Query &q, const QString &arquivo, const Progresso &progresso)
+void gravaCsv(const Query &q, ArquivoSaida &saida, const Progresso &progresso)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString()));
     const int colunas = q.fieldCount();
     const int linhas = q.recordCount();
     const Andamento andamento{progresso, linhas};
@@ -112,17 +111,12 @@ void gravaCsv(const Query &q, const QString &arquivo, const Progresso &progresso
         linha += u'\n';
         bloco += linha.toUtf8();
         if (bloco.size() > (1 << 16)) {
-            if (f.write(bloco) != bloco.size())
-                throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString()));
+            saida.escreve(bloco);
             bloco.clear();
         }
         andamento(r + 1);
     }
-    if (f.write(bloco) != bloco.size() || !f.flush())
-        throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString()));
-    f.close();
-    if (f.error() != QFileDevice::NoError)
-        throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString()));
+    saida.escreve(bloco);
 }
 
 namespace {
@@ -134,60 +128,102 @@ lxw_datetime paraExcel(const QDateTime &dt)
     return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
 }
 
+// libxlsxwriter prints its failures on standard error in its own words;
+// the runner reports them itself, so they are kept off the terminal.
+class StderrCalado
+{
+public:
+    StderrCalado()
+    {
+        std::fflush(stderr);
+        m_antigo = ::dup(STDERR_FILENO);
+        const int nulo = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_antigo >= 0 && nulo >= 0)
+            ::dup2(nulo, STDERR_FILENO);
+        if (nulo >= 0)
+            ::close(nulo);
+    }
+    ~StderrCalado()
+    {
+        std::fflush(stderr);
+        if (m_antigo >= 0) {
+            ::dup2(m_antigo, STDERR_FILENO);
+            ::close(m_antigo);
+        }
+    }
+    StderrCalado(const StderrCalado &) = delete;
+    StderrCalado &operator=(const StderrCalado &) = delete;
+
+private:
+    int m_antigo = -1;
+};
+
 class Planilha
 {
 public:
-    explicit Planilha(const QString &arquivo) : m_arquivo(arquivo)
+    explicit Planilha(ArquivoSaida &saida) : m_saida(saida)
     {
         lxw_workbook_options opcoes{};
-        // Rows go to disk as they are written: memory stays flat for long listings.
+        // Rows go to disk as they are written: memory stays flat for long
+        // listings. Its scratch files sit beside the destination, so a full
+        // disk there shows as such, and they go with the run.
         opcoes.constant_memory = LXW_TRUE;
-        m_nome = QFile::encodeName(arquivo);
+        m_pasta = saida.pastaNativa();
+        opcoes.tmpdir = m_pasta.data();
+        m_nome = saida.temporarioNativo();
+        StderrCalado calado;
         m_livro = workbook_new_opt(m_nome.constData(), &opcoes);
         if (!m_livro)
-            falha(QStringLiteral("não foi possível criar a planilha"));
+            falha(QStringLiteral("não foi possível criar a planilha."));
     }
     ~Planilha()
     {
         if (m_livro) {
             // A workbook that was not saved is still closed (its temporary
-            // files go); the caller removes the partial file.
+            // files go); the partial file goes with the output's.
+            StderrCalado calado;
             workbook_close(m_livro);
         }
     }
     lxw_workbook *livro() const { return m_livro; }
     void fecha()
     {
-        const lxw_error erro = workbook_close(m_livro);
+        lxw_error erro;
+        {
+            StderrCalado calado;
+            erro = workbook_close(m_livro);
+        }
         m_livro = nullptr;
         if (erro != LXW_NO_ERROR)
-            falha(QString::fromUtf8(lxw_strerror(erro)));
+            falha(QStringLiteral("a planilha não pôde ser concluída (erro %1 da biblioteca xlsx).").arg(int(erro)));
+        // The archive ends with its central directory's closing record; a
+        // write lost without a word leaves it out.
+        if (m_saida.fim(22).left(4) != QByteArray("PK\x05\x06", 4))
+            falha(QStringLiteral("a planilha ficou incompleta."));
     }
-    [[noreturn]] void falha(const QString &motivo) const
-    {
-        throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(m_arquivo, motivo));
-    }
+    [[noreturn]] void falha(const QString &motivo) const { m_saida.falhaDeGravacao(motivo); }
     void confere(lxw_error erro) const
     {
         if (erro != LXW_NO_ERROR)
-            falha(QString::fromUtf8(lxw_strerror(erro)));
+            falha(QStringLiteral("erro %1 da biblioteca xlsx.").arg(int(erro)));
     }
 
 private:
-    QString m_arquivo;
+    ArquivoSaida &m_saida;
+    QByteArray m_pasta;
     QByteArray m_nome;
     lxw_workbook *m_livro = nullptr;
 };
 
 } // namespace
 
-void gravaXlsx(const Query &q, const QString &arquivo, const QString &nomePlanilha, const Progresso &progresso)
+void gravaXlsx(const Query &q, ArquivoSaida &saida, const QString &nomePlanilha, const Progresso &progresso)
 {
     const int colunas = q.fieldCount();
     const int linhas = q.recordCount();
     if (linhas + 1 > int(LXW_ROW_MAX))
         throw ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": a listagem tem mais linhas do que uma "
-                                       "planilha comporta.").arg(arquivo));
+                                       "planilha comporta.").arg(saida.destino()));
     const Andamento andamento{progresso, linhas};
 
     // Column widths from the texts the cells will show (the rows are in
@@ -202,11 +238,11 @@ void gravaXlsx(const Query &q, const QString &arquivo, const QString &nomePlanil
                 largura[size_t(c)] = std::min(w, 60.0);
         }
 
-    Planilha p(arquivo);
+    Planilha p(saida);
     const QByteArray nome = nomePlanilha.toUtf8();
     lxw_worksheet *folha = workbook_add_worksheet(p.livro(), nome.isEmpty() ? nullptr : nome.constData());
     if (!folha)
-        p.falha(QStringLiteral("nome de planilha inválido"));
+        p.falha(QStringLiteral("nome de planilha inválido."));
     lxw_format *negrito = workbook_add_format(p.livro());
     format_set_bold(negrito);
     lxw_format *data = workbook_add_format(p.livro());

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+class ArquivoSaida;
 class Query;
 
 // The listing's rows (every row and column of the open query, in its
@@ -16,12 +17,13 @@ using Progresso = std::function<void(int feitos, int total)>;
 // break. Numbers as stored, with the locale's decimal separator and no
 // thousands separator; dates dd/mm/yyyy (with hh:mm:ss when the value has
 // a time of day); nulls as empty fields. Throws ErroSaida.
-void gravaCsv(const Query &listagem, const QString &arquivo, const Progresso &progresso = {});
+void gravaCsv(const Query &listagem, ArquivoSaida &saida, const Progresso &progresso = {});
 
 // xlsx: one sheet named `planilha`, bold titles in row 1 (frozen), then one
 // row per record with typed cells: numbers as numbers, dates as dates shown
-// dd/mm/yyyy, texts as texts, nulls as empty cells. Throws ErroSaida.
-void gravaXlsx(const Query &listagem, const QString &arquivo, const QString &planilha,
+// dd/mm/yyyy, texts as texts, nulls as empty cells. Needs a file (not the
+// standard output). Throws ErroSaida.
+void gravaXlsx(const Query &listagem, ArquivoSaida &saida, const QString &planilha,
                const Progresso &progresso = {});
 
 // A number as the CSV writes it.

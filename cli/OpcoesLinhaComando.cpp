@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <limits>
 
 namespace {
 
@@ -96,6 +97,34 @@ LeituraOpcoes leOpcoes(const QStringList &argumentos)
                 r.erro = QStringLiteral("Data inválida para %1: \"%2\" (use dd/mm/aaaa).").arg(nome, *v);
                 return false;
             }
+            if (*destino < DataMinima || *destino > DataMaxima) {
+                r.erro = QStringLiteral("Data fora do intervalo aceito para %1: \"%2\" (de %3 a %4).")
+                             .arg(nome, *v, DataMinima.toString(QStringLiteral("dd/MM/yyyy")),
+                                  DataMaxima.toString(QStringLiteral("dd/MM/yyyy")));
+                destino.reset();
+                return false;
+            }
+            return true;
+        };
+        // A company code: a whole number the report's company field holds.
+        auto empresa = [&](std::optional<int> &destino) {
+            const auto v = valor();
+            if (!v) {
+                faltaValor();
+                return false;
+            }
+            const auto n = leCodigo(*v);
+            if (!n) {
+                r.erro = QStringLiteral("Valor inválido para %1: \"%2\" (informe um número inteiro).").arg(nome, *v);
+                return false;
+            }
+            if (*n > std::numeric_limits<int>::max()) {
+                r.erro = QStringLiteral("Valor inválido para %1: \"%2\" (o código de empresa vai até %3).")
+                             .arg(nome, *v)
+                             .arg(std::numeric_limits<int>::max());
+                return false;
+            }
+            destino = int(*n);
             return true;
         };
         auto marca = [&](Par &par, bool sim) {
@@ -116,11 +145,9 @@ LeituraOpcoes leOpcoes(const QStringList &argumentos)
             o.ajuda = true;
             return r;
         } else if (nome == QLatin1String("--empresa")) {
-            if ((ok = codigo(numero)))
-                o.empresa = int(numero);
+            ok = empresa(o.empresa);
         } else if (nome == QLatin1String("--empresa-sessao")) {
-            if ((ok = codigo(numero)))
-                o.empresaSessao = int(numero);
+            ok = empresa(o.empresaSessao);
         } else if (nome == QLatin1String("--data-inicial")) {
             ok = data(o.dataInicial);
         } else if (nome == QLatin1String("--data-final")) {
@@ -160,6 +187,9 @@ LeituraOpcoes leOpcoes(const QStringList &argumentos)
                 ok = false;
             } else {
                 o.arquivo = *v;
+                // Where the name came from, so its bytes can be kept.
+                o.argumentoArquivo = i;
+                o.inicioArquivo = valorJunto ? argumentos[i].indexOf(u'=') + 1 : 0;
             }
         } else if (nome == QLatin1String("--formato") || nome == QLatin1String("--format")) {
             const auto v = valor();
@@ -197,7 +227,14 @@ LeituraOpcoes leOpcoes(const QStringList &argumentos)
         r.erro = QStringLiteral("Informe o arquivo de saída com -o ARQUIVO.");
         return r;
     }
-    if (formatoPedido) {
+    if (o.arquivo == QLatin1String("-")) {
+        // The standard output takes the rows as CSV, for pipes.
+        if (formatoPedido && *formatoPedido != FormatoSaida::Csv) {
+            r.erro = QStringLiteral("A saída padrão (-o -) só recebe CSV: PDF e xlsx precisam de um arquivo.");
+            return r;
+        }
+        o.formato = FormatoSaida::Csv;
+    } else if (formatoPedido) {
         o.formato = *formatoPedido;
     } else {
         const QString ext = QFileInfo(o.arquivo).suffix().toLower();
@@ -230,7 +267,8 @@ QString textoAjuda(const QString &programa)
                "Filtros:\n"
                "  --empresa CÓDIGO          empresa; 0 = todas as permitidas\n"
                "                            (padrão: a empresa atual da sessão)\n"
-               "  --data-inicial DD/MM/AAAA primeiro dia do período (padrão: data do servidor)\n"
+               "  --data-inicial DD/MM/AAAA primeiro dia do período (padrão: data do servidor);\n"
+               "                            datas de 14/09/1752 a 31/12/9999\n"
                "  --data-final DD/MM/AAAA   último dia do período (padrão: data do servidor)\n"
                "  --fornecedor CÓDIGO       fornecedor; 0 = todos (padrão)\n"
                "  --rede                    Utiliza Filtro de Fornecedores em Rede\n"
@@ -249,6 +287,8 @@ QString textoAjuda(const QString &programa)
                "\n"
                "Saída:\n"
                "  -o, --saida ARQUIVO       arquivo a gravar; só é criado se tudo der certo\n"
+               "                            (um arquivo existente é substituído e mantém as\n"
+               "                            permissões; \"-\" grava o CSV na saída padrão)\n"
                "  --formato pdf|csv|xlsx    formato (padrão: o da extensão do arquivo);\n"
                "                            também --format\n"
                "                            pdf:  o relatório como impresso (A4 paisagem)\n"
@@ -278,6 +318,8 @@ QString textoAjuda(const QString &programa)
                "  3  filtro recusado (a mensagem da janela do relatório vai para stderr)\n"
                "  4  erro do banco de dados (conexão ou consulta)\n"
                "  5  erro ao gravar o arquivo de saída\n"
+               "  130, 143, 129  interrompido por SIGINT, SIGTERM ou SIGHUP (128 + o sinal),\n"
+               "                 sem deixar arquivo\n"
                "\n"
                "Exemplo:\n"
                "  %1 --empresa 1 --data-inicial 01/01/2025 --data-final 31/12/2025 \\\n"

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -37,7 +38,12 @@ struct OpcoesLinhaComando
     bool analitico = false;
     bool alfabetica = false;
 
-    QString arquivo;
+    QString arquivo;                   // "-": the standard output (CSV)
+    // The argument that named the file (-1: none) and where the name starts
+    // in it; main() keeps the name's own bytes in arquivoNativo.
+    qsizetype argumentoArquivo = -1;
+    qsizetype inicioArquivo = 0;
+    QByteArray arquivoNativo;
     FormatoSaida formato = FormatoSaida::Pdf;
     bool progresso = false;
     bool ajuda = false;
@@ -61,3 +67,8 @@ QString textoAjuda(const QString &programa);
 
 // "dd/mm/yyyy" only, a real calendar day.
 std::optional<QDate> leData(const QString &texto);
+
+// The days the report window's date fields take (a date outside is refused,
+// never moved to the nearest one).
+inline const QDate DataMinima{1752, 9, 14};
+inline const QDate DataMaxima{9999, 12, 31};

@@ -1,6 +1,7 @@
 // vorta_report_cli: the supplier advance tracking report without a desktop,
 // for scheduled runs and servers. See --help.
 #include "AjusteProcesso.h"
+#include "ArquivoSaida.h"
 #include "ExecutorRelatorio.h"
 #include "OpcoesLinhaComando.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char **argv)
         argumentos << QString::fromLocal8Bit(argv[i]);
     const QString programa = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
 
-    const LeituraOpcoes leitura = leOpcoes(argumentos);
+    LeituraOpcoes leitura = leOpcoes(argumentos);
     if (leitura.opcoes.ajuda) {
         std::fputs(textoAjuda(programa).toUtf8().constData(), stdout);
         return saida::Ok;
@@ -45,6 +46,13 @@ int main(int argc, char **argv)
                      leitura.erro.toUtf8().constData());
         return saida::Uso;
     }
+
+    // The output's name as the command line holds it: a name that is not
+    // valid UTF-8 is written under exactly those bytes.
+    OpcoesLinhaComando &opcoes = leitura.opcoes;
+    if (opcoes.argumentoArquivo >= 0)
+        opcoes.arquivoNativo = QByteArray(argv[opcoes.argumentoArquivo + 1]).mid(opcoes.inicioArquivo);
+    removeTemporarioAoInterromper();
 
     ajustaProcesso();
 
@@ -58,5 +66,5 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("vorta_report_cli"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    return executaRelatorio(leitura.opcoes, isatty(fileno(stderr)) == 1);
+    return executaRelatorio(opcoes, isatty(fileno(stderr)) == 1);
 }

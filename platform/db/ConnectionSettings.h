@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 class QSqlDatabase;
 
@@ -18,6 +19,9 @@ struct ConnectionSettings
     QString password;
     QString rolePassword;
 
+    // Throws DatabaseError, naming the file or the variable, when the file
+    // VORTA_DB_SETTINGS names is missing or unreadable or a port is not a
+    // number from 1 to 65535 (never falls back to defaults in silence).
     static ConnectionSettings load();
     // Sets host, port, database, user and password on a QPSQL connection.
     void applyTo(QSqlDatabase &db) const;
