@@ -1,6 +1,7 @@
 #include "LoadSections.h"
 
 #include "fieldmaps/UDeDadosParaJSON.h"
+#include "services/BindingUnits.h"
 
 namespace LoadSections {
 
@@ -13,15 +14,28 @@ struct Section
     void (*finalize)();
 };
 
-// The units' load-time sections in the order the library runs them. The
-// web-service binding units (WSCargas, WSNFe, WSCTe, WSMDFe, ApisulLog, ...,
-// WS_PamCard, then U_AverbacaoSeguroATM and the rest) register themselves
-// here when they exist; the field maps sit after WS_PamCard and before
+// The binding units leave their registrations to the runtime, which drops
+// them when it goes: they have nothing to undo.
+void noUnloadWork() {}
+
+// The units' load-time sections in the order the library runs them: the
+// web-service binding units, with the field maps between WS_PamCard and
 // U_AverbacaoSeguroATM.
 const Section kSections[] = {
-    // ... web-service registrations up to WS_PamCard
+    {"WS_CEP", &services::WS_CEPInitialize, &noUnloadWork},
+    {"WSIntegracaoRavex", &services::WSIntegracaoRavexInitialize, &noUnloadWork},
+    {"WSIntegracaoSafeTrace", &services::WSIntegracaoSafeTraceInitialize, &noUnloadWork},
+    {"WSCargas", &services::WSCargasInitialize, &noUnloadWork},
+    {"WSNFe", &services::WSNFeInitialize, &noUnloadWork},
+    {"WSCTe", &services::WSCTeInitialize, &noUnloadWork},
+    {"WSMDFe", &services::WSMDFeInitialize, &noUnloadWork},
+    {"InvoiceCareServices1", &services::InvoiceCareServices1Initialize, &noUnloadWork},
+    {"WS_MDE", &services::WS_MDEInitialize, &noUnloadWork},
+    {"U_RoterizacaoVisilogWS", &services::U_RoterizacaoVisilogWSInitialize, &noUnloadWork},
+    {"ApisulLog", &services::ApisulLogInitialize, &noUnloadWork},
+    {"WS_PamCard", &services::WS_PamCardInitialize, &noUnloadWork},
     {"UDeDadosParaJSON", &fieldMapsInitialize, &fieldMapsFinalize},
-    // ... U_AverbacaoSeguroATM and the later web-service units
+    {"U_AverbacaoSeguroATM", &services::U_AverbacaoSeguroATMInitialize, &noUnloadWork},
 };
 
 } // namespace
@@ -30,6 +44,14 @@ void runInitialization()
 {
     for (const Section &s : kSections)
         s.initialize();
+}
+
+QStringList unitNames()
+{
+    QStringList names;
+    for (const Section &s : kSections)
+        names << QString::fromLatin1(s.unit);
+    return names;
 }
 
 void runFinalization()
