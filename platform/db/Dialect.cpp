@@ -104,6 +104,60 @@ QString applyBlock(const QString &sql)
     return QStringLiteral("DO $vorta$ BEGIN ") + body + QStringLiteral("END $vorta$");
 }
 
+// Index of the parenthesis closing the one at `open`, skipping quoted
+// texts; -1 when there is none.
+qsizetype closingParen(const QString &sql, qsizetype open)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = open; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// "LISTAGG(x, sep) WITHIN GROUP (ORDER BY k)" is Oracle's ordered string
+// aggregate; PostgreSQL writes it "STRING_AGG(x, sep ORDER BY k)".
+QString applyListagg(QString sql)
+{
+    static const QRegularExpression head(QStringLiteral("\\bLISTAGG\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression within(QStringLiteral("\\s*WITHIN\\s+GROUP\\s*\\(\\s*"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    qsizetype from = 0;
+    for (;;) {
+        const QRegularExpressionMatch m = head.match(sql, from);
+        if (!m.hasMatch())
+            break;
+        const qsizetype open = m.capturedEnd() - 1;
+        const qsizetype close = closingParen(sql, open);
+        const QRegularExpressionMatch w = close < 0 ? QRegularExpressionMatch()
+            : within.match(sql, close + 1, QRegularExpression::NormalMatch,
+                           QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!w.hasMatch()) {
+            from = m.capturedEnd();
+            continue;
+        }
+        const qsizetype groupOpen = sql.lastIndexOf(u'(', w.capturedEnd() - 1);
+        const qsizetype groupClose = closingParen(sql, groupOpen);
+        if (groupClose < 0)
+            break;
+        const QString replacement = QStringLiteral("STRING_AGG(") + sql.mid(open + 1, close - open - 1) + u' '
+                                    + sql.mid(w.capturedEnd(), groupClose - w.capturedEnd()).trimmed() + u')';
+        sql.replace(m.capturedStart(), groupClose + 1 - m.capturedStart(), replacement);
+        from = m.capturedStart() + replacement.size();
+    }
+    return sql;
+}
+
 } // namespace
 
 const Dialect &Dialect::forDriver(const QString &driverName)
@@ -127,7 +181,10 @@ const Dialect &Dialect::forDriver(const QString &driverName)
                     << Entry{QStringLiteral("BEGIN call; END;"), QStringLiteral("SELECT call"),
                              QStringLiteral("one routine call as a statement that can be prepared")}
                     << Entry{QStringLiteral("BEGIN s1; s2; END;"), QStringLiteral("DO $$ BEGIN s1; s2; END $$"),
-                             QStringLiteral("an anonymous block of several statements")};
+                             QStringLiteral("an anonymous block of several statements")}
+                    << Entry{QStringLiteral("LISTAGG(x, s) WITHIN GROUP (ORDER BY k)"),
+                             QStringLiteral("STRING_AGG(x, s ORDER BY k)"),
+                             QStringLiteral("the ordered string aggregate")};
         return d;
     }();
     if (driverName.startsWith(QLatin1String("QOCI"), Qt::CaseInsensitive))
@@ -143,6 +200,7 @@ QString Dialect::translate(const QString &sql) const
     out = applyRoutines(out);
     out = applyDeleteFrom(out);
     out = applyBlock(out);
+    out = applyListagg(out);
     return out;
 }
 

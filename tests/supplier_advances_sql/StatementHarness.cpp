@@ -117,11 +117,17 @@ Filtros Filtros::parse(const QString &words)
     return f;
 }
 
-StatementHarness::StatementHarness()
+StatementHarness::StatementHarness(Dados dados)
     : m_db(std::make_unique<TestDatabase>(QStringLiteral("host"))),
       m_database(std::make_unique<Database>(QStringLiteral("Data_Base")))
 {
     m_database->attach(QStringLiteral("host"));
+    if (dados == Dados::Fixtures)
+        useFixtures();
+}
+
+void StatementHarness::useFixtures()
+{
     exec(readText(fixturePath(QStringLiteral("fixture_reset.sql"))));
     exec(readText(fixturePath(QStringLiteral("fixture_base.sql"))));
 }
@@ -147,6 +153,11 @@ void StatementHarness::loadScenario(const QString &name)
 
 QStringList StatementHarness::statement(const QString &name)
 {
+    // SA_SQL_DIR runs other copies of the statements (to compare with an
+    // earlier version) against the same books.
+    const QString dir = qEnvironmentVariable("SA_SQL_DIR");
+    if (!dir.isEmpty())
+        return readText(dir + QStringLiteral("/%1.sql").arg(name)).split(u'\n');
     return readText(QStringLiteral(":/supplier_advances/sql/%1.sql").arg(name)).split(u'\n');
 }
 

@@ -35,8 +35,14 @@ struct Filtros
 class StatementHarness
 {
 public:
-    StatementHarness();
+    enum class Dados { Fixtures, Demo };
+    // Demo: the template's demo books as they are (no fixtures loaded);
+    // useFixtures() switches to the fixtures later.
+    explicit StatementHarness(Dados dados = Dados::Fixtures);
     ~StatementHarness();
+
+    // Removes the financial rows and loads the fixtures' master data.
+    void useFixtures();
 
     // Removes every financial row, then loads scenarios/<name>.sql.
     void loadScenario(const QString &name);

@@ -147,9 +147,10 @@ void TstSaAnalytic::movements_data()
     QTest::newRow("commitment chosen")
         << "filtros_titulo" << "empenho=9002"
         << QStringList{"2102|N|TIT - AD-2102|2024-02-02|0.00|0.00|100.00|100.00"};
+    // The balance starts from the advance's 100, not from the reimbursed record's 60.
     QTest::newRow("travel record excludes all but the other record's reimbursement")
         << "viagem" << ""
-        << QStringList{"2202|R|TIT - RC-5202|2024-03-01|0.00|60.00|60.00|0.00",
+        << QStringList{"2202|R|TIT - RC-5202|2024-03-01|0.00|60.00|60.00|40.00",
                        "2203|N|TIT - AD-2203|2024-02-03|0.00|0.00|100.00|100.00"};
     QTest::newRow("foreign currency compensated by instalments")
         << "moeda_parcelas" << ""
@@ -212,13 +213,18 @@ void TstSaAnalytic::advances_data()
         << QStringList{"1601|9001|901|1000.00|300.00|200.00|500.00|200.00||-",
                        "1603|9001|901|800.00|200.00|0.00|500.00|200.00||-",
                        "1604|9001|901|700.00|0.00|0.00|500.00|200.00||-"};
-    // One line per purchase order, each with its movements once; records
-    // without one make a single line.
+    // One line per advance: 2801's two purchase orders in one column, the
+    // sales order that one of them names, its movement once.
     QTest::newRow("two records")
         << "dois_registros" << ""
-        << QStringList{"2801|9001|901|1000.00|300.00|0.00|700.00|0.00|2024/9001|90001",
-                       "2801|9001|901|1000.00|300.00|0.00|700.00|0.00|2024/9002|-",
-                       "2802|9001|901|500.00|100.00|0.00|700.00|0.00||-"};
+        << QStringList{"2801|9001|901|1000.00|300.00|0.00|400.00|0.00|2024/9001, 2024/9002|90001",
+                       "2802|9001|901|500.00|100.00|0.00|400.00|0.00||-"};
+    QTest::newRow("two records, either purchase order selects the advance")
+        << "dois_registros" << "oc=9002 ano=2024"
+        << QStringList{"2801|9001|901|1000.00|300.00|0.00|300.00|0.00|2024/9001, 2024/9002|90001"};
+    QTest::newRow("two records, the sales order of one of them selects the advance")
+        << "dois_registros" << "ov=90001"
+        << QStringList{"2801|9001|901|1000.00|300.00|0.00|300.00|0.00|2024/9001, 2024/9002|90001"};
     QTest::newRow("conversion; unknown closing rate read as 0 by the open line")
         << "conversao" << ""
         << QStringList{"1701|9001|901|1040.00|260.00|220.00|535.00|220.00||-",

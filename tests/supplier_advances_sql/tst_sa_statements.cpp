@@ -53,7 +53,8 @@ void TstSaStatements::outputColumns_data()
         << QStringList{"DESCRICAO_FORNECEDOR", "RAZAO_SOCIAL", "QUEBRA_FORNECEDOR", "CODIGO_FORNECEDOR",
                        "RAZAO_FORNECEDOR", "RAZAO_SOCIAL_EMPRESA", "CONTA_CONTABIL", "DATA_INICIAL",
                        "DATA_FINAL", "VALOR_ADIANTAMENTO", "COMPENSADO", "RESARCIDO", "SALDO", "PERCENTUAL",
-                       "P_ORDEM_COMPRA", "P_ORDEM_VENDA", "P_ANO_ORDEM_COMPRA"};
+                       "P_ORDEM_COMPRA", "P_ORDEM_VENDA", "P_ANO_ORDEM_COMPRA", "CODIGO_EMPRESA",
+                       "RAZAO_EMPRESA"};
     QTest::newRow("Q_Empresa") << "Q_Empresa" << QStringList{"CODIGO", "RAZAO_SOCIAL"};
 }
 

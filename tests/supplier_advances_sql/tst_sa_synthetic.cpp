@@ -73,17 +73,18 @@ void TstSaSynthetic::lines_data()
         << "baixa" << "pendente=N"
         << QStringList{"9001|9001 - ZULU INSUMOS|500.00|500.00|0.00|0.00|100.0000"};
     QTest::newRow("neither pending nor settled") << "baixa" << "pendente=N compensado=N" << QStringList{};
-    // The amounts as in the master statement, except B1 (the record's
-    // amount) and the open line: 1703's unknown rate leaves it out here.
+    // The amounts as in the master statement, 1703's unknown rate read as 0
+    // by the open line here too (1040 + 1000 + 1100); the instalments
+    // unconverted (US$ 50 each).
     QTest::newRow("conversion")
         << "conversao" << ""
-        << QStringList{"9001|9001 - ZULU INSUMOS|2140.00|100.00|220.00|1820.00|100.0000"};
+        << QStringList{"9001|9001 - ZULU INSUMOS|3140.00|150.00|220.00|2770.00|100.0000"};
     QTest::newRow("base date")
         << "data_base" << "base=2024-06-30"
         << QStringList{"9001|9001 - ZULU INSUMOS|2000.00|400.00|100.00|1500.00|100.0000"};
     QTest::newRow("reimbursement of the record, travel record elsewhere")
         << "viagem" << ""
-        << QStringList{"9001|9001 - ZULU INSUMOS|160.00|0.00|60.00|100.00|100.0000"};
+        << QStringList{"9001|9001 - ZULU INSUMOS|200.00|0.00|60.00|140.00|100.0000"};
     QTest::newRow("B5 unconverted, dated at the invoice's issue")
         << "b5_nota_unica" << "base=2024-03-05"
         << QStringList{"9001|9001 - ZULU INSUMOS|3000.00|1600.00|0.00|1400.00|100.0000"};

@@ -32,7 +32,10 @@ SELECT /*PRG7879 3*/
        CASE WHEN CAST(:ID_ORDEM_VENDA AS NUMERIC) = 0 THEN '< TODAS >'
             ELSE CAST(CAST(:ID_ORDEM_VENDA AS NUMERIC) AS VARCHAR(20))
        END P_ORDEM_VENDA,
-       CAST(:ANO_ORDEM_COMPRA AS NUMERIC) P_ANO_ORDEM_COMPRA
+       CAST(:ANO_ORDEM_COMPRA AS NUMERIC) P_ANO_ORDEM_COMPRA,
+       /* Tell apart, in files, the lines of one supplier in several companies. */
+       TMP4.CODIGO_EMPRESA,
+       TMP4.RAZAO_EMPRESA
   FROM (SELECT TMP3.CODIGO_FORNECEDOR,
                TMP3.RAZAO_SOCIAL,
                TMP3.CODIGO_EMPRESA,
@@ -59,7 +62,8 @@ SELECT /*PRG7879 3*/
                                TMP.CHAVE,
                                TMP.NUMERO_TITULO,
                                TMP.DATA,
-                               TMP.VALOR_ADIANTAMENTO,
+                               /* The advance's title value: every row of the advance carries it. */
+                               MAX(TMP.VALOR_ADIANTAMENTO) VALOR_ADIANTAMENTO,
                                SUM(CASE WHEN TMP.DATA_DOC <= CAST(:DATA_BASE AS DATE) THEN COALESCE(TMP.COMPENSADO, 0) ELSE 0 END) T_COMPENSADO,
                                SUM(CASE WHEN TMP.DATA_DOC <= CAST(:DATA_BASE AS DATE) THEN COALESCE(TMP.RESARCIDO, 0) ELSE 0 END) T_RESARCIDO
                           FROM (
@@ -72,10 +76,10 @@ SELECT 'R' TIPO,
        TP.SEQUENCIAL_TITULO_PAGAR CHAVE,
        TP.NUMERO_TITULO,
        TP.DATA_BAIXA DATA,
-       CASE WHEN TP.CODIGO_INDICE = C.MOEDA_NACIONAL THEN AF.VALOR_ADIANTAMENTO
-            ELSE AF.VALOR_ADIANTAMENTO * CASE WHEN TP.VALOR_FECHAMENTO_CAMBIO = 0
-                                              THEN VORTA_FIN.VALOR_INDICE(TP.CODIGO_INDICE, TP.DATA_EMISSAO)
-                                              ELSE TP.VALOR_FECHAMENTO_CAMBIO END
+       CASE WHEN TP.CODIGO_INDICE = C.MOEDA_NACIONAL THEN TP.VALOR
+            ELSE TP.VALOR * CASE WHEN TP.VALOR_FECHAMENTO_CAMBIO = 0
+                                 THEN VORTA_FIN.VALOR_INDICE(TP.CODIGO_INDICE, TP.DATA_EMISSAO)
+                                 ELSE TP.VALOR_FECHAMENTO_CAMBIO END
        END VALOR_ADIANTAMENTO,
        0 COMPENSADO,
        CASE WHEN TR.CODIGO_INDICE = C.MOEDA_NACIONAL
@@ -98,8 +102,6 @@ SELECT 'R' TIPO,
   JOIN VORTA_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = AR.SEQUENCIAL_TITULO_RECEBER
   JOIN VORTA_MAT.FORNECEDOR FR ON FR.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR
   JOIN VORTA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA
-  LEFT JOIN VORTA_MAT.ORDEM_COMPRA OC ON OC.ANO_ORDEM_COMPRA = AF.ANO_ORDEM_COMPRA
-                                     AND OC.NUMERO_ORDEM_COMPRA = AF.NUMERO_ORDEM_COMPRA
   CROSS JOIN VORTA.CONFIG_VORTA C
  WHERE TP.ORIGEM = 'A'
    AND COALESCE(TP.SITUACAO_APROVACAO, 'A') <> 'R'
@@ -123,8 +125,14 @@ SELECT 'R' TIPO,
    AND NOT EXISTS (SELECT 1
                      FROM VORTA_VEN.ADIANTAMENTO_VIAGEM AV
                     WHERE AV.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR)
-   /*ORDEM_COMPRA(I)*/ AND OC.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS NUMERIC) AND OC.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS NUMERIC) /*ORDEM_COMPRA(F)*/
-   /*ORDEM_VENDA(I)*/ AND OC.ID_ORDEM_VENDA = CAST(:ID_ORDEM_VENDA AS NUMERIC) /*ORDEM_VENDA(F)*/
+   /* The order filters select the advance when any of its records names the order. */
+   AND EXISTS (SELECT 1
+                 FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR AFO
+                 LEFT JOIN VORTA_MAT.ORDEM_COMPRA OC ON OC.ANO_ORDEM_COMPRA = AFO.ANO_ORDEM_COMPRA
+                                                    AND OC.NUMERO_ORDEM_COMPRA = AFO.NUMERO_ORDEM_COMPRA
+                WHERE AFO.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR
+                  /*ORDEM_COMPRA(I)*/ AND OC.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS NUMERIC) AND OC.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS NUMERIC) /*ORDEM_COMPRA(F)*/
+                  /*ORDEM_VENDA(I)*/ AND OC.ID_ORDEM_VENDA = CAST(:ID_ORDEM_VENDA AS NUMERIC) /*ORDEM_VENDA(F)*/)
 UNION ALL
 /* COMPENSADOS */
 SELECT 'N' TIPO,
@@ -197,17 +205,42 @@ SELECT 'N' TIPO,
        B3.CHAVE,
        B3.NUMERO_TITULO,
        B3.DATA,
-       CASE WHEN B3.CODIGO_INDICE = B3.MOEDA_NACIONAL THEN B3.VALOR_ADIANTAMENTO
-            ELSE B3.VALOR_ADIANTAMENTO * CASE WHEN B3.VALOR_FECHAMENTO_CAMBIO = 0
-                                              THEN VORTA_FIN.VALOR_INDICE(B3.CODIGO_INDICE, B3.DATA_EMISSAO)
-                                              ELSE B3.VALOR_FECHAMENTO_CAMBIO END
+       CASE WHEN B3.CODIGO_INDICE = B3.MOEDA_NACIONAL THEN B3.VALOR
+            ELSE B3.VALOR * CASE WHEN B3.VALOR_FECHAMENTO_CAMBIO = 0
+                                 THEN VORTA_FIN.VALOR_INDICE(B3.CODIGO_INDICE, B3.DATA_EMISSAO)
+                                 ELSE B3.VALOR_FECHAMENTO_CAMBIO END
        END VALOR_ADIANTAMENTO,
        B3.COMPENSADO,
        0 RESARCIDO,
        'TIT.AD ' || B3.NUMERO_TITULO_PAGO DOC,
        B3.DATA_DOC,
        B3.VALOR_DOC
-  FROM (SELECT TP.CODIGO_FORNECEDOR,
+  /* One row per group of payments of the advance. Every record of the advance
+     meets the same payments, so a group's amount is taken once; the records
+     add up the amount and the reimbursements the group is held against. */
+  FROM (SELECT
+               BR.CODIGO_FORNECEDOR,
+               BR.RAZAO_SOCIAL,
+               BR.CODIGO_EMPRESA,
+               BR.RAZAO_EMPRESA,
+               BR.CHAVE,
+               BR.NUMERO_TITULO,
+               BR.DATA,
+               BR.NUMERO_TITULO_PAGO,
+               BR.DATA_BAIXA_PAGO,
+               BR.DATA_DOC,
+               BR.VALOR_DOC,
+               BR.VALOR,
+               BR.VALOR_NOTAS,
+               BR.CODIGO_INDICE,
+               BR.MOEDA_NACIONAL,
+               BR.VALOR_FECHAMENTO_CAMBIO,
+               BR.DATA_EMISSAO,
+               MAX(BR.COMPENSADO) COMPENSADO,
+               MAX(BR.PAGO) PAGO,
+               SUM(BR.VALOR_REGISTRO) VALOR_REGISTROS,
+               SUM(BR.RESSARCIDO) RESSARCIDO
+          FROM (SELECT TP.CODIGO_FORNECEDOR,
                FR.RAZAO_SOCIAL,
                TP.CODIGO_EMPRESA,
                E.RAZAO_SOCIAL RAZAO_EMPRESA,
@@ -218,7 +251,8 @@ SELECT 'N' TIPO,
                TPA.DATA_BAIXA DATA_BAIXA_PAGO,
                TRTP.DATA DATA_DOC,
                TPA.VALOR VALOR_DOC,
-               COALESCE(ADF.VALOR_ADIANTAMENTO, TP.VALOR) VALOR_ADIANTAMENTO,
+               TP.VALOR,
+               COALESCE(ADF.VALOR_ADIANTAMENTO, TP.VALOR) VALOR_REGISTRO,
                ADF.ID_ADIANTAMENTO_FORNECEDOR,
                VNT.VALOR_PAGO VALOR_NOTAS,
                TP.CODIGO_INDICE,
@@ -226,9 +260,8 @@ SELECT 'N' TIPO,
                TP.VALOR_FECHAMENTO_CAMBIO,
                TP.DATA_EMISSAO,
                SUM(PTA.VALOR_PAGO) COMPENSADO,
-               COALESCE(VNT.VALOR_PAGO, 0)
-                 + SUM(COALESCE(PTA.VALOR_PAGO, 0))
-                 + VORTA_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(ADF.ID_ADIANTAMENTO_FORNECEDOR, CAST(:DATA_BASE AS DATE)) TOTAL
+               SUM(COALESCE(PTA.VALOR_PAGO, 0)) PAGO,
+               VORTA_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(ADF.ID_ADIANTAMENTO_FORNECEDOR, CAST(:DATA_BASE AS DATE)) RESSARCIDO
           FROM VORTA_FIN.TITULO_PAGAR TP
           JOIN VORTA_FIN.ADIANTAMENTO_FORNECEDOR ADF ON ADF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR
           JOIN VORTA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO PTA ON PTA.SEQUENCIAL_TITULO_ADIANTAMENTO = TP.SEQUENCIAL_TITULO_PAGAR
@@ -240,8 +273,6 @@ SELECT 'N' TIPO,
                        FROM VORTA_MAT.VENCIMENTOS_NOTA VNA
                       WHERE VNA.SEQUENCIAL_TITULO_PAGAR IS NOT NULL
                       GROUP BY VNA.SEQUENCIAL_TITULO_PAGAR) VNT ON VNT.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR
-          LEFT JOIN VORTA_MAT.ORDEM_COMPRA OC ON OC.ANO_ORDEM_COMPRA = ADF.ANO_ORDEM_COMPRA
-                                             AND OC.NUMERO_ORDEM_COMPRA = ADF.NUMERO_ORDEM_COMPRA
           CROSS JOIN VORTA.CONFIG_VORTA C
          WHERE TP.ORIGEM = 'A'
            AND COALESCE(TP.SITUACAO_APROVACAO, 'A') <> 'R'
@@ -270,8 +301,14 @@ SELECT 'N' TIPO,
                              FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR AF
                              JOIN VORTA_FIN.ADIANTAMENTO_RESARCIMENTO AR ON AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR
                             WHERE AF.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)
-           /*ORDEM_COMPRA(I)*/ AND OC.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS NUMERIC) AND OC.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS NUMERIC) /*ORDEM_COMPRA(F)*/
-           /*ORDEM_VENDA(I)*/ AND OC.ID_ORDEM_VENDA = CAST(:ID_ORDEM_VENDA AS NUMERIC) /*ORDEM_VENDA(F)*/
+           /* The order filters select the advance when any of its records names the order. */
+           AND EXISTS (SELECT 1
+                         FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR AFO
+                         LEFT JOIN VORTA_MAT.ORDEM_COMPRA OC ON OC.ANO_ORDEM_COMPRA = AFO.ANO_ORDEM_COMPRA
+                                                            AND OC.NUMERO_ORDEM_COMPRA = AFO.NUMERO_ORDEM_COMPRA
+                        WHERE AFO.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR
+                          /*ORDEM_COMPRA(I)*/ AND OC.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS NUMERIC) AND OC.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS NUMERIC) /*ORDEM_COMPRA(F)*/
+                          /*ORDEM_VENDA(I)*/ AND OC.ID_ORDEM_VENDA = CAST(:ID_ORDEM_VENDA AS NUMERIC) /*ORDEM_VENDA(F)*/)
          GROUP BY TP.CODIGO_FORNECEDOR,
                   FR.RAZAO_SOCIAL,
                   TP.CODIGO_EMPRESA,
@@ -281,6 +318,7 @@ SELECT 'N' TIPO,
                   TP.DATA_BAIXA,
                   TRTP.DATA,
                   TP.NUMERO_TITULO,
+                  TP.VALOR,
                   COALESCE(ADF.VALOR_ADIANTAMENTO, TP.VALOR),
                   ADF.ID_ADIANTAMENTO_FORNECEDOR,
                   E.RAZAO_SOCIAL,
@@ -289,12 +327,31 @@ SELECT 'N' TIPO,
                   TP.CODIGO_INDICE,
                   C.MOEDA_NACIONAL,
                   TP.VALOR_FECHAMENTO_CAMBIO,
-                  TP.DATA_EMISSAO) B3
- WHERE B3.TOTAL <= CASE WHEN B3.CODIGO_INDICE = B3.MOEDA_NACIONAL THEN B3.VALOR_ADIANTAMENTO
-                        ELSE B3.VALOR_ADIANTAMENTO * CASE WHEN B3.VALOR_FECHAMENTO_CAMBIO = 0
-                                                          THEN VORTA_FIN.VALOR_INDICE(B3.CODIGO_INDICE, B3.DATA_EMISSAO)
-                                                          ELSE B3.VALOR_FECHAMENTO_CAMBIO END
-                   END
+                  TP.DATA_EMISSAO) BR
+         GROUP BY
+                  BR.CODIGO_FORNECEDOR,
+                  BR.RAZAO_SOCIAL,
+                  BR.CODIGO_EMPRESA,
+                  BR.RAZAO_EMPRESA,
+                  BR.CHAVE,
+                  BR.NUMERO_TITULO,
+                  BR.DATA,
+                  BR.NUMERO_TITULO_PAGO,
+                  BR.DATA_BAIXA_PAGO,
+                  BR.DATA_DOC,
+                  BR.VALOR_DOC,
+                  BR.VALOR,
+                  BR.VALOR_NOTAS,
+                  BR.CODIGO_INDICE,
+                  BR.MOEDA_NACIONAL,
+                  BR.VALOR_FECHAMENTO_CAMBIO,
+                  BR.DATA_EMISSAO) B3
+ WHERE COALESCE(B3.VALOR_NOTAS, 0) + B3.PAGO + B3.RESSARCIDO
+       <= CASE WHEN B3.CODIGO_INDICE = B3.MOEDA_NACIONAL THEN B3.VALOR_REGISTROS
+               ELSE B3.VALOR_REGISTROS * CASE WHEN B3.VALOR_FECHAMENTO_CAMBIO = 0
+                                              THEN VORTA_FIN.VALOR_INDICE(B3.CODIGO_INDICE, B3.DATA_EMISSAO)
+                                              ELSE B3.VALOR_FECHAMENTO_CAMBIO END
+          END
 UNION ALL
 /* COMPENSADO COM OCORRENCIA */
 SELECT 'N' TIPO,
@@ -456,8 +513,10 @@ SELECT 'N' TIPO,
                TP.NUMERO_TITULO,
                TP.DATA_BAIXA DATA,
                TP.VALOR,
-               CASE WHEN TP.CODIGO_INDICE = C.MOEDA_NACIONAL THEN TP.VALOR
-                    ELSE TP.VALOR * CASE WHEN TP.VALOR_FECHAMENTO_CAMBIO = 0
+               /* As the analytic listing's open line reads it (an unknown closing rate
+                  as 0), so that both listings count the same advanced amount. */
+               CASE WHEN TP.CODIGO_INDICE = COALESCE(C.MOEDA_NACIONAL, 1) THEN TP.VALOR
+                    ELSE TP.VALOR * CASE WHEN COALESCE(TP.VALOR_FECHAMENTO_CAMBIO, 0) = 0
                                          THEN VORTA_FIN.VALOR_INDICE(TP.CODIGO_INDICE, TP.DATA_EMISSAO)
                                          ELSE TP.VALOR_FECHAMENTO_CAMBIO END
                END VALOR_ADIANTAMENTO,
@@ -465,11 +524,10 @@ SELECT 'N' TIPO,
                C.MOEDA_NACIONAL,
                TP.VALOR_FECHAMENTO_CAMBIO,
                TP.DATA_EMISSAO,
-               /* Summed over the advance's records; every record meets all the advance's
-                  instalments, so the compensated total counts the compensation once per
-                  record and instalment (PARCELAS). */
-               SUM(COALESCE(VORTA_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(ADF.SEQUENCIAL_TITULO_PAGAR, CAST(:DATA_BASE AS DATE)), 0)) COMPENSADO,
-               SUM(COALESCE(VNT.VALOR_PAGO, 0)) VALOR_NOTAS,
+               /* Once per advance, however many records it has; the compensated
+                  total still counts the compensation once per instalment (PARCELAS). */
+               COALESCE(VORTA_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(TP.SEQUENCIAL_TITULO_PAGAR, CAST(:DATA_BASE AS DATE)), 0) COMPENSADO,
+               COALESCE(VNT.VALOR_PAGO, 0) VALOR_NOTAS,
                COALESCE(VNT.PARCELAS, 1) PARCELAS,
                COALESCE(SUM(ADF.VALOR_ADIANTAMENTO), 0) TOTAL_ADIANTAMENTO
           FROM VORTA_FIN.TITULO_PAGAR TP
@@ -516,7 +574,8 @@ SELECT 'N' TIPO,
                   C.MOEDA_NACIONAL,
                   TP.VALOR_FECHAMENTO_CAMBIO,
                   TP.DATA_EMISSAO,
-                  VNT.PARCELAS) B6
+                  VNT.PARCELAS,
+                  VNT.VALOR_PAGO) B6
   /* Once per advance, however many records it has (each record joined on its own
      would repeat this branch's amounts); the order blocks test its records. */
   JOIN (SELECT DISTINCT AFO.SEQUENCIAL_TITULO_PAGAR
@@ -541,8 +600,7 @@ SELECT 'N' TIPO,
                                   TMP.RAZAO_EMPRESA,
                                   TMP.CHAVE,
                                   TMP.NUMERO_TITULO,
-                                  TMP.DATA,
-                                  TMP.VALOR_ADIANTAMENTO) TMP2
+                                  TMP.DATA) TMP2
                  WHERE ((CAST(:PENDENTE AS VARCHAR(1)) = 'S'
                          AND TMP2.T_COMPENSADO + TMP2.T_RESARCIDO < TMP2.VALOR_ADIANTAMENTO)
                      OR (CAST(:COMPENSADO AS VARCHAR(1)) = 'S'
