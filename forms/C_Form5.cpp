@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
@@ -87,7 +88,34 @@ private:
     std::function<void(QChar &)> m_handler;
 };
 
+// An accepted short cut override makes the key an ordinary key press,
+// which the window system hands to the open pop-up.
+class PopupEscape : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !QApplication::activePopupWidget())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->matches(QKeySequence::Cancel))
+            return false;
+        key->accept();
+        return true;
+    }
+};
+
 } // namespace
+
+void TF_Single_Form5::leaveEscapeToOpenPopups()
+{
+    static QPointer<PopupEscape> filter;
+    if (filter || !qApp)
+        return;
+    filter = new PopupEscape(qApp);
+    qApp->installEventFilter(filter);
+}
 
 QObject *TF_Single_Form5::installKeyPreview(QWidget *form, std::function<void(QChar &)> handler)
 {
@@ -125,6 +153,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
                         [this](const QPoint &pos) { PopupMenu3->popup(mapToGlobal(pos)); });
 
     installKeyPreview(this, [this](QChar &key) { FormKeyPress(this, key); });
+    leaveEscapeToOpenPopups();
 
     EventGuard::run([this] { TF_Single_Form5::FormCreate(this); });
 }

@@ -48,6 +48,11 @@ public:
     // push button keeps the key; for anything else the key is consumed and
     // true returned: the caller moves the focus to the next control.
     static bool enterNavigation(QWidget *active, QChar &Key);
+    // Escape goes to an open pop-up (a combo box's list, a calendar, a
+    // menu) before any window's short cut: it closes the pop-up and
+    // leaves the window open. Installed once for the application; every
+    // window of the family calls it.
+    static void leaveEscapeToOpenPopups();
 
 protected:
     void showEvent(QShowEvent *event) override;

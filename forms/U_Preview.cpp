@@ -1,7 +1,9 @@
 #include "U_Preview.h"
+#include "C_Form5.h"
 #include "C_Global_Form5.h"
 #include "NumEdit.h"
 
+#include "platform/report/OutlineView.h"
 #include "platform/report/PageViewer.h"
 #include "platform/ui/EventGuard.h"
 
@@ -17,6 +19,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -212,7 +215,18 @@ TF_Preview::TF_Preview(QWidget *parent)
     ppViewer1->setPageColor(palette().color(QPalette::Base));
     ppViewer1->setDeadSpace(30);
     ppViewer1->setZoomSetting(rpt::PageViewer::ZoomSetting::PageWidth);
-    layout->addWidget(ppViewer1, 1);
+    ppOutline1 = new rpt::OutlineView(this);
+    ppOutline1->setObjectName(QStringLiteral("ppOutline1"));
+    ppOutline1->hide();
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(ppOutline1);
+    Splitter1->addWidget(ppViewer1);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({240, 800});
+    layout->addWidget(Splitter1, 1);
 
     // --- status line -----------------------------------------------------------------
     Panel1 = new QFrame(this);
@@ -233,6 +247,7 @@ TF_Preview::TF_Preview(QWidget *parent)
 
     setTabOrder(NumEdit1, AdrockComboBox1);
     setTabOrder(AdrockComboBox1, ppViewer1);
+    setTabOrder(ppViewer1, ppOutline1);
 
     // --- pop-up menu -------------------------------------------------------------------
     PopupMenu1 = new QMenu(this);
@@ -252,6 +267,8 @@ TF_Preview::TF_Preview(QWidget *parent)
     N1->setObjectName(QStringLiteral("N1"));
     Irparapgina1 = item("Irparapgina1", QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = item("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Indice1 = item("Indice1", QStringLiteral("Índice"), QKeySequence(Qt::Key_F9));
+    Indice1->setCheckable(true);
     N3 = PopupMenu1->addSeparator();
     N3->setObjectName(QStringLiteral("N3"));
     Sair1 = item("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
@@ -279,11 +296,15 @@ TF_Preview::TF_Preview(QWidget *parent)
     EventGuard::connect(Imprime1, &QAction::triggered, this, [this](bool) { Imprime1Click(Imprime1); });
     EventGuard::connect(Irparapgina1, &QAction::triggered, this, [this](bool) { Irparapgina1Click(Irparapgina1); });
     EventGuard::connect(Zoom1, &QAction::triggered, this, [this](bool) { Zoom1Click(Zoom1); });
+    EventGuard::connect(Indice1, &QAction::triggered, this, [this](bool) { Indice1Click(Indice1); });
+    EventGuard::connect(ppOutline1, &rpt::OutlineView::nodeActivated, this,
+                        [this](int pageNo, double yMm) { ppOutline1NodeClick(pageNo, yMm); });
     EventGuard::connect(Sair1, &QAction::triggered, this, [this](bool) { Sair1Click(Sair1); });
 
     // The menu's short cuts come before the keys a field keeps for itself
     // (Ctrl+Z is the edit's undo).
     qApp->installEventFilter(this);
+    TF_Single_Form5::leaveEscapeToOpenPopups();
     resize(800, 600);
 }
 
@@ -311,11 +332,12 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
-    if (target->window() != this)
+    // An open pop-up (the zoom list) takes its keys first.
+    if (target->window() != this || QApplication::activePopupWidget())
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     const QKeySequence pressed(key->keyCombination());
-    for (const QAction *a : {Imprime1, Irparapgina1, Zoom1, Sair1})
+    for (const QAction *a : {Imprime1, Irparapgina1, Zoom1, Indice1, Sair1})
         if (a->shortcut() == pressed)
             return true;   // not overridden: the short cut runs
     return false;
@@ -336,6 +358,7 @@ void TF_Preview::NumEdit1Enter(QObject *)
         return;
     ppViewer1->generate();
     Executed = true;
+    refreshOutline();
 }
 
 void TF_Preview::NumEdit1Exit(QObject *)
@@ -486,6 +509,32 @@ void TF_Preview::Irparapgina1Click(QObject *)
 void TF_Preview::Zoom1Click(QObject *)
 {
     AdrockComboBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::Indice1Click(QObject *)
+{
+    const bool show = !ppOutline1->isVisible();
+    if (!show)
+        m_outlineWidth = ppOutline1->width();
+    ppOutline1->setVisible(show);
+    Indice1->setChecked(show);
+    if (show) {
+        const int total = Splitter1->width() - Splitter1->handleWidth();
+        const int width = std::clamp(m_outlineWidth, 120, std::max(120, total / 2));
+        Splitter1->setSizes({width, std::max(0, total - width)});
+    }
+    refreshOutline();
+}
+
+void TF_Preview::ppOutline1NodeClick(int PageNo, double YMm)
+{
+    ppViewer1->gotoPosition(PageNo, YMm);
+}
+
+void TF_Preview::refreshOutline()
+{
+    if (ppOutline1->isVisible() && ppOutline1->pages() != ppViewer1->pages())
+        ppOutline1->setPages(ppViewer1->pages());
 }
 
 void TF_Preview::SpeedButton1Click(QObject *)

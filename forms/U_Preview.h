@@ -6,9 +6,11 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QToolButton;
 class TNumEdit;
 namespace rpt {
+class OutlineView;
 class PageViewer;
 class Report;
 }
@@ -19,6 +21,11 @@ class Report;
 //
 // The report is generated when the page field first takes the focus, which
 // happens as soon as the window opens (it is first in tab order).
+//
+// Beside the viewer, an outline panel (hidden when the window opens; F9 or
+// the menu's "Índice" shows and hides it) lists the report's outline: a
+// node per run of a group that asks for one, with its pages under it, and
+// page nodes; clicking a node goes to its place.
 class TF_Preview : public QDialog
 {
     Q_OBJECT
@@ -41,6 +48,8 @@ public:
     QFrame *Panel3 = nullptr;            // zoom group
     QLabel *Label3 = nullptr;
     QComboBox *AdrockComboBox1 = nullptr;
+    QSplitter *Splitter1 = nullptr;      // outline panel | viewer
+    rpt::OutlineView *ppOutline1 = nullptr;
     rpt::PageViewer *ppViewer1 = nullptr;
     QFrame *Panel1 = nullptr;
     QLabel *L_Status = nullptr;
@@ -49,6 +58,7 @@ public:
     QAction *N1 = nullptr;
     QAction *Irparapgina1 = nullptr;
     QAction *Zoom1 = nullptr;
+    QAction *Indice1 = nullptr;          // outline panel, F9
     QAction *N3 = nullptr;
     QAction *Sair1 = nullptr;
 
@@ -77,6 +87,8 @@ public:
     void Sair1Click(QObject *Sender);
     void Irparapgina1Click(QObject *Sender);
     void Zoom1Click(QObject *Sender);
+    void Indice1Click(QObject *Sender);
+    void ppOutline1NodeClick(int PageNo, double YMm);
     // Print and close, for buttons a window may add.
     void SpeedButton1Click(QObject *Sender);
     void SpeedButton2Click(QObject *Sender);
@@ -86,5 +98,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Fills the outline panel with the viewer's pages when it is shown.
+    void refreshOutline();
+
     bool Executed = false;
+    int m_outlineWidth = 240;   // the panel's width when last shown
 };

@@ -7,6 +7,8 @@
 #include "forms/NumEdit.h"
 #include "forms/U_Preview.h"
 #include "platform/db/Query.h"
+#include "platform/report/DataPipeline.h"
+#include "platform/report/OutlineView.h"
 #include "platform/report/PageViewer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDevices.h"
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -113,7 +116,7 @@ private Q_SLOTS:
 
         // The pop-up menu, in order, with its short cuts.
         const QList<QAction *> actions = w.PopupMenu1->actions();
-        QCOMPARE(actions.size(), 6);
+        QCOMPARE(actions.size(), 7);
         QCOMPARE(actions[0], w.Imprime1);
         QCOMPARE(w.Imprime1->text(), QStringLiteral("Imprime"));
         QCOMPARE(w.Imprime1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -122,8 +125,11 @@ private Q_SLOTS:
         QCOMPARE(w.Irparapgina1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
         QCOMPARE(w.Zoom1->text(), QStringLiteral("Zoom"));
         QCOMPARE(w.Zoom1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-        QVERIFY(actions[4]->isSeparator());
-        QCOMPARE(actions[5], w.Sair1);
+        QCOMPARE(actions[4], w.Indice1);
+        QCOMPARE(w.Indice1->text(), QStringLiteral("Índice"));
+        QCOMPARE(w.Indice1->shortcut(), QKeySequence(Qt::Key_F9));
+        QVERIFY(actions[5]->isSeparator());
+        QCOMPARE(actions[6], w.Sair1);
         QCOMPARE(w.Sair1->text(), QStringLiteral("Sair"));
         QCOMPARE(w.Sair1->shortcut(), QKeySequence(Qt::Key_Escape));
 
@@ -449,6 +455,108 @@ private Q_SLOTS:
             QVERIFY(s.window.isVisible());
         }
         QCOMPARE(m_sample->runs, 1);
+    }
+
+    // The outline panel: hidden when the window opens, F9 (wherever the
+    // focus is) and the menu show and hide it; a node goes to its page.
+    void outlinePanel()
+    {
+        Shown s(m_sample->report.get());
+        QTRY_VERIFY(s.window.executed());
+        rpt::OutlineView *tree = s.window.ppOutline1;
+        QVERIFY(!tree->isVisible());
+        QVERIFY(!s.window.Indice1->isChecked());
+        const int count = s.window.ppViewer1->pageCount();
+
+        press(Qt::Key_F9);
+        QVERIFY(tree->isVisible());
+        QVERIFY(s.window.Indice1->isChecked());
+        QTRY_VERIFY(tree->width() >= 120);
+        QVERIFY(s.window.ppViewer1->width() > tree->width());
+        // No group asks for nodes: one node per page.
+        QCOMPARE(tree->topLevelItemCount(), count);
+        QCOMPARE(tree->topLevelItem(3)->text(0), QStringLiteral("Página 4"));
+
+        QTreeWidgetItem *node = tree->topLevelItem(3);
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        QCOMPARE(s.page(), 4);
+        QCOMPARE(s.window.NumEdit1->value(), 4.0);
+        QCOMPARE(s.window.L_Status->text(), QStringLiteral("Página 4 de %1").arg(count));
+
+        // F9 with the focus in the panel hides it; the menu shows it again.
+        tree->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_F9);
+        QVERIFY(!tree->isVisible());
+        s.window.Indice1->trigger();
+        QVERIFY(tree->isVisible());
+        s.window.Indice1->trigger();
+        QVERIFY(!tree->isVisible());
+        QCOMPARE(m_sample->runs, 1);
+    }
+
+    // A group node goes to the group's header, scrolled to the top of the
+    // view; its pages follow under it.
+    void outlineGroupNode()
+    {
+        rpt::MemoryPipeline rows({QStringLiteral("G"), QStringLiteral("NOME"), QStringLiteral("N")});
+        for (int i = 0; i < 300; ++i)
+            rows.addRow({QVariant(i / 100), QVariant(QStringLiteral("Fornecedor %1").arg(i / 100 + 1)), QVariant(i)});
+        rpt::Report report;
+        report.pipeline = &rows;
+        report.pageHeader().height = 10;
+        rpt::Group &g = report.addGroup(QStringLiteral("G"));
+        g.setOutline(QStringLiteral("NOME"));
+        g.header().height = 8;
+        g.header().addDBText(QStringLiteral("NOME"), {0, 1, 100, 5});
+        report.detail().height = 5;
+        report.detail().addDBText(QStringLiteral("N"), {0, 0.5, 30, 4});
+
+        Shown s(&report);
+        QTRY_VERIFY(s.window.executed());
+        s.window.Indice1->trigger();
+        rpt::OutlineView *tree = s.window.ppOutline1;
+        QTRY_VERIFY(tree->width() >= 120);
+        QCOMPARE(tree->topLevelItemCount(), 3);
+        QTreeWidgetItem *second = tree->topLevelItem(1);
+        QCOMPARE(second->text(0), QStringLiteral("Fornecedor 2"));
+        QVERIFY(second->childCount() >= 1);
+        QCOMPARE(second->child(0)->text(0), QStringLiteral("Página %1").arg(rpt::OutlineView::pageOf(second) + 1));
+        const double y = rpt::OutlineView::yOf(second);
+        QVERIFY(y > 20);   // the second group starts below the first
+
+        // From the last page, so that the click is what brings the page.
+        s.window.ppViewer1->lastPage();
+        QVERIFY(s.page() != rpt::OutlineView::pageOf(second) + 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(second).center());
+        QCOMPARE(s.page(), rpt::OutlineView::pageOf(second) + 1);
+        QScrollBar *v = s.vbar();
+        const double pxPerMm = s.window.ppViewer1->pageSizePixels().height() / report.page.pageHeight();
+        QCOMPARE(v->value(), std::min(v->maximum(), s.window.ppViewer1->deadSpace() + int(std::lround(y * pxPerMm))));
+        QVERIFY(v->value() > 0);
+    }
+
+    // Escape while the zoom list is open closes the list, not the window;
+    // the next Escape closes the window.
+    void escapeClosesAnOpenListFirst()
+    {
+        Shown s(m_sample->report.get());
+        QTRY_VERIFY(s.window.executed());
+        QComboBox *box = s.window.AdrockComboBox1;
+        box->setFocus(Qt::OtherFocusReason);
+        box->showPopup();
+        QTRY_VERIFY(box->view()->isVisible());
+        const int before = box->currentIndex();
+        // Keys as the window system delivers them: to the window, which
+        // hands them to the open list.
+        QTest::keyClick(s.window.windowHandle(), Qt::Key_Down);
+        QTest::keyClick(s.window.windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!box->view()->isVisible());
+        QVERIFY(s.window.isVisible());
+        QCOMPARE(box->currentIndex(), before);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+        press(Qt::Key_Escape);
+        QVERIFY(!s.window.isVisible());
     }
 
     void printButtonPrintsTheShownPages()
