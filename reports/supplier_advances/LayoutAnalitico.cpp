@@ -261,5 +261,11 @@ LayoutAnalitico LayoutAnalitico::monta(rpt::Report &r, rpt::DataPipeline *ppDBPi
     l.ppVariable1->onCalc = [c1, c7, c8] { return QVariant(c1->value() - c7->value() - c8->value()); };
     rpt::DBCalc *c2 = l.DBCalc2, *c3 = l.DBCalc3, *c4 = l.DBCalc4;
     l.ppVariable2->onCalc = [c2, c3, c4] { return QVariant(c2->value() - c3->value() - c4->value()); };
+
+    // Without rows the TOTAL line still prints its four zeros.
+    preparaListagemVazia(r, ppDBPipeline1, QStringLiteral("RAZAO_FORNECEDOR"));
+    r.summary().beforePrint = [c3, c4, ppDBPipeline1] {
+        c3->blankWhenZero = c4->blankWhenZero = !semLinhas(ppDBPipeline1);
+    };
     return l;
 }

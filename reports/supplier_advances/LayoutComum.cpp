@@ -1,10 +1,18 @@
 #include "LayoutComum.h"
+#include "Statements.h"
 
+#include "platform/db/Query.h"
 #include "platform/report/Band.h"
+#include "platform/report/DataPipeline.h"
 #include "platform/report/Report.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QStandardPaths>
+
+#include <memory>
+#include <vector>
 
 namespace layout {
 
@@ -102,6 +110,85 @@ RodapeComum montaRodape(rpt::Band &footer, const PosicoesRodape &p)
     r.pagina = &footer.addSystemVariable(rpt::SystemVar::PageNumber, QRectF(p.xPagina, top, 8.0, h), f);
     r.pagina->name = QStringLiteral("svPagina");
     return r;
+}
+
+bool semLinhas(const rpt::DataPipeline *listagem)
+{
+    return listagem && listagem->isOpen() && listagem->recordCount() == 0;
+}
+
+namespace {
+
+// The header captions for the filters bound to the listing's query, by the
+// statements' column names; dates as the header prints them.
+QHash<QString, QString> legendasDosFiltros(rpt::DataPipeline *listagem)
+{
+    QHash<QString, QString> legendas;
+    auto *dados = dynamic_cast<rpt::DBPipeline *>(listagem);
+    if (!dados || !dados->query())
+        return legendas;
+    Query &filtros = *dados->query();
+    Query q(nullptr, filtros.databaseAlias());
+    q.setSql(reportStatement(QStringLiteral("Q_Cabecalho")));
+    for (const QString &nome : q.paramNames())
+        if (filtros.hasParam(nome))
+            q.paramByName(nome).setValue(filtros.paramByName(nome).value());
+    q.open();
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const QVariant v = q.value(i);
+        QString texto = v.toString();
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+            texto = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        legendas.insert(q.fieldName(i).toUpper(), texto);
+    }
+    q.close();
+    return legendas;
+}
+
+struct Gemeo
+{
+    rpt::DBText *campo;
+    rpt::Label *legenda;
+    QString coluna;
+};
+
+} // namespace
+
+void preparaListagemVazia(rpt::Report &report, rpt::DataPipeline *listagem, const QString &colunaFornecedor)
+{
+    rpt::Band &header = report.pageHeader();
+    auto gemeos = std::make_shared<std::vector<Gemeo>>();
+    std::vector<rpt::DBText *> campos;
+    for (const auto &c : header.components())
+        if (c->kind() == rpt::ComponentKind::DBText)
+            campos.push_back(static_cast<rpt::DBText *>(c.get()));
+    for (rpt::DBText *campo : campos) {
+        rpt::Label &legenda = rotulo(header, campo->name + QStringLiteral("Filtro"), QString(), campo->geometry,
+                                     campo->font, campo->alignment);
+        legenda.visible = false;
+        const QString coluna = campo->field == QLatin1String("RAZAO_FORNECEDOR") ? colunaFornecedor : campo->field;
+        gemeos->push_back({campo, &legenda, coluna});
+    }
+    auto anterior = header.beforePrint;
+    header.beforePrint = [gemeos, listagem, anterior] {
+        if (anterior)
+            anterior();
+        const bool vazia = semLinhas(listagem);
+        const QHash<QString, QString> legendas = vazia ? legendasDosFiltros(listagem) : QHash<QString, QString>();
+        for (Gemeo &g : *gemeos) {
+            g.campo->visible = !vazia;
+            g.legenda->visible = vazia;
+            g.legenda->text = legendas.value(g.coluna);
+        }
+    };
+
+    // The detail area's one line, printed where the first row would be.
+    rpt::Band &titulo = report.title();
+    titulo.height = 6.0;
+    titulo.visible = false;
+    rotulo(titulo, QStringLiteral("lblSemLinhas"), AvisoSemLinhas, QRectF(1.1, 1.5, 200.0, 4.0), arial(9, true));
+    rpt::Band *banda = &titulo;
+    titulo.beforePrint = [banda, listagem] { banda->visible = semLinhas(listagem); };
 }
 
 } // namespace layout

@@ -5,6 +5,7 @@
 
 namespace rpt {
 class Band;
+class DataPipeline;
 class Report;
 }
 
@@ -79,5 +80,18 @@ rpt::Label &rotulo(rpt::Band &band, const QString &name, const QString &text, co
                    const rpt::Font &font, Qt::Alignment align = Qt::AlignLeft);
 rpt::DBText &campo(rpt::Band &band, const QString &name, const QString &field, const QRectF &mm,
                    const rpt::Font &font, Qt::Alignment align = Qt::AlignLeft, const QString &format = {});
+
+// A listing whose statement returned no rows still says what was asked:
+// each caption field of the page header gets a twin label that then shows
+// the caption the statements give for the filters bound to `listagem`'s
+// query (the header fields have no row to read), and the title band prints
+// once the line that no advance was found. `colunaFornecedor` names the
+// supplier caption's form (the two listings write it differently).
+void preparaListagemVazia(rpt::Report &report, rpt::DataPipeline *listagem, const QString &colunaFornecedor);
+
+// True while `listagem` is open without rows.
+bool semLinhas(const rpt::DataPipeline *listagem);
+
+inline const QString AvisoSemLinhas = QStringLiteral("Nenhum adiantamento para os filtros informados.");
 
 } // namespace layout

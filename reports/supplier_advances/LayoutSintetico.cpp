@@ -128,5 +128,6 @@ LayoutSintetico LayoutSintetico::monta(rpt::Report &r, rpt::DataPipeline *ppDBPi
     f.height = 9.5;
     RodapeComum rodape = montaRodape(f, {QStringLiteral("ppNomeUsuario1"), 172.2, 184.7, 270.1, 281.5});
     l.ppNomeUsuario1 = rodape.usuario;
+    preparaListagemVazia(r, ppDBPipeline2, QStringLiteral("RAZAO_FORNECEDOR_SINTETICO"));
     return l;
 }

@@ -11,6 +11,7 @@
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 #include "plugin/UtilRotinas.h"
+#include "reports/supplier_advances/LayoutComum.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 
 #include <QBuffer>
@@ -711,6 +712,84 @@ private slots:
         QCOMPARE(f.sintetico().DBCalc11->name, QStringLiteral("DBCalc11"));
         QCOMPARE(itemOf(*m, syntheticItem(f, "lblTotal"))->text, QStringLiteral("TOTAL"));
         QVERIFY(near(itemOf(*m, syntheticItem(f, "lblTotal"))->x - Margin, 6.9));
+    }
+
+    // A listing without rows still says what was asked: the header shows
+    // the captions the statements give for the same filters, the detail
+    // area one line, the analytic TOTAL line its four zeros.
+    void emptyListing_data()
+    {
+        QTest::addColumn<bool>("analytic");
+        QTest::addColumn<QStringList>("captions");   // company, supplier, commitment, period, base date, orders
+        QTest::newRow("analytic") << true
+            << QStringList{"( 1 ) - Frigorífico Vale Verde Ltda", "4 - Transportadora Rota Sul Ltda", "< TODAS >",
+                           "01/01/2026", "31/12/2026", "30/06/2026", "< TODAS >", "< TODAS >"};
+        QTest::newRow("synthetic") << false
+            << QStringList{"( 1 ) - Frigorífico Vale Verde Ltda", "4Transportadora Rota Sul Ltda", "< TODAS >",
+                           "01/01/2026", "31/12/2026", "", "< TODAS >", "< TODAS >"};
+    }
+    void emptyListing()
+    {
+        QFETCH(bool, analytic);
+        QFETCH(QStringList, captions);
+        const char *names[] = {"txtEmpresa", "txtFornecedor", "txtContaContabil", "txtDataInicial",
+                               "txtDataFinal", "txtDataBase", "txtOrdemCompra", "txtOrdemVenda"};
+        Form f;
+        Filters x;
+        x.company = 1;
+        x.supplier = 4;
+        x.base = QDate(2026, 6, 30);
+        x.analytic = analytic;
+        const rpt::Report &r = analytic ? *f.ppReport1 : *f.ppReport2;
+        // With rows (advance 1002): the captions as the statement gives them.
+        auto comLinhas = run(f, x);
+        QVERIFY(!comLinhas->findText(layout::AvisoSemLinhas));
+        QStringList esperado;
+        for (const char *name : names) {
+            const rpt::Component *c = r.pageHeader().find(QString::fromLatin1(name));
+            esperado << (c ? itemOf(*comLinhas, c, 0)->text : QString());
+        }
+        QCOMPARE(esperado, captions);
+
+        // Neither pending nor settled: no rows, the same captions.
+        x.pending = x.settled = false;
+        const auto vazia = run(f, x);
+        QStringList got;
+        for (const char *name : names) {
+            const rpt::Component *c = r.pageHeader().find(QString::fromLatin1(name));
+            if (!c) {
+                got << QString();
+                continue;
+            }
+            QVERIFY2(!itemOf(*vazia, c, 0), name);
+            const rpt::PageItem *it = itemOf(*vazia, r.pageHeader().find(QString::fromLatin1(name) + "Filtro"), 0);
+            QVERIFY2(it, name);
+            got << it->text;
+        }
+        QCOMPARE(got, captions);
+        QCOMPARE(vazia->pageCount(), 1);
+        const rpt::PageItem *aviso = vazia->findText(layout::AvisoSemLinhas);
+        QVERIFY(aviso);
+        QVERIFY(aviso->y - Margin > r.pageHeader().height);
+        if (analytic) {
+            const LayoutAnalitico &l = f.analitico();
+            for (const rpt::Component *c : {static_cast<const rpt::Component *>(l.DBCalc2),
+                                            static_cast<const rpt::Component *>(l.DBCalc3),
+                                            static_cast<const rpt::Component *>(l.DBCalc4),
+                                            static_cast<const rpt::Component *>(l.ppVariable2)})
+                QCOMPARE(vazia->textsOf(c), QStringList{"0,00"});
+            QVERIFY(vazia->findText("TOTAL"));
+            QVERIFY(aviso->y < itemOf(*vazia, l.DBCalc2)->y);
+        } else {
+            QCOMPARE(vazia->textsOf(f.sintetico().DBCalc5), QStringList{"0,00"});
+        }
+
+        // Rows again: the statement's own captions, no notice.
+        x.pending = x.settled = true;
+        const auto denovo = run(f, x);
+        QVERIFY(!denovo->findText(layout::AvisoSemLinhas));
+        QCOMPARE(itemOf(*denovo, r.pageHeader().find(QStringLiteral("txtEmpresa")), 0)->text, captions[0]);
+        QVERIFY(!itemOf(*denovo, r.pageHeader().find(QStringLiteral("txtEmpresaFiltro")), 0));
     }
 
     // The demo listings as PDF files, when SA_PICTURES names a folder (the
