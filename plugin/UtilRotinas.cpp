@@ -153,12 +153,14 @@ void HabilitaBlocoSQL(Query &query, const QStringList &blocos, bool habilitar)
         const QString newEnd = habilitar ? on1 : off1;
         for (;;) {
             const qsizetype start = text.indexOf(soughtStart);
-            const qsizetype end = text.indexOf(soughtEnd);
-            if (start < 0 || end < 0)
+            if (start < 0)
+                break;
+            // The end marker after the whole start marker: one before it, or
+            // sharing its characters ("X(R)*/*X(R)"), closes no block.
+            const qsizetype end = text.indexOf(soughtEnd, start + soughtStart.size());
+            if (end < 0)
                 break;
             const qsizetype blockEnd = end + soughtEnd.size();
-            if (blockEnd <= start)
-                break;   // an end marker before its start: malformed text, leave it
             QString block = text.mid(start, blockEnd - start);
             block = SubstituiTexto(block, soughtStart, newStart);
             block = SubstituiTexto(block, soughtEnd, newEnd);

@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   time
   libqpdf-dev qpdf qt6-translations-l10n
+  clang libclang-rt-14-dev libqt6sql6-sqlite
 )
 
 missing=()

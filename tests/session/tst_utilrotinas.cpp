@@ -32,6 +32,8 @@ private slots:
     void blocoOffOnRestoresText();
     void blocoSameNameTwiceAndAbsent();
     void blocoParametersFollowTheSwitch();
+    void blocoMarkersOutOfOrder_data();
+    void blocoMarkersOutOfOrder();
 
 private:
     void exec(const QString &sql, const QVariantList &values = {});
@@ -243,6 +245,33 @@ void TestUtilRotinas::blocoParametersFollowTheSwitch()
     q.open();
     QCOMPARE(q.recordCount(), 1);
     QCOMPARE(q.value("chave").toInt(), 2);
+}
+
+// Markers in the wrong order or sharing characters: the switch ends (it
+// used to loop for ever on an end marker that overlaps a later start) and
+// still switches a whole block that follows a stray end marker.
+void TestUtilRotinas::blocoMarkersOutOfOrder_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("habilitar");
+    QTest::addColumn<QString>("resultado");
+    QTest::newRow("on, end shares the start's slash") << "A X(R)*/*X(R) B" << true << "A X(R)*/*X(R) B";
+    QTest::newRow("off, end shares the start's slash") << "/*X(F)*/*X(I)*/ C" << false << "/*X(F)*/*X(I)*/ C";
+    QTest::newRow("on, stray end before a block") << "X(R)*/ a /*X(R) b ::c X(R)*/" << true
+                                                  << "X(R)*/ a /*X(I)*/ b :c /*X(F)*/";
+    QTest::newRow("off, stray end before a block") << "/*X(F)*/ a /*X(I)*/ b :c /*X(F)*/" << false
+                                                   << "/*X(F)*/ a /*X(R) b ::c X(R)*/";
+}
+
+void TestUtilRotinas::blocoMarkersOutOfOrder()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, habilitar);
+    QFETCH(QString, resultado);
+    Query q;
+    q.setSql({texto});
+    HabilitaBlocoSQL(q, {"X"}, habilitar);
+    QCOMPARE(q.sql(), QStringList{resultado});
 }
 
 QTEST_GUILESS_MAIN(TestUtilRotinas)
