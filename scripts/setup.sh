@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-psql
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
   libxlsxwriter-dev
-  postgresql-15 postgresql-client-15
+  postgresql-15 postgresql-client-15 libpq-dev
   poppler-utils python3 python3-openpyxl
   xvfb xauth x11-utils imagemagick
   fonts-liberation fonts-dejavu-core

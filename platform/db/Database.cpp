@@ -4,8 +4,12 @@
 #include "Query.h"
 
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
+
+#include <libpq-fe.h>
+#include <poll.h>
 
 namespace {
 
@@ -16,6 +20,36 @@ QHash<QString, Database *> &registry()
 }
 
 QString key(const QString &alias) { return alias.toUpper(); }
+
+QString openErrorText(const QSqlError &e)
+{
+    const QString server = e.databaseText().trimmed();
+    if (!server.isEmpty())
+        return server;
+    const QString driver = e.driverText().trimmed();
+    return driver.isEmpty() ? QObject::tr("Não foi possível conectar ao banco de dados.") : driver;
+}
+
+// PostgreSQL: libpq marks a connection broken once it saw the failure; a
+// server that went away while we were idle shows as a hung-up socket.
+bool postgresConnectionLost(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    // Qt names the type after the struct behind libpq's typedef.
+    const char *type = handle.typeName();
+    if (!handle.isValid() || (qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0))
+        return false;
+    PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
+    if (!conn || PQstatus(conn) == CONNECTION_BAD)
+        return true;
+    const int fd = PQsocket(conn);
+    if (fd < 0)
+        return true;
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) <= 0)
+        return false;
+    return (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 } // namespace
 
@@ -92,8 +126,7 @@ void Database::open()
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         s.applyTo(db);
         if (!db.open()) {
-            const QString error = db.lastError().databaseText().isEmpty() ? db.lastError().text()
-                                                                          : db.lastError().databaseText();
+            const QString error = openErrorText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
             throw DatabaseError(error);
@@ -122,6 +155,11 @@ void Database::closeDataSets()
 void Database::close()
 {
     closeDataSets();
+    logOff();
+}
+
+void Database::logOff()
+{
     if (m_state == State::Own) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -133,14 +171,75 @@ void Database::close()
     m_connectionName.clear();
 }
 
+void Database::reconnect()
+{
+    // Open queries keep their rows: they were read whole before the loss.
+    if (m_state == State::Own) {
+        logOff();
+        open();
+        return;
+    }
+    if (!QSqlDatabase::contains(m_connectionName))
+        throw DatabaseError(tr("A conexão \"%1\" não existe.").arg(m_connectionName));
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    db.close();
+    if (!db.open())
+        throw DatabaseError(tr("Conexão com o banco de dados perdida; não foi possível reconectar: %1")
+                                .arg(openErrorText(db.lastError())));
+    if (afterReconnect) {
+        try {
+            afterReconnect(*this);
+        } catch (...) {
+            // Without its session set-up the connection must not serve
+            // queries; the next statement tries again.
+            db.close();
+            throw;
+        }
+    }
+}
+
+bool Database::connectionLost() const
+{
+    if (!isConnected())
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isValid() || !db.isOpen())
+        return true;
+    return postgresConnectionLost(db);
+}
+
+QString Database::errorText(const QSqlError &error) const
+{
+    // The PostgreSQL driver appends "(SQLSTATE)", empty when the client
+    // library rather than the server wrote the text.
+    QString server = error.databaseText().trimmed();
+    if (server.endsWith(QLatin1String("()")))
+        server = server.chopped(2).trimmed();
+    if (connectionLost()) {
+        // "server closed the connection unexpectedly" alone does not tell a
+        // user that the run stopped for want of a connection; the driver's
+        // own words ("Unable to get result") tell nothing at all.
+        const QString lost = tr("Conexão com o banco de dados perdida.");
+        return server.isEmpty() ? lost : lost + u'\n' + server;
+    }
+    if (!server.isEmpty())
+        return server;
+    const QString driver = error.driverText().trimmed();
+    return driver.isEmpty() ? DatabaseError::noReason() : driver;
+}
+
 QSqlDatabase Database::connection()
 {
     if (!isConnected())
         open();
+    else if (connectionLost())
+        reconnect();
     return QSqlDatabase::database(m_connectionName, false);
 }
 
 const Dialect &Database::dialect()
 {
-    return Dialect::forDriver(connection().driverName());
+    if (!isConnected())
+        open();
+    return Dialect::forDriver(QSqlDatabase::database(m_connectionName, false).driverName());
 }

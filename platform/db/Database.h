@@ -8,12 +8,20 @@
 #include <functional>
 
 class Query;
+class QSqlError;
 
 // The database component behind an alias ("Data_Base"). It either attaches
 // to a connection that somebody else owns (the host's Qt SQL connection, by
 // its connection name; never opened or closed here) or connects on its own
 // with its parameter list, running `afterConnect` each time it does. Queries
 // find it by alias (compared without case) through the registry.
+//
+// A connection the server has dropped (backend terminated, server restarted)
+// is noticed before the next statement, without a round trip, and opened
+// again with the same parameters: an own connection runs afterConnect again;
+// an attached one reopens the host's named connection (the host shares the
+// same Qt SQL connection, so it is recovered for the host as well) and then
+// runs afterReconnect, since the host's session set-up went with the old one.
 class Database : public QObject
 {
     Q_OBJECT
@@ -43,11 +51,24 @@ public:
     void close();
     void closeDataSets();
 
-    // The connection queries run on; connects on its own when closed.
+    // The connection queries run on; connects on its own when closed, and
+    // opens again a connection that was lost. Throws DatabaseError when that
+    // fails.
     QSqlDatabase connection();
     const Dialect &dialect();
 
+    // True when the connection in use is known to be gone: closed under us,
+    // or (PostgreSQL) the client library marks it broken or the server has
+    // hung up its end. Costs a poll of the socket, never a round trip.
+    bool connectionLost() const;
+
+    // The text of a failed statement or fetch: the server's message, else
+    // the driver's, else a plain Portuguese one; never empty.
+    QString errorText(const QSqlError &error) const;
+
     std::function<void(Database &)> afterConnect;
+    // Runs after an attached connection was opened again.
+    std::function<void(Database &)> afterReconnect;
 
     static Database *find(const QString &alias);
 
@@ -57,6 +78,8 @@ public:
 
 private:
     enum class State { Closed, Own, Attached };
+    void reconnect();
+    void logOff();
     QString m_alias;
     QStringList m_params;
     State m_state = State::Closed;

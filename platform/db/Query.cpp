@@ -9,6 +9,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 namespace {
 
@@ -30,12 +31,6 @@ QVariant boundValue(const SqlParam &p)
         break;
     }
     return v;
-}
-
-QString serverText(const QSqlError &e)
-{
-    const QString db = e.databaseText().trimmed();
-    return db.isEmpty() ? e.text() : db;
 }
 
 } // namespace
@@ -180,7 +175,7 @@ Prepared prepareFor(Database &db, const QString &sqlText, const std::vector<SqlP
     return out;
 }
 
-void run(QSqlQuery &q, const Prepared &p)
+void run(Database &db, QSqlQuery &q, const Prepared &p)
 {
     bool ok;
     if (p.direct) {
@@ -194,7 +189,7 @@ void run(QSqlQuery &q, const Prepared &p)
         }
     }
     if (!ok)
-        throw DatabaseError(serverText(q.lastError()));
+        throw DatabaseError(db.errorText(q.lastError()));
 }
 
 } // namespace
@@ -210,8 +205,8 @@ void Query::open()
     QSqlQuery q(db.connection());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    run(q, p);
-    fetch(q);
+    run(db, q, p);
+    fetch(db, q);
     m_open = true;
     db.queryOpened(this);
     applyFilter();
@@ -223,7 +218,7 @@ void Query::open()
         afterOpen(*this);
 }
 
-void Query::fetch(QSqlQuery &q)
+void Query::fetch(Database &db, QSqlQuery &q)
 {
     m_fieldNames.clear();
     m_fieldTypes.clear();
@@ -237,8 +232,32 @@ void Query::fetch(QSqlQuery &q)
         m_fieldIndex.insert(rec.fieldName(i).toUpper(), i);
     }
     m_rows.reset(m_fieldTypes);
-    while (q.next())
+    const int probeAt = s_fetchProbe ? s_fetchProbeAt : -1;
+    while (q.next()) {
         m_rows.appendRow([&q](int i) { return q.value(i); });
+        if (m_rows.rowCount() == probeAt)
+            std::exchange(s_fetchProbe, {})();
+    }
+    // next() answers false at the end and on a failure alike (the driver
+    // reads a forward-only result row by row, so a dropped connection or a
+    // server error can end it half-way). Part of a result is no result.
+    if (q.lastError().isValid() || db.connectionLost()) {
+        const QString text = db.errorText(q.lastError());
+        m_rows.clear();
+        m_fieldNames.clear();
+        m_fieldTypes.clear();
+        m_fieldIndex.clear();
+        throw DatabaseError(text);
+    }
+}
+
+std::function<void()> Query::s_fetchProbe;
+int Query::s_fetchProbeAt = -1;
+
+void Query::setFetchProbe(int afterRows, std::function<void()> probe)
+{
+    s_fetchProbeAt = afterRows;
+    s_fetchProbe = std::move(probe);
 }
 
 void Query::execSql()
@@ -247,7 +266,7 @@ void Query::execSql()
     Database &db = database();
     const Prepared p = prepareFor(db, sqlText(), m_params);
     QSqlQuery q(db.connection());
-    run(q, p);
+    run(db, q, p);
     m_rowsAffected = q.numRowsAffected();
 }
 

@@ -96,6 +96,11 @@ public:
     // A table model over the visible rows, for grids; owned by the query.
     QueryModel *model();
 
+    // For fault tests: `probe` runs once, inside the fetch loop of the first
+    // query that holds `afterRows` rows (so a test can drop the connection
+    // while rows stream). An empty probe switches it off.
+    static void setFetchProbe(int afterRows, std::function<void()> probe);
+
 signals:
     void opened();
     void closed();
@@ -105,7 +110,7 @@ signals:
 private:
     int findParam(const QString &name) const;
     Database &database() const;
-    void fetch(class QSqlQuery &q);
+    void fetch(Database &db, class QSqlQuery &q);
     void applyFilter();
     int rowIndex(int visibleRow) const { return m_filterActive ? m_visible[visibleRow] : visibleRow; }
     QString keyText(int field, const QVariant &v) const;
@@ -129,6 +134,9 @@ private:
     // Key index of one field, built once per open on first filter use.
     int m_indexedField = -1;
     QHash<QString, QVector<int>> m_keyIndex;
+
+    static std::function<void()> s_fetchProbe;
+    static int s_fetchProbeAt;
 
     int m_pos = 0;
     bool m_bof = true;
