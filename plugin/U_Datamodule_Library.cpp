@@ -5,13 +5,14 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/TranslationFile.h"
 #include "UtilRotinas.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSettings>
 
 TDataModule_Library *DataModule_Library = nullptr;
 
@@ -108,19 +109,30 @@ void TDataModule_Library::DataModuleCreate()
     const QString path = hostFolder() + u'/' + kTranslationFile;
     if (!QFileInfo::exists(path))
         return;
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path));
-    probe.close();
-    QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        throw DatabaseError(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path));
+    CarregaLocalizador(path);
+}
+
+bool TDataModule_Library::CarregaLocalizador(const QString &path)
+{
+    // This runs inside the library's load step: an error leaving it would
+    // end the host, so a bad file is reported and the built-in texts kept.
+    siLangDispatcher_Main->setOverride(nullptr);
+    delete cxLocalizer.translator;
+    cxLocalizer = SuiteLocalizer{};
     cxLocalizer.fileName = path;
-    cxLocalizer.texts.clear();
-    for (const QString &k : ini.allKeys())
-        cxLocalizer.texts.insert(k, ini.value(k).toString());
+    auto *file = new TranslationFile(this);
+    if (!file->load(path)) {
+        cxLocalizer.loadError =
+            file->error() + u' ' + QCoreApplication::translate("TDataModule_Library", "Os textos originais foram mantidos.");
+        delete file;
+        qWarning("%s", qPrintable(cxLocalizer.loadError));
+        return false;
+    }
+    cxLocalizer.translator = file;
     cxLocalizer.languageIndex = 1;
     cxLocalizer.active = true;
+    siLangDispatcher_Main->setOverride(file);
+    return true;
 }
 
 void TDataModule_Library::Database1AfterConnect(Database &db)
@@ -197,4 +209,11 @@ void TDataModule_Library::HandOff(const QString &hostConnectionName)
     if (!ok)
         language = 1;
     siLangDispatcher_Main->setActiveLanguage(language);
+
+    // A translation file refused at load is told once, now that the host
+    // has handed over and a window can show it.
+    if (!cxLocalizer.loadError.isEmpty() && !cxLocalizer.errorShown) {
+        cxLocalizer.errorShown = true;
+        Msg::warning(cxLocalizer.loadError);
+    }
 }

@@ -7,15 +7,20 @@
 
 class Database;
 class LanguageDispatcher;
+class TranslationFile;
 
-// The component suite's localizer: texts of the suite's own dialogs, read
-// from "traducaodevexpress.ini" when the host ships one.
+// The component suite's localizer: built-in texts of the widgets (Qt's own,
+// our grid's and viewer's), replaced from "traducaodevexpress.ini" when the
+// host ships one. A file that cannot be read or understood leaves the
+// built-in texts and a warning that names it.
 struct SuiteLocalizer
 {
     bool active = false;
     int languageIndex = 0;
     QString fileName;
-    QHash<QString, QString> texts;   // "section/key" -> text
+    TranslationFile *translator = nullptr;   // installed while active
+    QString loadError;                       // why the file was not used
+    bool errorShown = false;
 };
 
 // One grid style (font, colours) of the shared style repository.
@@ -43,6 +48,9 @@ public:
     QList<GridStyle> Main_StyleRepository;
 
     void DataModuleCreate();
+    // Loads the localizer from a translation file (DataModuleCreate's
+    // step, given the file). False when the file was refused; never throws.
+    bool CarregaLocalizador(const QString &path);
     void Database1AfterConnect(Database &db);
     void SetEmpresa(double codigoEmpresa);
     // The host's parameters from the session table ("name=value" lines,

@@ -56,7 +56,7 @@
     </message>
     <message>
         <source>Confirmação</source>
-        <translation>Confirmation</translation>
+        <translation>Confirm</translation>
     </message>
     <message>
         <source>&amp;Sim</source>

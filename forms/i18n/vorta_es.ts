@@ -56,7 +56,7 @@
     </message>
     <message>
         <source>Confirmação</source>
-        <translation>Confirmación</translation>
+        <translation>Confirmar</translation>
     </message>
     <message>
         <source>&amp;Sim</source>

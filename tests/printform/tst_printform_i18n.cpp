@@ -5,8 +5,17 @@
 #include "plugin/U_Datamodule_Library.h"
 #include "platform/ui/LanguageDispatcher.h"
 
+#include "platform/ui/TranslationFile.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -41,6 +50,25 @@ void compare(const Texts &actual, const Texts &expected)
     QCOMPARE(actual.hintImprime, expected.hintImprime);
     QCOMPARE(actual.hintEnvia, expected.hintEnvia);
     QCOMPARE(actual.hintSair, expected.hintSair);
+}
+
+// The texts of an edit field's context menu, short cuts left out.
+QStringList editMenu()
+{
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList out;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            out << a->text().section(u'\t', 0, 0);
+    return out;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
 }
 
 void switchTo(int language)
@@ -119,8 +147,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("question");
         QTest::newRow("portuguese") << 1 << QStringLiteral("Aviso") << QStringLiteral("Confirmação");
-        QTest::newRow("spanish") << 2 << QStringLiteral("Advertencia") << QStringLiteral("Confirmación");
-        QTest::newRow("english") << 3 << QStringLiteral("Warning") << QStringLiteral("Confirmation");
+        QTest::newRow("spanish") << 2 << QStringLiteral("Advertencia") << QStringLiteral("Confirmar");
+        QTest::newRow("english") << 3 << QStringLiteral("Warning") << QStringLiteral("Confirm");
     }
     void messageCaptions()
     {
@@ -137,6 +165,112 @@ private Q_SLOTS:
         Msg::show(Msg::Icon::Question, QStringLiteral("y"), Msg::Buttons::YesNo);
         Msg::setResponder(nullptr);
         QCOMPARE(captions, (QStringList{warning, question}));
+    }
+
+    // Qt's own texts (edit menus, standard buttons) speak the language.
+    void qtTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("selectAll");
+        QTest::addColumn<QString>("yes");
+        QTest::newRow("portuguese") << 1 << QStringLiteral("Selecionar tudo") << QStringLiteral("&Sim");
+        QTest::newRow("spanish") << 2 << QStringLiteral("Seleccionar todo") << QStringLiteral("&Sí");
+        QTest::newRow("english") << 3 << QStringLiteral("Select All") << QStringLiteral("&Yes");
+    }
+    void qtTextsFollowTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, selectAll);
+        QFETCH(QString, yes);
+        switchTo(language);
+        QVERIFY(editMenu().contains(selectAll));
+        QDialogButtonBox box(QDialogButtonBox::Yes);
+        QCOMPARE(box.button(QDialogButtonBox::Yes)->text(), yes);
+    }
+
+    // Without the file the edit menu has Qt's Portuguese texts; a file
+    // renaming "&Copy" changes that item, in any language, and nothing
+    // else; a text of our viewer is replaced too.
+    void translationFileReplacesBuiltInTexts()
+    {
+        QVERIFY(!DataModule_Library->cxLocalizer.active);
+        const QStringList builtIn = editMenu();
+        QVERIFY2(builtIn.contains(QStringLiteral("&Copiar")), qPrintable(builtIn.join(u'|')));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("traducaodevexpress.ini"));
+        writeFile(path, "; textos da suite\n[Portugues]\n&Copy = Copiar &texto\n"
+                        "rpt::PageViewer::P\xc3\xa1gina %1 de %2=Folha %1 de %2\n"
+                        "[English]\n&Paste=Never\n");
+        QVERIFY(DataModule_Library->CarregaLocalizador(path));
+        QVERIFY(DataModule_Library->cxLocalizer.active);
+        QCOMPARE(DataModule_Library->cxLocalizer.languageIndex, 1);
+        QStringList expected = builtIn;
+        expected.replace(builtIn.indexOf(QStringLiteral("&Copiar")), QStringLiteral("Copiar &texto"));
+        QCOMPARE(editMenu(), expected);
+        QCOMPARE(QCoreApplication::translate("rpt::PageViewer", "Página %1 de %2"), QStringLiteral("Folha %1 de %2"));
+        // The file still wins after the language changes.
+        switchTo(2);
+        QVERIFY(editMenu().contains(QStringLiteral("Copiar &texto")));
+        QVERIFY(editMenu().contains(QStringLiteral("Seleccionar todo")));
+        switchTo(1);
+
+        DataModule_Library->siLangDispatcher_Main->setOverride(nullptr);
+        QCOMPARE(editMenu(), builtIn);
+    }
+
+    // A file that cannot be read or understood: refused with a message
+    // that names it (and the line), the built-in texts kept; never an
+    // exception.
+    void badTranslationFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");   // empty: a folder of that name
+        QTest::addColumn<QString>("why");
+        QTest::newRow("folder") << QByteArray() << QStringLiteral("é uma pasta");
+        QTest::newRow("text before a section") << QByteArray("&Copy=X\n") << QStringLiteral("linha 1: texto antes");
+        QTest::newRow("line without =") << QByteArray("[pt]\n\n&Copy\n") << QStringLiteral("linha 3: esperado");
+        QTest::newRow("unclosed section") << QByteArray("[pt\n&Copy=X\n") << QStringLiteral("linha 1: seção mal formada");
+        QTest::newRow("not UTF-8") << QByteArray("[pt]\n&Copy=C\xf3pia\n") << QStringLiteral("UTF-8");
+        QTest::newRow("unknown escape") << QByteArray("[pt]\n&Copy=a\\q\n") << QStringLiteral("linha 2: barra invertida");
+        QTest::newRow("empty text") << QByteArray("[pt]\n = X\n") << QStringLiteral("linha 2: texto vazio");
+    }
+    void badTranslationFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("traducaodevexpress.ini"));
+        if (content.isEmpty())
+            QVERIFY(QDir().mkdir(path));
+        else
+            writeFile(path, content);
+        const QStringList builtIn = editMenu();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path)));
+        QVERIFY(!DataModule_Library->CarregaLocalizador(path));
+        const QString error = DataModule_Library->cxLocalizer.loadError;
+        QVERIFY2(error.contains(path) && error.contains(why), qPrintable(error));
+        QVERIFY(!DataModule_Library->cxLocalizer.active);
+        QCOMPARE(editMenu(), builtIn);
+    }
+
+    // The file's format: comments, escapes, CR LF, a byte order mark,
+    // context-qualified keys before plain ones, only the first section.
+    void translationFileFormat()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.ini"));
+        writeFile(path, "\xef\xbb\xbf# comment\r\n[Portugu\xc3\xaas]\r\n"
+                        "A\\=B = dois\\nlinhas\\t\\\\\r\n"
+                        "OK=Certo\r\nQPlatformTheme::OK=Confirmado\r\n"
+                        "  ; indented comment\r\n[Outra]\r\nOK=Nunca\r\nSo=Outra\r\n");
+        TranslationFile file;
+        QVERIFY2(file.load(path), qPrintable(file.error()));
+        QCOMPARE(file.languageSection(), QStringLiteral("Português"));
+        QCOMPARE(file.count(), 3);
+        QCOMPARE(file.translate("Any", "A=B"), QStringLiteral("dois\nlinhas\t\\"));
+        QCOMPARE(file.translate("QPlatformTheme", "OK"), QStringLiteral("Confirmado"));
+        QCOMPARE(file.translate("QMessageBox", "OK"), QStringLiteral("Certo"));
+        QCOMPARE(file.translate("Any", "So"), QString());
     }
 
     // A number outside 1 to 3 loads no translation: the source texts.

@@ -9,6 +9,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include "platform/ui/TranslationFile.h"
 #include <QtTest>
 #include <memory>
 
@@ -196,7 +197,7 @@ void TestSession::translationFile()
     QFile::remove(path);
     QVERIFY(withFile.cxLocalizer.active);
     QCOMPARE(withFile.cxLocalizer.languageIndex, 1);
-    QCOMPARE(withFile.cxLocalizer.texts.value("cxGridStrings/scxGridNoDataInfo"), QString("Sem dados"));
+    QCOMPARE(withFile.cxLocalizer.translator->translate("cxGridStrings", "scxGridNoDataInfo"), QString("Sem dados"));
 }
 
 QTEST_GUILESS_MAIN(TestSession)
