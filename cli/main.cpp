@@ -14,13 +14,17 @@
 
 namespace {
 
-// Qt's own warnings still reach standard error, except the note that a
-// server session has no runtime folder, which says nothing to the user.
+// Qt's own warnings still reach standard error, except notes that say
+// nothing to the user.
 void mensagemQt(QtMsgType tipo, const QMessageLogContext &, const QString &texto)
 {
     if (tipo == QtDebugMsg || tipo == QtInfoMsg)
         return;
     if (texto.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    // After a lost connection the driver cannot free its statements either;
+    // the run's own message says what happened.
+    if (texto.startsWith(QLatin1String("Unable to free statement:")))
         return;
     std::fprintf(stderr, "%s\n", texto.toUtf8().constData());
     if (tipo == QtFatalMsg)

@@ -8,6 +8,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <dirent.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,9 +74,16 @@ QString CliFixture::pasta() const
 
 void CliFixture::limpaPasta() const
 {
-    QDir d(pasta());
-    for (const QString &f : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        d.remove(f);
+    // By the names' bytes: names that are not valid UTF-8 go too.
+    const QByteArray caminho = QFile::encodeName(pasta());
+    DIR *d = ::opendir(caminho.constData());
+    if (!d)
+        return;
+    while (dirent *e = ::readdir(d)) {
+        if (e->d_type != DT_DIR)
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
 }
 
 QStringList CliFixture::arquivosNaPasta() const
@@ -82,7 +91,7 @@ QStringList CliFixture::arquivosNaPasta() const
     return QDir(pasta()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-ResultadoCli CliFixture::executa(const QStringList &argumentos, const QStringList &ambiente) const
+void CliFixture::prepara(QProcess &p, const QStringList &ambiente) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The connection travels as settings, never on the command line.
@@ -95,10 +104,12 @@ ResultadoCli CliFixture::executa(const QStringList &argumentos, const QStringLis
         const qsizetype igual = par.indexOf(u'=');
         env.insert(par.left(igual), par.mid(igual + 1));
     }
-    QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(pasta());
-    p.start(QStringLiteral(VORTA_REPORT_CLI), argumentos);
+}
+
+ResultadoCli CliFixture::resultado(QProcess &p)
+{
     ResultadoCli r;
     if (!p.waitForFinished(300000)) {
         p.kill();
@@ -110,6 +121,14 @@ ResultadoCli CliFixture::executa(const QStringList &argumentos, const QStringLis
     r.saida = QString::fromUtf8(p.readAllStandardOutput());
     r.erros = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+ResultadoCli CliFixture::executa(const QStringList &argumentos, const QStringList &ambiente) const
+{
+    QProcess p;
+    prepara(p, ambiente);
+    p.start(QStringLiteral(VORTA_REPORT_CLI), argumentos);
+    return resultado(p);
 }
 
 Linhas CliFixture::linhas(const QString &instrucao, const FiltrosCli &f) const

@@ -64,6 +64,10 @@ public:
     // Runs vorta_report_cli with the arguments on the test database.
     // `ambiente` adds or overrides variables ("NAME=value").
     ResultadoCli executa(const QStringList &argumentos, const QStringList &ambiente = {}) const;
+    // The same environment and folder on a process the test starts itself.
+    void prepara(QProcess &processo, const QStringList &ambiente = {}) const;
+    // Waits for a started runner and collects its exit code and texts.
+    static ResultadoCli resultado(QProcess &processo);
 
     // Q_Relatorio, Q_SubRelatorio or Q_RelatorioSintetico with the filters
     // bound as the report window binds them.
