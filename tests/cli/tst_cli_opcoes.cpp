@@ -25,6 +25,7 @@ private slots:
     void erroDeUso_data();
     void erroDeUso();
     void ajudaInterrompeALeitura();
+    void ondeEstaOArquivo();
     void datas_data();
     void datas();
     void textoDasCelulas_data();
@@ -103,6 +104,9 @@ void TstCliOpcoes::formato_data()
     QTest::newRow("--formato without extension") << QStringList{"-o", "saida", "--formato=XLSX"}
                                                  << int(FormatoSaida::Xlsx);
     QTest::newRow("--format") << QStringList{"--format", "pdf", "-o", "rel.csv"} << int(FormatoSaida::Pdf);
+    QTest::newRow("standard output") << QStringList{"-o", "-"} << int(FormatoSaida::Csv);
+    QTest::newRow("standard output, csv asked") << QStringList{"--formato", "csv", "-o", "-"}
+                                                << int(FormatoSaida::Csv);
 }
 
 void TstCliOpcoes::formato()
@@ -147,6 +151,20 @@ void TstCliOpcoes::erroDeUso_data()
                                     << "Formato desconhecido: \"ods\" (use pdf, csv ou xlsx).";
     QTest::newRow("extension says nothing") << QStringList{"-o", "relatorio.txt"}
                                             << "Não foi possível deduzir o formato da extensão de \"relatorio.txt\"";
+    QTest::newRow("company past the integer range")
+        << QStringList{"--empresa", "4294967297", "-o", "a.pdf"}
+        << "Valor inválido para --empresa: \"4294967297\" (o código de empresa vai até 2147483647).";
+    QTest::newRow("largest company code plus one") << QStringList{"--empresa-sessao=2147483648", "-o", "a.pdf"}
+                                                   << "Valor inválido para --empresa-sessao: \"2147483648\"";
+    QTest::newRow("year 1") << QStringList{"--data-inicial", "01/01/0001", "-o", "a.pdf"}
+                            << "Data fora do intervalo aceito para --data-inicial: \"01/01/0001\" (de 14/09/1752 a "
+                               "31/12/9999).";
+    QTest::newRow("day before the Gregorian calendar") << QStringList{"--data-final", "13/09/1752", "-o", "a.pdf"}
+                                                       << "Data fora do intervalo aceito para --data-final";
+    QTest::newRow("pdf to standard output") << QStringList{"--formato", "pdf", "-o", "-"}
+                                            << "A saída padrão (-o -) só recebe CSV";
+    QTest::newRow("xlsx to standard output") << QStringList{"-o", "-", "--format=xlsx"}
+                                             << "A saída padrão (-o -) só recebe CSV";
 }
 
 void TstCliOpcoes::erroDeUso()
@@ -176,8 +194,24 @@ void TstCliOpcoes::ajudaInterrompeALeitura()
                           "--empresa-sessao", "VORTA_DB_SETTINGS"})
         QVERIFY2(ajuda.contains(QString::fromUtf8(o)), o);
     for (const char *c : {"  0  relatório gerado", "  2  erro de uso", "  3  filtro recusado",
-                          "  4  erro do banco de dados", "  5  erro ao gravar"})
+                          "  4  erro do banco de dados", "  5  erro ao gravar", "  130, 143, 129  interrompido"})
         QVERIFY2(ajuda.contains(QString::fromUtf8(c)), c);
+}
+
+void TstCliOpcoes::ondeEstaOArquivo()
+{
+    // main() takes the name's bytes from the argument that held it.
+    const LeituraOpcoes r = leOpcoes({"--analitico", "-o", "a.pdf", "--progresso"});
+    QCOMPARE(r.opcoes.argumentoArquivo, qsizetype(2));
+    QCOMPARE(r.opcoes.inicioArquivo, qsizetype(0));
+    const LeituraOpcoes r2 = leOpcoes({"--saida=x=y.csv", "--analitico"});
+    QCOMPARE(r2.opcoes.arquivo, QStringLiteral("x=y.csv"));
+    QCOMPARE(r2.opcoes.argumentoArquivo, qsizetype(0));
+    QCOMPARE(r2.opcoes.inicioArquivo, qsizetype(8));
+    // The last -o wins, and so does its place.
+    const LeituraOpcoes r3 = leOpcoes({"-o", "a.pdf", "--saida", "b.pdf"});
+    QCOMPARE(r3.opcoes.arquivo, QStringLiteral("b.pdf"));
+    QCOMPARE(r3.opcoes.argumentoArquivo, qsizetype(3));
 }
 
 void TstCliOpcoes::datas_data()
