@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 
 HostWindow::HostWindow(PluginLibrary &plugin, const QString &connectionName)
     : m_plugin(plugin)
@@ -17,10 +18,17 @@ HostWindow::HostWindow(PluginLibrary &plugin, const QString &connectionName)
     const QString title = QStringLiteral("Relatório de Acompanhamento de Adiantamentos a Fornecedores");
     QAction *modal = reports->addAction(title);
     modal->setObjectName(QStringLiteral("actionReportModal"));
-    connect(modal, &QAction::triggered, this, [this] { m_plugin.openReport(true); });
+    connect(modal, &QAction::triggered, this, [this] { openReport(true); });
     QAction *modeless = reports->addAction(title + QStringLiteral(" (janela)"));
     modeless->setObjectName(QStringLiteral("actionReportModeless"));
-    connect(modeless, &QAction::triggered, this, [this] { m_plugin.openReport(false); });
+    connect(modeless, &QAction::triggered, this, [this] { openReport(false); });
     reports->addSeparator();
     reports->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
+}
+
+void HostWindow::openReport(bool modal)
+{
+    if (!m_plugin.openReport(modal))
+        QMessageBox::critical(this, windowTitle(),
+                              QStringLiteral("O relatório não pôde ser aberto.\n\n%1").arg(m_plugin.lastError()));
 }

@@ -10,6 +10,10 @@ class HostWindow : public QMainWindow
 public:
     HostWindow(PluginLibrary &plugin, const QString &connectionName);
 
+    // Opens the report through the plug-in; a failure of the call is shown
+    // to the user and the host goes on.
+    void openReport(bool modal);
+
 private:
     PluginLibrary &m_plugin;
 };

@@ -1,6 +1,7 @@
 #include "PluginLibrary.h"
 
 #include <QCoreApplication>
+#include <exception>
 
 PluginLibrary::PluginLibrary(const QString &path)
     : m_lib(path)
@@ -31,23 +32,40 @@ bool PluginLibrary::load()
     return m_dbSync && m_open && m_exit;
 }
 
-void PluginLibrary::dbSync(const QString &connectionName)
+template <class F>
+bool PluginLibrary::call(const char *entry, F &&f)
+{
+    m_lastError.clear();
+    QString why;
+    try {
+        f();
+        return true;
+    } catch (const std::exception &e) {
+        why = QString::fromUtf8(e.what());
+    } catch (...) {
+        why = QStringLiteral("erro desconhecido");
+    }
+    m_lastError = QStringLiteral("%1: %2").arg(QLatin1String(entry), why);
+    return false;
+}
+
+bool PluginLibrary::dbSync(const QString &connectionName)
 {
     const QByteArray name = connectionName.toUtf8();
-    m_dbSync(0, reinterpret_cast<std::uintptr_t>(name.constData()), 0);
+    return call("DBSync", [&] { m_dbSync(0, reinterpret_cast<std::uintptr_t>(name.constData()), 0); });
 }
 
-void PluginLibrary::openReport(bool modal)
+bool PluginLibrary::openReport(bool modal)
 {
-    m_open(0, modal ? 1 : 0);
+    return call("Ex_F_RelAcompanhamentoAdiantFornec", [&] { m_open(0, modal ? 1 : 0); });
 }
 
-void PluginLibrary::libExit()
+bool PluginLibrary::libExit()
 {
-    if (!m_exited && m_exit) {
-        m_exit();
-        m_exited = true;
-    }
+    if (m_exited || !m_exit)
+        return true;
+    m_exited = true;
+    return call("LibExit", [&] { m_exit(); });
 }
 
 bool PluginLibrary::unload()

@@ -94,13 +94,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Não foi possível carregar o plug-in: %s\n", qPrintable(plugin.errorString()));
         return 1;
     }
-    plugin.dbSync(kConnection);
+    if (!plugin.dbSync(kConnection)) {
+        std::fprintf(stderr, "O plug-in não se ligou ao banco de dados: %s\n", qPrintable(plugin.lastError()));
+        return 1;
+    }
 
     HostWindow window(plugin, settings.database);
     window.show();
 
     if (parser.isSet(openReport) || parser.isSet(screenshot))
-        QTimer::singleShot(0, &window, [&] { plugin.openReport(false); });
+        QTimer::singleShot(0, &window, [&] { window.openReport(false); });
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);
         QTimer::singleShot(1500, &window, [file] {

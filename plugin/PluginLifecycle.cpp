@@ -116,18 +116,49 @@ void libExit()
     g_suiteInitialized = false;
 }
 
+void guarded(const char *entry, const std::function<void()> &work) noexcept
+{
+    try {
+        work();
+    } catch (...) {
+        reportFailure(entry, std::current_exception());
+    }
+}
+
+void reportFailure(const char *entry, std::exception_ptr error) noexcept
+{
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const SilentAbort &) {
+            return;   // the user was told already
+        } catch (...) {
+        }
+        std::fprintf(stderr, "vortaadiant: %s: %s\n", entry, qPrintable(Application::messageOf(error)));
+        Application::instance().handleException(error);
+    } catch (...) {
+        // Nothing may leave an entry point, not even a failing report.
+    }
+}
+
 void unload()
 {
     if (!g_loaded)
         return;
-    if (g_suiteInitialized) {
-        // The component suite's own check at unload: LibExit was skipped.
-        std::fputs("Need call dxFinalize before free library!\n", stderr);
-        libExit();
+    // Runs from the unload hook: an error here would end the host, and no
+    // window may be shown any more.
+    try {
+        if (g_suiteInitialized) {
+            // The component suite's own check at unload: LibExit was skipped.
+            std::fputs("Need call dxFinalize before free library!\n", stderr);
+            libExit();
+        }
+        if (Application::exists())
+            Application::destroyInstance();
+        LoadSections::runFinalization();
+    } catch (...) {
+        std::fprintf(stderr, "vortaadiant: unload: %s\n", qPrintable(Application::messageOf(std::current_exception())));
     }
-    if (Application::exists())
-        Application::destroyInstance();
-    LoadSections::runFinalization();
     g_loaded = false;
 }
 
