@@ -246,6 +246,9 @@ private:
             w.writeNamespace(wt.ns, prefix);
             w.writeAttribute(ns::xsi, QStringLiteral("type"), prefix + QLatin1Char(':') + wt.name);
         }
+        // One declaration of the class's namespace for all its members.
+        if (!rpc && !wt.ns.isEmpty())
+            w.writeNamespace(wt.ns);
         for (int i = 0; i < obj->propertyCount(); ++i) {
             if (!obj->isStored(i))
                 continue;
@@ -272,6 +275,8 @@ private:
             w.writeAttribute(ns::encoding, QStringLiteral("arrayType"),
                              qname(it.ns, it.name) + QStringLiteral("[%1]").arg(items.size()));
         }
+        if (!rpc && !at.ns.isEmpty() && !items.empty())
+            w.writeNamespace(at.ns);
         for (const Value &entry : items)
             value(rpc ? QString() : at.ns, name, item, entry, xoNillable, {});
     }

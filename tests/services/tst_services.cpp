@@ -520,7 +520,18 @@ void TestServices::wireFormOfAContractObject()
     };
     // A fresh object: an empty element.
     QByteArray xml = envelope(new TRemotable(smpType));
-    QVERIFY2(xml.contains("<n1:smp></n1:smp>") || xml.contains("<n1:smp/>"), xml.constData());
+    {
+        QXmlStreamReader empty(xml);
+        bool found = false;
+        while (!empty.atEnd())
+            if (empty.readNext() == QXmlStreamReader::StartElement && empty.name() == QLatin1String("smp")) {
+                found = true;
+                QVERIFY(!empty.readNextStartElement());   // no member element inside
+                QCOMPARE(empty.tokenType(), QXmlStreamReader::EndElement);
+                QCOMPARE(empty.name(), QLatin1String("smp"));
+            }
+        QVERIFY(found);
+    }
 
     auto *smp = new TRemotable(smpType);
     smp->set("AnoSMP", Value::integer(0));

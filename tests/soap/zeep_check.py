@@ -1,0 +1,293 @@
+#!/usr/bin/python3
+"""Checks the bindings against a real SOAP client (zeep), offline.
+
+For each told operation: zeep loads the WSDL that our registrations generate
+and builds the request for some values; our runtime builds the envelope for
+the same values; both must be the same XML once canonicalised. Then a
+loopback HTTP server answers our calls with a canned answer, a SOAP Fault, an
+oversize answer, or nothing at all.
+
+Normalised before comparing: namespace prefixes and where they are declared,
+whitespace between elements, the XML declaration and the byte encoding, and,
+on rpc/encoded messages, the xsi:type attributes of the parts and the body's
+encodingStyle attribute (zeep writes neither on rpc parts).
+
+usage: zeep_check.py PATH/TO/vorta_soap
+"""
+
+import decimal
+import http.server
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+import xml.etree.ElementTree as ET
+
+import zeep
+import zeep.transports
+from lxml import etree
+
+TOOL = None
+SOAP_ENC = "http://schemas.xmlsoap.org/soap/encoding/"
+XSI = "http://www.w3.org/2001/XMLSchema-instance"
+SOAP_ENV = "http://schemas.xmlsoap.org/soap/envelope/"
+
+# The few declarations of the SOAP-encoding schema that rpc/encoded WSDLs use.
+SOAP_ENC_SCHEMA = b"""<?xml version="1.0"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"
+           xmlns:tns="http://schemas.xmlsoap.org/soap/encoding/"
+           targetNamespace="http://schemas.xmlsoap.org/soap/encoding/">
+  <xs:attribute name="arrayType" type="xs:string"/>
+  <xs:attribute name="offset" type="xs:string"/>
+  <xs:attributeGroup name="commonAttributes">
+    <xs:attribute name="id" type="xs:ID"/>
+    <xs:attribute name="href" type="xs:anyURI"/>
+    <xs:anyAttribute namespace="##other" processContents="lax"/>
+  </xs:attributeGroup>
+  <xs:complexType name="Array">
+    <xs:sequence>
+      <xs:any namespace="##any" minOccurs="0" maxOccurs="unbounded" processContents="lax"/>
+    </xs:sequence>
+    <xs:attributeGroup ref="tns:commonAttributes"/>
+    <xs:attribute ref="tns:arrayType"/>
+    <xs:attribute ref="tns:offset"/>
+  </xs:complexType>
+</xs:schema>
+"""
+
+
+class OfflineTransport(zeep.transports.Transport):
+    """Serves the local SOAP-encoding schema and local files; refuses every
+    other remote address so that no check depends on the network."""
+
+    def __init__(self):
+        super().__init__()
+        self.refused = []
+
+    def load(self, url):
+        if url.rstrip("/") == SOAP_ENC.rstrip("/"):
+            return SOAP_ENC_SCHEMA
+        if "://" not in url or url.startswith("file://"):
+            with open(url.replace("file://", ""), "rb") as f:
+                return f.read()
+        self.refused.append(url)
+        raise IOError("offline: refused to load %s" % url)
+
+    def post(self, address, message, headers):
+        self.refused.append(address)
+        raise IOError("offline: refused to post to %s" % address)
+
+
+def tool(*args, check=True, timeout=60):
+    r = subprocess.run([TOOL, *args], capture_output=True, timeout=timeout)
+    if check and r.returncode != 0:
+        raise AssertionError("vorta_soap %s failed (%d): %s" % (" ".join(args), r.returncode,
+                                                                r.stderr.decode(errors="replace")))
+    return r
+
+
+def canonical(xml_bytes, rpc=False):
+    root = etree.fromstring(xml_bytes)
+    if rpc:
+        for el in root.iter():
+            el.attrib.pop("{%s}type" % XSI, None)
+            el.attrib.pop("{%s}encodingStyle" % SOAP_ENV, None)
+    text = etree.tostring(root)
+    return ET.canonicalize(xml_data=text.decode(), strip_text=True, rewrite_prefixes=True)
+
+
+class ZeepComparison(unittest.TestCase):
+    tmp = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="vorta_zeep_")
+        cls.clients = {}
+
+    def client(self, interface):
+        if interface not in self.clients:
+            path = os.path.join(self.tmp, interface + ".wsdl")
+            with open(path, "wb") as f:
+                f.write(tool("wsdl", interface).stdout)
+            transport = OfflineTransport()
+            self.clients[interface] = (zeep.Client(path, transport=transport), transport)
+        return self.clients[interface]
+
+    def compare(self, interface, operation, zeep_values, json_values, rpc=False, encoding="UTF-8"):
+        client, transport = self.client(interface)
+        ours = tool("envelope", interface, operation, json.dumps(json_values)).stdout.strip()
+        self.assertTrue(ours.startswith(('<?xml version="1.0" encoding="%s"?>' % encoding).encode()), ours[:80])
+        theirs = etree.tostring(client.create_message(client.service, operation, **zeep_values))
+        self.assertEqual(canonical(ours, rpc), canonical(theirs, rpc))
+        self.assertEqual(transport.refused, [], "a remote address was asked for")
+        return ours
+
+    def test_class_parameter(self):
+        self.compare("ICargas", "GerarEncaixeRetira", {"carregamentoIntegracao": {}},
+                     {"carregamentoIntegracao": {}})
+
+    def test_array_of_int(self):
+        self.compare("ICargas", "AgruparCargas", {"ProtocoloCargas": {"int": [5, 7, 0]}},
+                     {"ProtocoloCargas": [5, 7, 0]})
+
+    def test_enumeration_and_unregistered_decimal(self):
+        values = {"protocoloIntegracaoCarga": 10, "codigoBooking": 0, "numeroBooking": "B-1",
+                  "codigoOrdemServico": 3, "numeroOrgemServico": "OS 7", "forma": "Provisoria"}
+        self.compare("ICargas", "AverbarCarga", dict(values, novoValorMercadoria=decimal.Decimal("1234.56")),
+                     dict(values, novoValorMercadoria="1234.56"))
+
+    def test_optionals_set_and_not(self):
+        smp = {"AnoSMP": 2024, "CNPJEmbarcador": "12345678000199", "DataInicioViagem": "2024-03-01T08:30:00",
+               "NumeroSMP": 0, "Observacao": "", "IdSMP": 9000000000}
+        zsmp = dict(smp, Motoristas={"MotoristaModeloIntegracao": [{}, {}]})
+        jsmp = dict(smp, Motoristas=[{}, {}])
+        ours = self.compare("ISMP", "InsereSMP", {"token": 77, "smp": zsmp}, {"token": 77, "smp": jsmp})
+        # Unset optionals are left out; set zero values travel.
+        self.assertNotIn(b"CNPJTransportadora", ours)
+        self.assertRegex(ours, rb"NumeroSMP>0</")
+
+    def test_key_value_fields(self):
+        arg0 = {"context": "ctx", "fields": [{"key": "viagem.id", "value": "1"}, {"key": "b", "value": "ç"}]}
+        self.compare("WSTransacional", "execute", {"arg0": arg0}, {"arg0": arg0})
+
+    def test_rpc_encoded(self):
+        values = {"pHashAut": "h", "cep": "01310-100", "pInfo": ""}
+        self.compare("ISDMCep", "ConsultaCep", values, values, rpc=True)
+
+    def test_latin1(self):
+        values = {"usuario": "joão", "senha": "s", "codatm": "1", "xmlCTe": "<cte>Ação</cte>"}
+        ours = self.compare("ATMWebSvrPortType", "averbaCTe", values, values, rpc=True, encoding="ISO-8859-1")
+        self.assertIn("jo\u00e3o".encode("latin-1"), ours)
+
+    def test_transport_is_offline(self):
+        transport = OfflineTransport()
+        with self.assertRaises(IOError):
+            transport.load("http://example.com/other.xsd")
+        self.assertEqual(transport.load(SOAP_ENC), SOAP_ENC_SCHEMA)
+
+
+# --- loopback calls ------------------------------------------------------
+
+CANNED_INT = (b'<?xml version="1.0" encoding="utf-8"?><s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/">'
+              b'<s:Body><AgruparCargasResponse xmlns="http://tempuri.org/"><AgruparCargasResult '
+              b'xmlns:a="http://schemas.datacontract.org/2004/07/SGT.WebService">'
+              b'<a:CodigoMensagem>200</a:CodigoMensagem><a:DataRetorno>15/12/2026</a:DataRetorno>'
+              b'<a:Mensagem>ok</a:Mensagem><a:Objeto>4711</a:Objeto><a:Status>true</a:Status>'
+              b'</AgruparCargasResult></AgruparCargasResponse></s:Body></s:Envelope>')
+CANNED_CEP = (b'<?xml version="1.0"?><SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/" '
+              b'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:SOAP-ENC="http://schemas.xmlsoap.org/soap/encoding/" '
+              b'xmlns:NS2="urn:ActionWebService"><SOAP-ENV:Body><NS1:ConsultaCepResponse xmlns:NS1="urn:U_SDM-ISDMCep">'
+              b'<return xsi:type="SOAP-ENC:Array" SOAP-ENC:arrayType="NS2:CepStruct[1]"><item xsi:type="NS2:CepStruct">'
+              b'<cod_munic>3550308</cod_munic><cep>01310-100</cep><endereco>Av. Paulista</endereco><uf>SP</uf>'
+              b'<nome_munic>S\xc3\xa3o Paulo</nome_munic><bairro>Bela Vista</bairro></item></return>'
+              b'</NS1:ConsultaCepResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>')
+FAULT = (b'<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><s:Fault>'
+         b'<faultcode>s:Client</faultcode><faultstring>Protocolo inexistente</faultstring>'
+         b'</s:Fault></s:Body></s:Envelope>')
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    seen = []
+
+    def log_message(self, *args):
+        pass
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length)
+        Handler.seen.append((self.path, dict(self.headers), body))
+        if self.path == "/silent":
+            # Never answers; the client's time-out must end the call. Bounded so
+            # that the server stops by itself.
+            self.server.stop_event.wait(10)
+            return
+        if self.path == "/huge":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml")
+            self.end_headers()
+            try:
+                chunk = b"<x>" + b"a" * 65536 + b"</x>"
+                self.wfile.write(b'<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>')
+                for _ in range(400):   # about 26 MB, past the 16 MiB cap
+                    self.wfile.write(chunk)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            return
+        status, payload = {"/answer": (200, CANNED_INT), "/cep": (200, CANNED_CEP), "/fault": (500, FAULT),
+                           "/notxml": (200, b"<html><body>gateway")}[self.path]
+        self.send_response(status)
+        self.send_header("Content-Type", "text/xml; charset=utf-8")
+        self.send_header("Content-Length", str(len(payload)))
+        self.end_headers()
+        self.wfile.write(payload)
+
+
+class LoopbackCalls(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        cls.server.daemon_threads = True
+        cls.server.stop_event = threading.Event()
+        cls.thread = threading.Thread(target=cls.server.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True)
+        cls.thread.start()
+        cls.base = "http://127.0.0.1:%d" % cls.server.server_address[1]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop_event.set()
+        cls.server.shutdown()
+        cls.server.server_close()
+
+    def call(self, interface, operation, values, path, *extra):
+        return tool("call", interface, operation, json.dumps(values), "--endpoint", self.base + path, *extra,
+                    check=False)
+
+    def test_answer_is_read_into_the_result(self):
+        Handler.seen.clear()
+        r = self.call("ICargas", "AgruparCargas", {"ProtocoloCargas": [1, 2]}, "/answer")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        result = json.loads(r.stdout)["result"]
+        self.assertEqual(result, {"CodigoMensagem": 200, "DataRetorno": "15/12/2026", "Mensagem": "ok",
+                                  "Objeto": 4711, "Status": True})
+        path, headers, body = Handler.seen[-1]
+        self.assertEqual(headers["SOAPAction"], '"http://tempuri.org/ICargas/AgruparCargas"')
+        self.assertTrue(headers["Content-Type"].startswith("text/xml; charset=UTF-8"))
+        self.assertIn(b"<n2:int", body)
+
+    def test_rpc_answer(self):
+        r = self.call("ISDMCep", "ConsultaCep", {"pHashAut": "h", "cep": "01310-100", "pInfo": ""}, "/cep")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(json.loads(r.stdout)["result"][0]["nome_munic"], "São Paulo")
+        self.assertEqual(Handler.seen[-1][1]["SOAPAction"], '"urn:U_SDM-ISDMCep#ConsultaCep"')
+
+    def test_fault_becomes_an_error_with_code_and_text(self):
+        r = self.call("ICargas", "AgruparCargas", {"ProtocoloCargas": [1]}, "/fault")
+        self.assertEqual(r.returncode, 3)
+        self.assertIn(b"fault code: s:Client", r.stderr)
+        self.assertIn(b"fault text: Protocolo inexistente", r.stderr)
+
+    def test_not_xml_is_a_clear_error(self):
+        r = self.call("ICargas", "AgruparCargas", {"ProtocoloCargas": [1]}, "/notxml")
+        self.assertEqual(r.returncode, 3)
+        self.assertIn(b"invalid answer", r.stderr)
+
+    def test_huge_answer_is_cut_off(self):
+        r = self.call("ICargas", "AgruparCargas", {"ProtocoloCargas": [1]}, "/huge")
+        self.assertEqual(r.returncode, 3, r.stderr)
+        self.assertIn(b"larger than", r.stderr)
+
+    def test_silent_server_ends_in_the_time_out(self):
+        url = "http://user:s3cret@127.0.0.1:%d/silent" % self.server.server_address[1]
+        r = tool("call", "ICargas", "AgruparCargas", json.dumps({"ProtocoloCargas": [1]}), "--endpoint", url,
+                 "--timeout", "700", check=False)
+        self.assertEqual(r.returncode, 4, r.stderr)
+        self.assertIn(b"did not answer within 700 ms", r.stderr)
+        self.assertNotIn(b"s3cret", r.stderr + r.stdout)
+
+
+if __name__ == "__main__":
+    TOOL = sys.argv.pop(1)
+    unittest.main(verbosity=2)
