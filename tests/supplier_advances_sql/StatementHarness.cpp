@@ -179,6 +179,14 @@ QStringList StatementHarness::rows(const QString &statementName, const Filtros &
     return out;
 }
 
+std::unique_ptr<Query> StatementHarness::open(const QString &statementName, const Filtros &f)
+{
+    auto q = std::make_unique<Query>(nullptr, QStringLiteral("Data_Base"));
+    prepare(*q, statementName, f);
+    q->open();
+    return q;
+}
+
 QStringList StatementHarness::columns(const QString &statementName, const Filtros &f)
 {
     Query q(nullptr, QStringLiteral("Data_Base"));

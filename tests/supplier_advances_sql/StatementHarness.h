@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+class Query;
+
 // The report's filter values, as the report form binds them. Written in
 // tests as "key=value" words over the form's defaults, e.g.
 // "fornecedor=9001 rede=1 pendente=N base=2024-06-30".
@@ -57,6 +59,8 @@ public:
     // as the listed columns joined by '|'. A column written "NAME:n" shows n
     // decimals (2 by default); null shows as "-", dates as yyyy-MM-dd.
     QStringList rows(const QString &statementName, const Filtros &f, const QStringList &columns);
+    // The statement opened as the report form opens it.
+    std::unique_ptr<Query> open(const QString &statementName, const Filtros &f);
     // The output column names of the open statement, in order.
     QStringList columns(const QString &statementName, const Filtros &f);
 
