@@ -6,10 +6,13 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/MessageBoxes.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include "platform/ui/TranslationFile.h"
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -32,6 +35,7 @@ private slots:
     void ownConnection();
     void setEmpresa();
     void translationFile();
+    void refusedTranslationFileIsToldAtHandOff();
 
 private:
     int sessionRows(const QString &pattern);
@@ -198,6 +202,28 @@ void TestSession::translationFile()
     QVERIFY(withFile.cxLocalizer.active);
     QCOMPARE(withFile.cxLocalizer.languageIndex, 1);
     QCOMPARE(withFile.cxLocalizer.translator->translate("cxGridStrings", "scxGridNoDataInfo"), QString("Sem dados"));
+}
+
+// A file refused at load is told once, by name, when the host hands over.
+void TestSession::refusedTranslationFileIsToldAtHandOff()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("traducaodevexpress.ini");
+    QVERIFY(QDir().mkdir(path));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path)));
+    QVERIFY(!m_dm->CarregaLocalizador(path));
+    QStringList warnings;
+    Msg::setResponder([&](Msg::Icon icon, const QString &, const QString &text, Msg::Buttons) {
+        if (icon == Msg::Icon::Warning)
+            warnings << text;
+        return Msg::Answer::Ok;
+    });
+    m_dm->HandOff(m_db->connectionName());
+    m_dm->HandOff(m_db->connectionName());
+    Msg::setResponder(nullptr);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].contains(path), qPrintable(warnings[0]));
+    QVERIFY(!m_dm->cxLocalizer.active);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
