@@ -174,6 +174,7 @@ class TstCliFaults : public QObject
 private:
     std::unique_ptr<CliFixture> fx;
     std::unique_ptr<TestDatabase> grande;   // thousands of advances, made on first use
+    QTemporaryDir configuracoes;            // settings files of the refusals
     QStringList filtros() const { return FiltrosCli{}.opcoes(); }   // analytic, every company, 2026
 
 private slots:
@@ -488,6 +489,12 @@ void TstCliFaults::valorRecusado_data()
         << QStringList() << QStringList{"VORTA_DB_SETTINGS=/tmp"} << Banco
         << QStringLiteral("Erro no banco de dados: Não foi possível ler o arquivo de conexão \"/tmp\" "
                           "(VORTA_DB_SETTINGS): não é um arquivo comum.\n");
+    const QString ini = configuracoes.filePath(QStringLiteral("porta.ini"));
+    grava(ini, "[database]\nhost=127.0.0.1\nport=5432x\n");
+    QTest::newRow("port in the settings file that is no number")
+        << QStringList() << QStringList{QStringLiteral("VORTA_DB_SETTINGS=") + ini} << Banco
+        << QStringLiteral("Erro no banco de dados: A porta \"5432x\" do arquivo de conexão \"%1\" não é um número de "
+                          "1 a 65535.\n").arg(ini);
     QTest::newRow("port that is no number")
         << QStringList() << QStringList{"VORTA_DB_PORT=abc"} << Banco
         << QStringLiteral("Erro no banco de dados: VORTA_DB_PORT=\"abc\" não é um número de porta (1 a 65535).\n");
