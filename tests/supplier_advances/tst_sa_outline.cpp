@@ -1,0 +1,135 @@
+// The outline of both listings on the demo data: the analytic one has a
+// node per supplier (its header's text, on the header's page) with the
+// pages the supplier prints on under it; the synthetic one a node per
+// page. The PDF written by the window carries the same bookmarks.
+#include "ReportFormFixture.h"
+
+#include "platform/report/Band.h"
+#include "platform/report/PageModel.h"
+#include "platform/report/Report.h"
+#include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <set>
+
+namespace {
+
+using Form = TF_RelAcompanhamentoAdiantFornec;
+
+std::shared_ptr<const rpt::PageModel> run(Form &f, bool analytic, const QString &pdf)
+{
+    f.setNaoInterativo(true);
+    f.carregaPadroes();
+    f.setEmpresa(0);
+    f.setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    f.setDataBase(QDate(2026, 12, 31));
+    f.setPendentes(true);
+    f.setCompensados(true);
+    f.setAnalitico(analytic);
+    f.gerarPdf(pdf);
+    return f.relatorioEscolhido().pages();
+}
+
+// Top-level titles of the PDF's bookmarks and each one's page (1-based).
+QList<QPair<QString, int>> bookmarks(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=outlines"), pdf});
+    p.waitForFinished(60000);
+    const QJsonArray marks = QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("outlines").toArray();
+    QList<QPair<QString, int>> out;
+    for (const QJsonValue &m : marks)
+        out << qMakePair(m.toObject().value("title").toString(), m.toObject().value("destpageposfrom1").toInt());
+    return out;
+}
+
+} // namespace
+
+class TstSaOutline : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ReportFormDatabase> db;
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase() { db = std::make_unique<ReportFormDatabase>(); }
+    void cleanupTestCase() { db.reset(); }
+    void init() { db->setSessionCompany(1); }
+
+    void analyticSupplierNodes()
+    {
+        Form f;
+        const QString pdf = dir.filePath(QStringLiteral("analitico.pdf"));
+        const auto m = run(f, true, pdf);
+        const rpt::Component *header = f.ppReport1->groups()[0]->header().find(QStringLiteral("txtDescricaoFornecedor"));
+        QVERIFY(header);
+
+        // The supplier headers in print order, with their pages.
+        QStringList suppliers;
+        QList<int> headerPages;
+        for (int p = 0; p < m->pageCount(); ++p)
+            for (const rpt::PageItem *it : m->itemsOf(header, p)) {
+                suppliers << it->text;
+                headerPages << p;
+            }
+        QVERIFY(suppliers.size() >= 3);
+
+        const auto &nodes = m->outline();
+        QStringList groupTitles;
+        QList<int> groupPages;
+        std::set<int> reached;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            reached.insert(nodes[i].page);
+            if (nodes[i].kind != rpt::OutlineNode::Group)
+                continue;
+            QCOMPARE(nodes[i].parent, -1);
+            groupTitles << nodes[i].title;
+            groupPages << nodes[i].page;
+            // Its pages follow under it, in order, starting at its own.
+            QList<int> pages;
+            for (const auto &n : nodes)
+                if (n.parent == int(i))
+                    pages << n.page;
+            QVERIFY(!pages.isEmpty());
+            QCOMPARE(pages.first(), nodes[i].page);
+            for (int k = 1; k < pages.size(); ++k)
+                QCOMPARE(pages[k], pages[k - 1] + 1);
+        }
+        QCOMPARE(groupTitles, suppliers);
+        QCOMPARE(groupPages, headerPages);
+        QCOMPARE(int(reached.size()), m->pageCount());
+
+        // The same suppliers, on the same pages, as the PDF's bookmarks.
+        const auto marks = bookmarks(pdf);
+        QStringList markTitles;
+        for (const auto &mk : marks)
+            if (suppliers.contains(mk.first)) {
+                markTitles << mk.first;
+                QCOMPARE(mk.second, headerPages[suppliers.indexOf(mk.first)] + 1);
+            }
+        QCOMPARE(markTitles, suppliers);
+    }
+
+    void syntheticPageNodes()
+    {
+        Form f;
+        const QString pdf = dir.filePath(QStringLiteral("sintetico.pdf"));
+        const auto m = run(f, false, pdf);
+        QCOMPARE(int(m->outline().size()), m->pageCount());
+        for (int p = 0; p < m->pageCount(); ++p) {
+            QCOMPARE(m->outline()[size_t(p)].kind, rpt::OutlineNode::Page);
+            QCOMPARE(m->outline()[size_t(p)].title, QStringLiteral("Página %1").arg(p + 1));
+        }
+        const auto marks = bookmarks(pdf);
+        QCOMPARE(marks.size(), qsizetype(m->pageCount()));
+        QCOMPARE(marks.first(), qMakePair(QStringLiteral("Página 1"), 1));
+    }
+};
+
+QTEST_MAIN(TstSaOutline)
+#include "tst_sa_outline.moc"
