@@ -34,11 +34,32 @@ bool hasOrderBlocks(const QString &name)
     return name == QLatin1String("Q_Relatorio") || name == QLatin1String("Q_RelatorioSintetico");
 }
 
+// The header captions of a listing without rows take the listing's
+// parameters that they name.
+void prepareCaptions(Query &q, const Filtros &f)
+{
+    auto bind = [&q](const char *name, const QVariant &v) {
+        if (q.hasParam(QLatin1String(name)))
+            q.paramByName(QLatin1String(name)).setValue(v);
+    };
+    bind("CODIGO_EMPRESA", f.empresa);
+    bind("CODIGO_FORNECEDOR", f.fornecedor);
+    bind("EMPENHO", f.empenho);
+    bind("DATA_INICIAL", f.inicial);
+    bind("DATA_FINAL", f.final_);
+    bind("DATA_BASE", f.base);
+    bind("NUMERO_ORDEM_COMPRA", f.numeroOrdemCompra);
+    bind("ANO_ORDEM_COMPRA", f.anoOrdemCompra);
+    bind("ID_ORDEM_VENDA", f.ordemVenda);
+}
+
 // Binds the run parameters, then switches the blocks and binds the order
 // parameters in the before-open handler, as the report form does.
 void prepare(Query &q, const QString &name, const Filtros &f)
 {
     q.setSql(StatementHarness::statement(name));
+    if (name == QLatin1String("Q_Cabecalho"))
+        return prepareCaptions(q, f);
     if (!isReportStatement(name))
         return;
     q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(f.empresa);

@@ -4,6 +4,7 @@
 // the form can ask for, and the company list.
 #include "StatementHarness.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "plugin/UtilRotinas.h"
 
@@ -30,6 +31,10 @@ private slots:
     void everyBlockCombinationRuns();
     void companyList();
     void companyListWithoutPermittedCompanies();
+    void stringAggregateForPostgres_data();
+    void stringAggregateForPostgres();
+    void headerCaptions_data();
+    void headerCaptions();
 };
 
 void TstSaStatements::outputColumns_data()
@@ -208,6 +213,65 @@ void TstSaStatements::companyListWithoutPermittedCompanies()
     h->exec(QStringLiteral("INSERT INTO vorta.usuario_empresa SELECT * FROM permitidas_antes;"
                            "DROP TABLE permitidas_antes;"));
     QCOMPARE(rows, QStringList{QStringLiteral("0|<Todas>")});
+}
+
+// The master statement lists an advance's purchase orders with Oracle's
+// LISTAGG; PostgreSQL runs it as STRING_AGG, whatever the parentheses and
+// quotes inside, and leaves a LISTAGG it cannot read as it is.
+void TstSaStatements::stringAggregateForPostgres_data()
+{
+    QTest::addColumn<QString>("oracle");
+    QTest::addColumn<QString>("postgres");
+    QTest::newRow("plain") << "SELECT LISTAGG(A, ', ') WITHIN GROUP (ORDER BY A) L FROM T"
+                           << "SELECT STRING_AGG(A, ', ' ORDER BY A) L FROM T";
+    QTest::newRow("nested and quoted")
+        << "SELECT listagg(CAST(A AS VARCHAR(20)) || ')(' || B, ', ')\n  within  group ( order by A, B ) L, "
+           "LISTAGG(C, '/') WITHIN GROUP (ORDER BY F(C, 2)) M FROM T"
+        << "SELECT STRING_AGG(CAST(A AS VARCHAR(20)) || ')(' || B, ', ' order by A, B) L, "
+           "STRING_AGG(C, '/' ORDER BY F(C, 2)) M FROM T";
+    QTest::newRow("without WITHIN GROUP") << "SELECT LISTAGG(A, ',') L FROM T" << "SELECT LISTAGG(A, ',') L FROM T";
+}
+
+void TstSaStatements::stringAggregateForPostgres()
+{
+    QFETCH(QString, oracle);
+    QFETCH(QString, postgres);
+    QCOMPARE(Dialect::forDriver(QStringLiteral("QPSQL")).translate(oracle), postgres);
+    QCOMPARE(Dialect::forDriver(QStringLiteral("QOCI")).translate(oracle), oracle);
+}
+
+// The page header's captions for a listing without rows: the texts the
+// statements give for the same filters.
+void TstSaStatements::headerCaptions_data()
+{
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("every filter chosen")
+        << "empresa=901 fornecedor=9001 empenho=9001 oc=9001 ano=2024 ov=90001 inicial=2024-02-01 "
+           "final=2024-02-29 base=2024-06-30"
+        << "( 901 ) - EMPRESA TESTE UM|9001 - ZULU INSUMOS|9001ZULU INSUMOS|( 9001 ) - ADIANTAMENTOS DE INSUMOS|"
+           "2024/9001|90001|2024-02-01|2024-02-29|2024-06-30";
+    QTest::newRow("all") << "ano=2023"
+        << "< TODAS >|< TODOS >|< TODOS >|< TODAS >|< TODAS >|< TODAS >|2024-01-01|2024-12-31|2024-12-31";
+}
+
+void TstSaStatements::headerCaptions()
+{
+    QFETCH(QString, filters);
+    QFETCH(QString, expected);
+    h->loadScenario(QStringLiteral("ordem"));
+    const QStringList columns{"RAZAO_SOCIAL_EMPRESA", "RAZAO_FORNECEDOR", "RAZAO_FORNECEDOR_SINTETICO",
+                              "CONTA_CONTABIL", "P_ORDEM_COMPRA", "P_ORDEM_VENDA", "DATA_INICIAL", "DATA_FINAL",
+                              "DATA_BASE"};
+    QCOMPARE(h->rows(QStringLiteral("Q_Cabecalho"), Filtros::parse(filters), columns), QStringList{expected});
+    // The same as the listings' own captions where they have rows.
+    const QStringList master = h->rows(QStringLiteral("Q_Relatorio"), Filtros::parse(filters),
+                                       {"RAZAO_SOCIAL_EMPRESA", "RAZAO_FORNECEDOR", "CONTA_CONTABIL",
+                                        "P_ORDEM_COMPRA", "P_ORDEM_VENDA"});
+    if (!master.isEmpty()) {
+        const QStringList e = expected.split(u'|');
+        QCOMPARE(master.first(), QStringList({e[0], e[1], e[3], e[4], e[5]}).join(u'|'));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstSaStatements)
