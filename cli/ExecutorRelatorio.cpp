@@ -62,15 +62,15 @@ void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, Arqu
     progresso.termina();
 }
 
-// A date the window's field does not hold as given (it would move it into
-// its range) is refused.
-void confereData(const QDateEdit *campo, const QDate &pedida, const char *opcao)
+// A date the window's field does not hold as given (it would move or drop
+// it) is refused.
+void confereData(const QDate &campo, const QDate &pedida, const char *opcao)
 {
-    if (campo->date() != pedida)
+    if (campo != pedida)
         throw ErroDeUso(QStringLiteral("Data fora do intervalo aceito para %1: \"%2\" (de %3 a %4).")
                             .arg(QLatin1String(opcao), pedida.toString(QStringLiteral("dd/MM/yyyy")),
-                                 campo->minimumDate().toString(QStringLiteral("dd/MM/yyyy")),
-                                 campo->maximumDate().toString(QStringLiteral("dd/MM/yyyy"))));
+                                 DataMinima.toString(QStringLiteral("dd/MM/yyyy")),
+                                 DataMaxima.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 } // namespace
@@ -100,12 +100,12 @@ void aplicaFiltros(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando
         throw EmpresaRecusada{*o.empresa};
     f.setPeriodo(o.dataInicial.value_or(f.cxDateEdit1->date()), o.dataFinal.value_or(f.cxDateEdit2->date()));
     if (o.dataInicial)
-        confereData(f.cxDateEdit1, *o.dataInicial, "--data-inicial");
+        confereData(f.cxDateEdit1->date(), *o.dataInicial, "--data-inicial");
     if (o.dataFinal)
-        confereData(f.cxDateEdit2, *o.dataFinal, "--data-final");
+        confereData(f.cxDateEdit2->date(), *o.dataFinal, "--data-final");
     if (o.dataBase) {
         f.setDataBase(*o.dataBase);
-        confereData(f.cxDateEdit3, *o.dataBase, "--data-base");
+        confereData(f.cxDateEdit3->date(), *o.dataBase, "--data-base");
     }
     f.setFornecedor(o.fornecedor);
     f.setFiltraRede(o.filtraRede);

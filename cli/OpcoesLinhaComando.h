@@ -68,7 +68,8 @@ QString textoAjuda(const QString &programa);
 // "dd/mm/yyyy" only, a real calendar day.
 std::optional<QDate> leData(const QString &texto);
 
-// The days the report window's date fields take (a date outside is refused,
-// never moved to the nearest one).
+// The days a run takes: from the Gregorian calendar's first day in the
+// British calendar (where Qt's date fields begin) to the last four-digit
+// year. A date outside is refused, never moved to the nearest one.
 inline const QDate DataMinima{1752, 9, 14};
 inline const QDate DataMaxima{9999, 12, 31};
