@@ -381,8 +381,9 @@ const TypeRow kTypes[] = {
 
 const UnitTable kTable{
     "FreightContracts", {}, kTypes, {},
-    // Distinct wire types, arrays and enumerations of the family.
-    {295, 109, 105, 0, 0},
+    // Distinct wire types, arrays and enumerations of the family; the item
+    // names of the shared contracts are not counted apart.
+    {295, 109, 105, -1, 0},
 };
 
 } // namespace

@@ -81,7 +81,7 @@ struct InterfaceRow
     const char *defaultResultNs = nullptr;
 };
 
-// Registrations the unit makes in full, as published.
+// Registrations the unit makes in full, as published (-1: no count published).
 struct ExpectedCounts
 {
     int classes;

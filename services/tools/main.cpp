@@ -95,9 +95,11 @@ int list(const QStringList &args)
     return 0;
 }
 
+// "got/expected" where the published count is not reached; a negative
+// expectation means none was published.
 QString reached(int got, int expected)
 {
-    return got == expected ? QString::number(got) : QStringLiteral("%1/%2").arg(got).arg(expected);
+    return got == expected || expected < 0 ? QString::number(got) : QStringLiteral("%1/%2").arg(got).arg(expected);
 }
 
 int counts()
@@ -117,8 +119,8 @@ int counts()
                 .arg(reached(r.textTypes, r.expected.textTypes))
                 .arg(reached(r.itemNames, r.expected.itemNames))
                 .arg(r.properties));
-    out(QStringLiteral("(a/b: a registered of the b the peers' descriptions hold; FreightContracts counts "
-                       "distinct wire types, arrays and enumerations shared by the four freight units)\n"));
+    out(QStringLiteral("# a/b: a registered of the b the services' descriptions hold. FreightContracts: the\n"
+                       "# distinct wire types, arrays and enumerations that the four freight units share.\n"));
     return 0;
 }
 
