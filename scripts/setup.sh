@@ -9,7 +9,7 @@ PACKAGES=(
   libxlsxwriter-dev
   postgresql-15 postgresql-client-15 libpq-dev
   poppler-utils python3 python3-openpyxl
-  python3-zeep python3-spyne
+  python3-zeep python3-spyne openssl
   xvfb xauth x11-utils imagemagick
   fonts-liberation fonts-dejavu-core
   time

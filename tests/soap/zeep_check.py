@@ -19,6 +19,7 @@ import decimal
 import http.server
 import json
 import os
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -286,6 +287,39 @@ class LoopbackCalls(unittest.TestCase):
         self.assertEqual(r.returncode, 4, r.stderr)
         self.assertIn(b"did not answer within 700 ms", r.stderr)
         self.assertNotIn(b"s3cret", r.stderr + r.stdout)
+
+
+class QuietServer(http.server.HTTPServer):
+    def handle_error(self, request, client_address):
+        pass
+
+
+class TlsVerification(unittest.TestCase):
+    def test_self_signed_peer_is_refused(self):
+        """Peers are verified: a server whose certificate no authority signed
+        gets no request."""
+        tmp = tempfile.mkdtemp(prefix="vorta_tls_")
+        key, crt = os.path.join(tmp, "key.pem"), os.path.join(tmp, "crt.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", crt,
+                        "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+                       check=True, capture_output=True)
+        server = QuietServer(("127.0.0.1", 0), Handler)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(crt, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+        thread = threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True)
+        thread.start()
+        try:
+            before = len(Handler.seen)
+            url = "https://127.0.0.1:%d/answer" % server.server_address[1]
+            r = tool("call", "ICargas", "AgruparCargas", json.dumps({"ProtocoloCargas": [1]}), "--endpoint", url,
+                     "--timeout", "5000", check=False)
+            self.assertEqual(r.returncode, 3, r.stderr)
+            self.assertIn(b"SslHandshakeFailedError", r.stderr)
+            self.assertEqual(len(Handler.seen), before)
+        finally:
+            server.shutdown()
+            server.server_close()
 
 
 if __name__ == "__main__":
