@@ -185,6 +185,17 @@ CANNED_CEP = (b'<?xml version="1.0"?><SOAP-ENV:Envelope xmlns:SOAP-ENV="http://s
               b'<cod_munic>3550308</cod_munic><cep>01310-100</cep><endereco>Av. Paulista</endereco><uf>SP</uf>'
               b'<nome_munic>S\xc3\xa3o Paulo</nome_munic><bairro>Bela Vista</bairro></item></return>'
               b'</NS1:ConsultaCepResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>')
+CANNED_FIELDS = (b'<S:Envelope xmlns:S="http://schemas.xmlsoap.org/soap/envelope/"><S:Body>'
+                 b'<ns2:executeResponse xmlns:ns2="http://cardpayment.example.com"><return>'
+                 b'<fields><key>viagem.id</key><value>1</value></fields><fields><key>status</key></fields>'
+                 b'</return></ns2:executeResponse></S:Body></S:Envelope>')
+CANNED_SMP = (b'<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>'
+              b'<InsereSMPResponse xmlns="http://tempuri.org/"><InsereSMPResult '
+              b'xmlns:a="http://schemas.datacontract.org/2004/07/ApisulLog.Integracao.Modelo.Retorno" '
+              b'xmlns:b="http://schemas.datacontract.org/2004/07/ApisulLog.Modelo.Retorno">'
+              b'<b:MensagensErro><b:RetornoMensagem><b:Codigo>12</b:Codigo><b:Mensagem>placa</b:Mensagem>'
+              b'</b:RetornoMensagem></b:MensagensErro><b:TransacaoOk>false</b:TransacaoOk>'
+              b'<a:IdSMP>99</a:IdSMP></InsereSMPResult></InsereSMPResponse></s:Body></s:Envelope>')
 FAULT = (b'<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><s:Fault>'
          b'<faultcode>s:Client</faultcode><faultstring>Protocolo inexistente</faultstring>'
          b'</s:Fault></s:Body></s:Envelope>')
@@ -218,6 +229,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pass
             return
         status, payload = {"/answer": (200, CANNED_INT), "/cep": (200, CANNED_CEP), "/fault": (500, FAULT),
+                           "/fields": (200, CANNED_FIELDS), "/smp": (200, CANNED_SMP),
                            "/notxml": (200, b"<html><body>gateway")}[self.path]
         self.send_response(status)
         self.send_header("Content-Type", "text/xml; charset=utf-8")
@@ -263,6 +275,20 @@ class LoopbackCalls(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(json.loads(r.stdout)["result"][0]["nome_munic"], "São Paulo")
         self.assertEqual(Handler.seen[-1][1]["SOAPAction"], '"urn:U_SDM-ISDMCep#ConsultaCep"')
+
+    def test_key_value_answer(self):
+        r = self.call("WSTransacional", "execute", {"arg0": {"context": "c"}}, "/fields")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(json.loads(r.stdout)["result"], [{"key": "viagem.id", "value": "1"}, {"key": "status"}])
+        self.assertEqual(Handler.seen[-1][1]["SOAPAction"], '""')
+
+    def test_inherited_members_of_an_answer(self):
+        r = self.call("ISMP", "InsereSMP", {"token": 1, "smp": {"AnoSMP": 2024}}, "/smp")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        # Members of the base classes are read; IdSMP is not a published member
+        # of this answer class and is skipped.
+        self.assertEqual(json.loads(r.stdout)["result"],
+                         {"MensagensErro": [{"Codigo": 12, "Mensagem": "placa"}], "TransacaoOk": False})
 
     def test_fault_becomes_an_error_with_code_and_text(self):
         r = self.call("ICargas", "AgruparCargas", {"ProtocoloCargas": [1]}, "/fault")
