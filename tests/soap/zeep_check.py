@@ -163,6 +163,16 @@ class ZeepComparison(unittest.TestCase):
         ours = self.compare("ATMWebSvrPortType", "averbaCTe", values, values, rpc=True, encoding="ISO-8859-1")
         self.assertIn("jo\u00e3o".encode("latin-1"), ours)
 
+    def test_every_interface_loads(self):
+        listing = tool("list").stdout.decode().splitlines()
+        self.assertEqual(len(listing), 15)
+        for line in listing:
+            name, count = line.split("\t")[0], int(line.split("\t")[3].split()[0])
+            with self.subTest(interface=name):
+                client, transport = self.client(name)
+                self.assertEqual(len(client.service._binding._operations), count)
+                self.assertEqual(transport.refused, [])
+
     def test_transport_is_offline(self):
         transport = OfflineTransport()
         with self.assertRaises(IOError):
