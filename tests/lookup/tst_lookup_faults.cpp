@@ -112,11 +112,16 @@ void TestLookupFaults::openingCutShortThrows()
 
     setRows(1000000);
     m_terminator->terminateWhileFetching(m_pid, 1000);
-    try {
-        open(numberedStatement());
-        QFAIL("the dialog opened on part of the rows");
-    } catch (const DatabaseError &e) {
-        QVERIFY2(e.message().startsWith(kLost), qPrintable(e.message()));
+    {
+        // Should the dialog show a cut list, it is closed at once.
+        ModalDriver cut([](QDialog *) {});
+        try {
+            open(numberedStatement());
+            QFAIL("the dialog opened on part of the rows");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().startsWith(kLost), qPrintable(e.message()));
+        }
+        QVERIFY(!cut.ran());
     }
     QCOMPARE(m_terminator->stateAtTermination(), QStringLiteral("active"));
     QVERIFY(!dlg->isVisible());
