@@ -3,6 +3,7 @@
 
 #include "platform/report/Band.h"
 #include "platform/report/DataPipeline.h"
+#include "platform/report/FontTable.h"
 #include "platform/report/Report.h"
 
 using namespace layout;
@@ -54,6 +55,55 @@ Qt::Alignment alinhamento(bool direita)
 {
     return direita ? Qt::AlignRight : Qt::AlignLeft;
 }
+
+// The listing as its current row shows it, with one text field cut to the
+// width of its column: an advance paid for several purchase orders lists
+// them all, and the list stops at the column's edge instead of running
+// into the next one.
+class TextoNaColuna : public rpt::DataPipeline
+{
+public:
+    TextoNaColuna(rpt::DataPipeline *listagem, const QString &campo, const rpt::Font &fonte, double larguraMm)
+        : m_listagem(listagem), m_campo(campo), m_largura(larguraMm)
+    {
+        name = listagem->name;
+        m_fonte = m_fontes.indexOf(fonte);
+    }
+
+    bool isOpen() const override { return m_listagem->isOpen(); }
+    void open() override
+    {
+        if (!m_listagem->isOpen())
+            m_listagem->open();
+    }
+    void close() override {}
+    // The listing's own cursor moves; this one only reads it.
+    void first() override {}
+    void next() override {}
+    bool eof() const override { return m_listagem->eof(); }
+    int recNo() const override { return m_listagem->recNo(); }
+    int recordCount() const override { return m_listagem->recordCount(); }
+    int fieldIndex(const QString &fieldName) const override { return m_listagem->fieldIndex(fieldName); }
+    QVariant value(int field) const override { return corta(field, m_listagem->value(field)); }
+    QVariant valueAt(int row, int field) const override { return corta(field, m_listagem->valueAt(row, field)); }
+
+private:
+    QVariant corta(int field, const QVariant &v) const
+    {
+        if (v.isNull() || field != m_listagem->fieldIndex(m_campo))
+            return v;
+        QString texto = v.toString();
+        while (!texto.isEmpty() && m_fontes.widthMm(m_fonte, texto) > m_largura)
+            texto.chop(1);
+        return texto.trimmed();
+    }
+
+    rpt::DataPipeline *m_listagem;
+    QString m_campo;
+    double m_largura;
+    rpt::FontTable m_fontes;
+    int m_fonte = -1;
+};
 
 // Page header: the shared top, then five caption lines from the first row.
 void montaCabecalho(rpt::Report &r, LayoutAnalitico &l)
@@ -165,6 +215,11 @@ void montaDetalhe(rpt::Report &r, LayoutAnalitico &l, rpt::DataPipeline *movimen
     for (const Coluna &c : Colunas)
         if (c.banda == Banda::Mestre)
             montaCampo(d, c, 1.3, 3.2);
+
+    const Coluna &ordens = coluna("ORDEM_COMPRA");
+    l.ordensNaColuna = std::make_shared<TextoNaColuna>(r.pipeline, QString::fromLatin1(ordens.campo), arial(8),
+                                                        ordens.wCampo);
+    static_cast<rpt::DBText *>(d.find(QStringLiteral("txtORDEM_COMPRA")))->pipeline = l.ordensNaColuna.get();
 }
 
 rpt::DBCalc &total(rpt::Band &band, const QString &name, const QString &field, rpt::CalcType type,

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 
 namespace rpt {
 class Band;
@@ -34,6 +35,9 @@ struct LayoutAnalitico
     rpt::DBCalc *DBCalc3 = nullptr;          // report: compensated
     rpt::DBCalc *DBCalc4 = nullptr;          // report: reimbursed
     rpt::Variable *ppVariable2 = nullptr;    // grand balance
+    // The "O. Compra" column reads the listing through this: an advance's
+    // purchase orders cut to the column (the files keep the whole list).
+    std::shared_ptr<rpt::DataPipeline> ordensNaColuna;
 
     // Lays ppReport1 out over ppDBPipeline1 (Q_Relatorio) with the
     // sub-report over ppDBPipeline3 (Q_SubRelatorio).

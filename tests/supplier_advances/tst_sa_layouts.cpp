@@ -714,6 +714,35 @@ private slots:
         QVERIFY(near(itemOf(*m, syntheticItem(f, "lblTotal"))->x - Margin, 6.9));
     }
 
+    // Advance 1020 was paid for two purchase orders: one line, both orders
+    // in "O. Compra", the list cut at the column's edge on the page (the
+    // listing's row keeps it whole), the sales order that one of them names.
+    void severalPurchaseOrders()
+    {
+        Form f;
+        Filters x;
+        x.supplier = 9;
+        const auto m = run(f, x);
+        const auto keys = m->textsOf(analyticItem(f, "txtCHAVE"));
+        QCOMPARE(keys.count(QStringLiteral("1020")), 1);
+        const int i = int(keys.indexOf(QStringLiteral("1020")));
+        const rpt::PageItem *ordem = m->itemsOf(analyticItem(f, "txtORDEM_COMPRA"))[size_t(i)];
+        QVERIFY2(QStringLiteral("2026/1003, 2026/1004").startsWith(ordem->text), qPrintable(ordem->text));
+        QVERIFY2(ordem->text.startsWith(QStringLiteral("2026/1003")), qPrintable(ordem->text));
+        QVERIFY(near(ordem->x - Margin, 64.8));
+        QVERIFY(m->fonts().widthMm(ordem->font, ordem->text) <= 20.1);
+        QVERIFY(m->fonts().widthMm(ordem->font, QStringLiteral("2026/1003, 2026/1004")) > 20.1);
+        QCOMPARE(m->textsOf(analyticItem(f, "txtID_ORDEM_VENDA")).value(i), QStringLiteral("5002"));
+        Query *rows = f.abreListagem();
+        bool found = false;
+        for (rows->first(); !rows->eof(); rows->next())
+            if (rows->value("CHAVE").toInt() == 1020) {
+                QCOMPARE(rows->value("ORDEM_COMPRA").toString(), QStringLiteral("2026/1003, 2026/1004"));
+                found = true;
+            }
+        QVERIFY(found);
+    }
+
     // A listing without rows still says what was asked: the header shows
     // the captions the statements give for the same filters, the detail
     // area one line, the analytic TOTAL line its four zeros.
