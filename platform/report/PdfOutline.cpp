@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,18 @@ std::string refOf(const QPDFObjectHandle &h)
 
 Existing readExisting(const QString &fileName)
 {
+    // Mapped rather than read through qpdf's file input, which costs two
+    // system calls per cross-reference entry.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    uchar *bytes = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    if (!bytes)
+        throw std::runtime_error(file.errorString().toStdString());
     QPDF in;
     in.setSuppressWarnings(true);
-    in.processFile(QFile::encodeName(fileName).constData());
+    in.processMemoryFile(QFile::encodeName(fileName).constData(), reinterpret_cast<const char *>(bytes),
+                         size_t(file.size()));
     Existing e;
     QPDFObjectHandle trailer = in.getTrailer();
     e.size = trailer.getKey("/Size").getIntValue();
@@ -54,8 +64,27 @@ Existing readExisting(const QString &fileName)
         e.info = trailer.getKey("/Info").unparse();
     if (trailer.hasKey("/ID"))
         e.id = trailer.getKey("/ID").unparse();
-    for (const QPDFObjectHandle &page : in.getAllPages())
-        e.pages.push_back(refOf(page));
+    // The PDF device writes one flat page tree: its kids are the pages,
+    // read as references without parsing each page. Any other tree is
+    // walked by qpdf.
+    QPDFObjectHandle tree = root.getKey("/Pages");
+    QPDFObjectHandle kids = tree.getKey("/Kids");
+    const int count = kids.isArray() ? kids.getArrayNItems() : -1;
+    if (count >= 0 && tree.getKey("/Count").isInteger() && tree.getKey("/Count").getIntValue() == count) {
+        e.pages.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            QPDFObjectHandle kid = kids.getArrayItem(i);
+            if (!kid.isIndirect()) {
+                e.pages.clear();
+                break;
+            }
+            e.pages.push_back(refOf(kid));
+        }
+    }
+    if (e.pages.empty()) {
+        for (const QPDFObjectHandle &page : in.getAllPages())
+            e.pages.push_back(refOf(page));
+    }
     return e;
 }
 
