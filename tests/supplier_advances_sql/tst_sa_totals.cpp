@@ -65,6 +65,7 @@ private slots:
 
     void demo_data();
     void demo();
+    void demoCompensationDiffersOnlyInForeignCurrency();
     void book_data();
     void book();
     void bookAdvances();
@@ -112,6 +113,33 @@ void TstSaTotals::demo()
     QCOMPARE(reais(a.adiantado), adiantado);
     QCOMPARE(reais(s.adiantado), adiantado);
     QCOMPARE(reais(a.ressarcido), reais(s.ressarcido));
+}
+
+// Supplier by supplier, the two listings' compensated and reimbursed
+// amounts agree except for supplier 11, whose dollar advances are consumed
+// by invoices (1013's instalments, 1038's own invoice) that only the
+// analytic listing converts: US$ 4.000 at 5,4321 and US$ 1.200 at the
+// index of 13/10/2026, 27.771,00 there against 5.200,00.
+void TstSaTotals::demoCompensationDiffersOnlyInForeignCurrency()
+{
+    const QString ano = QStringLiteral("inicial=2026-01-01 final=2026-12-31 base=2026-12-31 ano=2026");
+    QStringList fornecedores = h->rows(QStringLiteral("Q_RelatorioSintetico"), Filtros::parse(ano),
+                                       {"CODIGO_FORNECEDOR:0"});
+    fornecedores.removeDuplicates();
+    QCOMPARE(fornecedores.size(), 13);
+    for (const QString &codigo : fornecedores) {
+        const Filtros f = Filtros::parse(ano + QStringLiteral(" fornecedor=") + codigo);
+        const Totais a = analitico(*h, f);
+        const Totais s = sintetico(*h, f);
+        QCOMPARE(reais(a.adiantado), reais(s.adiantado));
+        QCOMPARE(reais(a.ressarcido), reais(s.ressarcido));
+        if (codigo == QLatin1String("11")) {
+            QCOMPARE(reais(a.compensado), QStringLiteral("27771.00"));
+            QCOMPARE(reais(s.compensado), QStringLiteral("5200.00"));
+        } else {
+            QCOMPARE(reais(a.compensado), reais(s.compensado));
+        }
+    }
 }
 
 void TstSaTotals::book_data()
