@@ -36,7 +36,7 @@ void TRemotableTypeRegistry::RegisterXSInfo(const TypeInfo *type, const QString 
 void TRemotableTypeRegistry::RegisterExternalPropName(const TypeInfo *cls, const QString &property,
                                                       const QString &attributeText)
 {
-    m_propNames.push_back({cls, property, attributeText});
+    m_propNames.push_back({cls, property, attributeText, m_types.size()});
 }
 
 const TypeRegistration *TRemotableTypeRegistry::find(const TypeInfo *type) const

@@ -31,6 +31,7 @@ struct PropNameRegistration
     const TypeInfo *cls = nullptr;
     QString property;
     QString attributeText;
+    std::size_t typesBefore = 0;   // type registrations made before this one
 };
 
 class TRemotableTypeRegistry

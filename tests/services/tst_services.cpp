@@ -435,8 +435,26 @@ void TestServices::itemNames()
     QFETCH(QString, property);
     QFETCH(QString, item);
     QCOMPARE(RemClassRegistry().arrayItemName(services::declaredType(unit, cls), property), item);
-    for (const PropNameRegistration &p : RemClassRegistry().propNames())
+    // Each item name follows its class's own registration directly, one per
+    // array property in declaration order.
+    const auto &types = RemClassRegistry().registrations();
+    const PropNameRegistration *previous = nullptr;
+    for (const PropNameRegistration &p : RemClassRegistry().propNames()) {
         QVERIFY(p.attributeText.startsWith("[ArrayItemName=\""));
+        QVERIFY(p.typesBefore > 0);
+        QCOMPARE(types[p.typesBefore - 1].type, p.cls);
+        if (previous && previous->cls == p.cls) {
+            int before = -1, after = -1;
+            for (std::size_t i = 0; i < p.cls->properties.size(); ++i) {
+                if (p.cls->properties[i].name == previous->property)
+                    before = int(i);
+                if (p.cls->properties[i].name == p.property)
+                    after = int(i);
+            }
+            QVERIFY(before < after);
+        }
+        previous = &p;
+    }
 }
 
 void TestServices::enumerations_data()
