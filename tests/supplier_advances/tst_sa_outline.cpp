@@ -4,7 +4,10 @@
 // page. The PDF written by the window carries the same bookmarks.
 #include "ReportFormFixture.h"
 
+#include "forms/U_Preview.h"
 #include "platform/report/Band.h"
+#include "platform/report/OutlineView.h"
+#include "platform/report/PageViewer.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
@@ -14,6 +17,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 #include <set>
 
@@ -113,6 +117,32 @@ private slots:
                 QCOMPARE(mk.second, headerPages[suppliers.indexOf(mk.first)] + 1);
             }
         QCOMPARE(markTitles, suppliers);
+    }
+
+    // A picture of the preview with its outline panel open on a supplier,
+    // for a person to look at.
+    void previewScreenshot()
+    {
+        Form f;
+        run(f, true, dir.filePath(QStringLiteral("tela.pdf")));
+        TF_Preview w;
+        w.ppViewer1->setReport(&f.relatorioEscolhido());
+        w.resize(1400, 860);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(w.executed());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QTRY_VERIFY(w.ppOutline1->isVisible() && w.ppOutline1->width() >= 120);
+        QTreeWidgetItem *second = w.ppOutline1->topLevelItem(1);
+        QVERIFY(second);
+        w.ppOutline1->expandItem(second);
+        QTest::mouseClick(w.ppOutline1->viewport(), Qt::LeftButton, {}, w.ppOutline1->visualItemRect(second).center());
+        QCOMPARE(w.ppViewer1->absolutePageNo(), rpt::OutlineView::pageOf(second) + 1);
+        const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("preview_outline.png"));
+        QVERIFY(w.grab().save(file));
+        qInfo("screenshot: %s", qPrintable(file));
+        w.close();
     }
 
     void syntheticPageNodes()
