@@ -12,7 +12,6 @@
 #include "plugin/UtilRotinas.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -44,7 +43,10 @@ void carregaLogotipo(rpt::Image &imagem)
 void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
 {
     TF_Print_Form5::B_VisualizaClick(Sender);
-    validaPeriodo();
+    // The focused field was checked as the click took the focus; the
+    // others may hold a value their check refused (a refusal the user
+    // clicked away, a value put there without leaving the field).
+    validaFiltros();
     preparaExecucao(true);
     rpt::Report &relatorio = relatorioEscolhido();
     if (Sender == B_Visualiza) {
@@ -58,6 +60,8 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
 
 void TF_RelAcompanhamentoAdiantFornec::validaPeriodo()
 {
+    for (TDateEdit *d : {cxDateEdit1, cxDateEdit2, cxDateEdit3})
+        cxDateEditExit(d);
     if (cxDateEdit2->date() < cxDateEdit1->date()) {
         mensagem(Msg::Icon::Warning, tr("A data inicial não pode ser maior que a final!"));
         abandona(nullptr);

@@ -1,7 +1,8 @@
-// The report window's code fields: their checks on exit, F3 and the
-// lookups through the shared search dialog.
+// The report window's fields: their checks on exit, F3 and the lookups
+// through the shared search dialog.
 #include "U_RelAcompanhamentoAdiantFornec.h"
 
+#include "forms/DateEdit.h"
 #include "forms/NumEdit.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/db/Query.h"
@@ -49,8 +50,13 @@ void TF_RelAcompanhamentoAdiantFornec::abandona(QWidget *campo)
 
 void TF_RelAcompanhamentoAdiantFornec::focaCampo(QWidget *campo)
 {
-    if (!m_naoInterativo && campo)
-        campo->setFocus(Qt::OtherFocusReason);
+    if (m_naoInterativo || !campo)
+        return;
+    // Right after a message box nothing may give the window back its
+    // activation (no window manager, or one that is slow to): ask for it,
+    // or the focus stays nowhere and the next click leaves no field.
+    campo->activateWindow();
+    campo->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::entraNoCampo(QWidget *campo)
@@ -166,8 +172,29 @@ void TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraExit(QObject *)
     lblOrdemCompra->clear();
 }
 
+void TF_RelAcompanhamentoAdiantFornec::cxDateEditExit(QObject *Sender)
+{
+    auto *campo = qobject_cast<TDateEdit *>(Sender);
+    if (!campo)
+        return;
+    if (campo->hasDate()) {
+        // Shown in full, as it is bound.
+        campo->setDate(campo->date());
+        return;
+    }
+    // Never another date in its place: the user mends what was typed.
+    const QString texto = campo->text().trimmed();
+    mensagem(Msg::Icon::Warning,
+             texto.isEmpty() ? tr("Data não informada! Informe uma data no formato dd/mm/aaaa.")
+                             : tr("Data inválida: \"%1\". Informe uma data no formato dd/mm/aaaa.").arg(texto));
+    focaCampo(campo);
+    abandona(campo);
+}
+
 void TF_RelAcompanhamentoAdiantFornec::validaFiltros()
 {
+    cxDateEditExit(cxDateEdit1);
+    cxDateEditExit(cxDateEdit2);
     edtFornecedorExit(edtFornecedor);
     NumEdit2Exit(NumEdit2);
     edtOrdemVendaExit(edtOrdemVenda);

@@ -12,7 +12,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
@@ -108,10 +107,8 @@ void TF_RelAcompanhamentoAdiantFornec::criaControles()
         return e;
     };
     auto data = [this](const QString &name, int x, int y) {
-        auto *d = new QDateEdit(this);
+        auto *d = new TDateEdit(this);
         d->setObjectName(name);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
         d->setGeometry(x, y, 113, AlturaCampo);
         return d;
     };
@@ -230,6 +227,11 @@ void TF_RelAcompanhamentoAdiantFornec::criaDados()
 
     DBLookupComboBox1->setModel(Q_Empresa->model());
     DBLookupComboBox1->setModelColumn(1);   // RAZAO_SOCIAL
+    // The drop-down list takes a column only while the model has it, and
+    // the company list has no columns until it opens: set it again then,
+    // or the list shows a column of nothing, zero rows high.
+    connect(Q_Empresa->model(), &QAbstractItemModel::modelReset, DBLookupComboBox1,
+            [this] { DBLookupComboBox1->setModelColumn(1); });
 
     ppDBPipeline1 = std::make_unique<rpt::DBPipeline>(Q_Relatorio, QStringLiteral("ppDBPipeline1"));
     ppDBPipeline1->closeAtEnd = true;
@@ -246,20 +248,24 @@ void TF_RelAcompanhamentoAdiantFornec::ligaCampoCodigo(
     TNumEdit *campo, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
     void (TF_RelAcompanhamentoAdiantFornec::*keyDown)(QObject *, int, Qt::KeyboardModifiers))
 {
-    EventGuard::connect(campo, &TNumEdit::exited, this, [this, campo, exit] {
-        runExitCheck([&] {
-            try {
-                (this->*exit)(campo);
-            } catch (...) {
-                m_saidaRecusada = true;
-                throw;
-            }
-        });
-    });
+    EventGuard::connect(campo, &TNumEdit::exited, this,
+                        [this, campo, exit] { verificaSaida([&] { (this->*exit)(campo); }); });
     EventGuard::connect(campo, &TNumEdit::keyDown, this,
                         [this, campo, keyDown](int key, Qt::KeyboardModifiers shift) {
                             (this->*keyDown)(campo, key, shift);
                         });
+}
+
+void TF_RelAcompanhamentoAdiantFornec::verificaSaida(const std::function<void()> &check)
+{
+    runExitCheck([&] {
+        try {
+            check();
+        } catch (...) {
+            m_saidaRecusada = true;
+            throw;
+        }
+    });
 }
 
 void TF_RelAcompanhamentoAdiantFornec::ligaEventos()
@@ -275,6 +281,9 @@ void TF_RelAcompanhamentoAdiantFornec::ligaEventos()
                     &TF_RelAcompanhamentoAdiantFornec::edtOrdemVendaKeyDown);
     ligaCampoCodigo(edtNumeroOrdemCompra, &TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraExit,
                     &TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraKeyDown);
+
+    for (TDateEdit *d : {cxDateEdit1, cxDateEdit2, cxDateEdit3})
+        EventGuard::connect(d, &TDateEdit::exited, this, [this, d] { verificaSaida([&] { cxDateEditExit(d); }); });
 
     EventGuard::connect(SpeedButton2, &QToolButton::clicked, this, [this](bool) { SpeedButton2Click(SpeedButton2); });
     EventGuard::connect(SpeedButton1, &QToolButton::clicked, this, [this](bool) { SpeedButton1Click(SpeedButton1); });

@@ -4,6 +4,7 @@
 #include "ValidationError.h"
 
 #include "forms/C_Print_Form5.h"
+#include "forms/DateEdit.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QDate>
@@ -13,7 +14,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QRadioButton;
@@ -59,14 +59,14 @@ public:
 
     // --- filter controls, in tab order -----------------------------------------
     QComboBox *DBLookupComboBox1 = nullptr;   // rows of Q_Empresa (index = its row)
-    QDateEdit *cxDateEdit1 = nullptr;
-    QDateEdit *cxDateEdit2 = nullptr;
+    TDateEdit *cxDateEdit1 = nullptr;
+    TDateEdit *cxDateEdit2 = nullptr;
     TNumEdit *edtFornecedor = nullptr;
     TNumEdit *NumEdit2 = nullptr;              // commitment ("Conta Contábil")
     TNumEdit *edtOrdemVenda = nullptr;
     TNumEdit *edtAnoOrdemCompra = nullptr;
     TNumEdit *edtNumeroOrdemCompra = nullptr;
-    QDateEdit *cxDateEdit3 = nullptr;          // base date
+    TDateEdit *cxDateEdit3 = nullptr;          // base date
     QCheckBox *cxCheckBox1 = nullptr;          // "Pendentes"
     QCheckBox *cxCheckBox2 = nullptr;          // "Compensados"
     QFrame *pnlopcao = nullptr;
@@ -127,6 +127,8 @@ public:
     void NumEdit2Exit(QObject *Sender);
     void edtOrdemVendaExit(QObject *Sender);
     void edtNumeroOrdemCompraExit(QObject *Sender);
+    // Exit of any of the three date fields: the text must be a date.
+    void cxDateEditExit(QObject *Sender);
     void edtFornecedorKeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
     void NumEdit2KeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
     void edtOrdemVendaKeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
@@ -169,12 +171,14 @@ public:
     void setAnalitico(bool on);              // false: synthetic
     void setOrdenacaoAlfabetica(bool on);    // false: numeric
 
-    // The window's checks as a run without a user needs them: the four
-    // field checks in tab order (supplier, commitment, sales order,
-    // purchase order), then the period. Raises ValidationError in
-    // non-interactive mode (SilentAbort after the box otherwise).
+    // Every check of the window, as each run makes them: the field checks
+    // in tab order (period dates, supplier, commitment, sales order,
+    // purchase order, base date), then the period. A value a field's exit
+    // check refuses never reaches a run, however the field came to hold
+    // it. Raises ValidationError in non-interactive mode (SilentAbort
+    // after the box otherwise).
     void validaFiltros();
-    // The period check of a run alone.
+    // The three dates are dates and the period is in order.
     void validaPeriodo();
 
     // The chosen layout (ppReport1 or ppReport2).
@@ -207,6 +211,9 @@ private:
     QToolButton *botaoConsulta(const QString &name, int x, int y);
     void ligaCampoCodigo(TNumEdit *campo, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
                          void (TF_RelAcompanhamentoAdiantFornec::*keyDown)(QObject *, int, Qt::KeyboardModifiers));
+    // A field's exit check, run so that a refusal also ends the action that
+    // took the focus (a report button, a lookup).
+    void verificaSaida(const std::function<void()> &check);
 
     // A check's message: a box, or remembered for the error to come.
     void mensagem(Msg::Icon icon, const QString &text);

@@ -8,9 +8,10 @@
 #include "platform/report/Report.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 
-#include <QDateEdit>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -182,6 +183,68 @@ private slots:
         QCOMPARE(printer.prints, 1);
         QVERIFY(f->ppReport2->pages());
         QCOMPARE(f->Label7->text(), QStringLiteral("Adiantamento a fornecedores - matéria-prima"));
+        QVERIFY(errors.messages.isEmpty());
+    }
+
+    // A code its check refuses never reaches a run: neither on the click
+    // that leaves the field nor on the next one, and not when the field
+    // holds it without having been left (the run checks every filter
+    // again). Real message boxes, answered with OK.
+    void refusedCodeNeverRuns_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("typedInField");
+        QTest::addColumn<QString>("message");
+        for (const char *button : {"B_Visualiza", "B_Imprime"}) {
+            for (bool typed : {true, false}) {
+                const char *how = typed ? "typed" : "not left";
+                QTest::addRow("%s, commitment, %s", button, how)
+                    << "NumEdit2" << "999" << button << typed << "Empenho inexistente!!";
+                QTest::addRow("%s, purchase order, %s", button, how)
+                    << "edtNumeroOrdemCompra" << "9999" << button << typed << "Ordem inexistente !";
+            }
+        }
+    }
+    void refusedCodeNeverRuns()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QFETCH(bool, typedInField);
+        QFETCH(QString, message);
+        ErrorLog errors;
+        PrinterToPdf printer;
+        auto f = shownForm();
+        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->edtAnoOrdemCompra->setValue(2026);
+        auto *edit = f->findChild<TNumEdit *>(field);
+        if (typedInField) {
+            edit->setFocus();
+            QTest::keyClicks(edit, typed);
+        } else {
+            f->cxCheckBox1->setFocus();
+            edit->setText(typed);
+        }
+        auto *b = f->findChild<QToolButton *>(button);
+        for (int click = 1; click <= 2; ++click) {
+            QStringList seen;
+            ModalDriver driver([&](QDialog *d) {
+                auto *box = qobject_cast<QMessageBox *>(d);
+                seen << (box ? box->text() : "ran: " + d->objectName());
+                if (box)
+                    box->accept();
+            });
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QVERIFY2(seen == QStringList{message}, qPrintable(QString("click %1: %2").arg(click).arg(seen.join('|'))));
+            QTRY_COMPARE(QApplication::focusWidget(), edit);
+            QCOMPARE(edit->value(), typed.toDouble());
+        }
+        QCOMPARE(printer.prints, 0);
+        QVERIFY(!f->Q_RelatorioSintetico->isOpen());
+        QVERIFY(!f->botaoClicado());
         QVERIFY(errors.messages.isEmpty());
     }
 

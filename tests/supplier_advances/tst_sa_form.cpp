@@ -3,6 +3,7 @@
 // buttons open.
 #include "ReportFormFixture.h"
 
+#include "forms/DateEdit.h"
 #include "forms/NumEdit.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/db/Query.h"
@@ -11,7 +12,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QAction>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableView>
@@ -197,9 +199,10 @@ private slots:
         QCOMPARE(f.edtAnoOrdemCompra->formattedText(), QStringLiteral("2026"));
         f.edtFornecedor->setValue(12345);
         QCOMPARE(f.edtFornecedor->formattedText(), QStringLiteral("12.345"));
-        for (QDateEdit *d : {f.cxDateEdit1, f.cxDateEdit2, f.cxDateEdit3}) {
-            QCOMPARE(d->displayFormat(), QStringLiteral("dd/MM/yyyy"));
-            QVERIFY(d->calendarPopup());
+        for (TDateEdit *d : {f.cxDateEdit1, f.cxDateEdit2, f.cxDateEdit3}) {
+            d->setDate(QDate(2026, 3, 7));
+            QCOMPARE(d->text(), QStringLiteral("07/03/2026"));
+            QVERIFY(d->calendarAction() && d->calendarAction()->isVisible());
         }
         // Lookup buttons: flat, about 20 px, a glyph, the hint, no focus,
         // just right of their field.
@@ -292,6 +295,39 @@ private slots:
             QVERIFY(f->DBLookupComboBox1->currentText().isEmpty());
         QCOMPARE(f->empresa(), code);
         QCOMPARE(f->Q_Empresa->recNo(), qMax(index, 0));
+    }
+
+    // Clicking the company box drops down a list that shows every company,
+    // each row whole; picking one moves the company row.
+    void companyListDropsDown()
+    {
+        auto f = shownForm();
+        QComboBox *combo = f->DBLookupComboBox1;
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QAbstractItemView *view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        QAbstractItemModel *model = view->model();
+        QCOMPARE(model->rowCount(view->rootIndex()), 4);
+        const int rowHeight = view->sizeHintForRow(0);
+        QVERIFY2(rowHeight >= 12, qPrintable(QString::number(rowHeight)));
+        QVERIFY2(view->viewport()->height() >= 4 * rowHeight,
+                 qPrintable(QString("list %1 px high, rows %2 px").arg(view->viewport()->height()).arg(rowHeight)));
+        for (int r = 0; r < 4; ++r) {
+            const QModelIndex index = model->index(r, combo->modelColumn(), view->rootIndex());
+            const QRect rect = view->visualRect(index);
+            QVERIFY2(rect.height() >= 12 && rect.top() >= 0 && rect.bottom() < view->viewport()->height(),
+                     qPrintable(QString("row %1 at %2,%3 %4x%5 in %6x%7")
+                                    .arg(r).arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
+                                    .arg(view->viewport()->width()).arg(view->viewport()->height())));
+        }
+        const QModelIndex third = model->index(2, combo->modelColumn(), view->rootIndex());
+        QCOMPARE(third.data().toString(), QStringLiteral("( 2 ) - Agropecuária Boa Esperança S/A"));
+        // The list opens on the current company; one row down is the third.
+        QCOMPARE(view->currentIndex().row(), 1);
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(f->empresa(), 2);
     }
 
     // The combo's choice is the current row of the company list.
