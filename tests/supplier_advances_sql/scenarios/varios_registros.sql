@@ -4,8 +4,9 @@
 --   4.000). RC-6001 (3.000, issued 01/04) reimburses record 30012, 1.500
 --   received 05/04. An instalment of 2.000 (NF 301, entered 01/03).
 --   Compensated 2.000, reimbursed 1.500; open line (9.000 <> 2.000).
--- 3002: 6.000,00 paid 11/02, records 30021 (3.500) and 30022 (2.500), both
---   for 2024/9001. Pays TIT-3091 with 600 + 400 in one transaction of 15/03
+-- 3002: 6.000,00 paid 11/02, records 30021 (3.500) and 30022 (1.500) for
+--   2024/9001 (sales order 90001) and 30023 (1.000) for 2024/9003 (sales
+--   order 90002): two sales orders, so none is shown. Pays TIT-3091 with 600 + 400 in one transaction of 15/03
 --   and TIT-3092 with 700 on 20/04: compensated 1.700 once, whatever the
 --   records; compensated > 0 without a reimbursement: no open line.
 -- 3003: 5.000,00 paid 12/02 (issued 03/02), records 30031 (3.000) and 30032
@@ -30,9 +31,14 @@ SELECT teste.recebimento(1, 6001, '2024-04-05', 1500.00);
 SELECT teste.nota(3301, 301, 2500.00, '2024-02-25', '2024-03-01');
 SELECT teste.parcela(3301, 1, 3001, 2000.00);
 
+INSERT INTO vorta_ven.ordem_venda (id_ordem_venda, codigo_empresa, numero_referencia_frigorifico) VALUES
+  (90002, 901, 'CT-90002') ON CONFLICT DO NOTHING;
+INSERT INTO vorta_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, codigo_empresa, codigo_fornecedor,
+       id_ordem_venda) VALUES (2024, 9003, 901, 9001, 90002) ON CONFLICT DO NOTHING;
 SELECT teste.adiantamento(3002, 6000.00, '2024-02-11', p_registro => false);
 SELECT teste.registro(30021, 3002, 3500.00, 2024, 9001);
-SELECT teste.registro(30022, 3002, 2500.00, 2024, 9001);
+SELECT teste.registro(30022, 3002, 1500.00, 2024, 9001);
+SELECT teste.registro(30023, 3002, 1000.00, 2024, 9003);
 SELECT teste.titulo(3091, 1000.00, '2024-03-15');
 SELECT teste.titulo(3092, 700.00, '2024-04-20');
 SELECT teste.transacao(7091, '2024-03-15');
