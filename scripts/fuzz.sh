@@ -3,7 +3,7 @@
 # built with clang, libFuzzer, ASan and UBSan in build/fuzz).
 #
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]   fuzz each target SECONDS (default 60), one after another
-#   bash scripts/fuzz.sh --runs N [TARGET...]    fuzz each target for N executions
+#   bash scripts/fuzz.sh --runs N [SECONDS] [TARGET...]  fuzz each target for N executions (at most SECONDS)
 #   bash scripts/fuzz.sh --replay [TARGET...]    run each target over its committed corpus only (CI)
 #
 # Seeds are committed in fuzz/corpus/<target>/. Inputs found while fuzzing go
@@ -19,7 +19,10 @@ ALL=(fuzz_sql_params fuzz_bloco_sql fuzz_display_format fuzz_num_edit fuzz_opcoe
 mode=time budget=60
 case "${1:-}" in
   --replay) mode=replay; shift ;;
-  --runs) mode=runs; budget=${2:?executions}; shift 2 ;;
+  --runs)
+    mode=runs; budget=${2:?executions}; shift 2
+    cap=0
+    case "${1:-}" in ''|*[!0-9]*) ;; *) cap=$1; shift ;; esac ;;
   ''|*[!0-9]*) ;;
   *) budget=$1; shift ;;
 esac
@@ -47,7 +50,7 @@ for t in "${targets[@]}"; do
   fi
   mkdir -p "$BUILD/corpus/$t" "$BUILD/crashes/$t"
   limit=(-max_total_time="$budget")
-  [ "$mode" = runs ] && limit=(-runs="$budget")
+  [ "$mode" = runs ] && limit=(-runs="$budget" -max_total_time="$cap")
   # New inputs go to the first folder; the seeds are only read.
   if "$BUILD/bin/$t" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 \
        -artifact_prefix="$BUILD/crashes/$t/" "$BUILD/corpus/$t" "$seeds" >"$BUILD/$t.log" 2>&1; then
