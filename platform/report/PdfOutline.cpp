@@ -126,7 +126,7 @@ std::string number(double v)
 
 [[noreturn]] void fail(const QString &fileName, const QString &why)
 {
-    throw ReportError(QStringLiteral("Não foi possível gravar os marcadores do arquivo %1: %2").arg(fileName, why));
+    throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1 (índice: %2).").arg(fileName, why));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/report/ReportDevices.h"
 #include "platform/report/ReportError.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <set>
+#include <unistd.h>
 
 using namespace rpt;
 
@@ -249,6 +251,53 @@ private Q_SLOTS:
                                                                QStringLiteral("-l"), QStringLiteral("1"), file,
                                                                QStringLiteral("-")});
         QVERIFY(text.contains(QStringLiteral("Açúcar & Álcool (São Paulo) \\ Ltda")));
+    }
+
+    // The disk fills while the bookmarks are appended (the pages fitted):
+    // an error naming the file, which is cut back to the pages alone and
+    // still reads as a PDF. Needs root for a small tmpfs.
+    void diskFullDuringTheBookmarks()
+    {
+        if (geteuid() != 0)
+            QSKIP("mounting a small tmpfs needs root");
+        QList<GroupSpec> specs;
+        for (int g = 0; g < 600; ++g)
+            specs << GroupSpec{QStringLiteral("Fornecedor com um nome bem comprido número %1 Ltda").arg(g), 2};
+        OutlineReport r(specs, true);
+        const auto m = r.report.generate();
+
+        // Written elsewhere first: the pages end at the first "%%EOF", the
+        // bookmarks' update follows.
+        QTemporaryDir scratch;
+        const QString whole = scratch.filePath(QStringLiteral("inteiro.pdf"));
+        QVERIFY_THROWS_NO_EXCEPTION(devices::writePdf(*m, whole));
+        QFile f(whole);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const qint64 pagesOnly = bytes.indexOf("%%EOF") + 6;
+        QVERIFY(bytes.size() - pagesOnly > 64 * 1024);
+
+        // Room for the pages and 8 KiB more.
+        QTemporaryDir mountPoint;
+        const qint64 kib = (pagesOnly + 4095) / 4096 * 4 + 8;
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                        QStringLiteral("size=%1k").arg(kib), QStringLiteral("tmpfs"),
+                                                        mountPoint.path()})
+            != 0)
+            QSKIP("this machine refuses to mount a tmpfs");
+        const QString file = mountPoint.filePath(QStringLiteral("cheio.pdf"));
+        QString error;
+        try {
+            devices::writePdf(*m, file);
+        } catch (const ReportError &e) {
+            error = e.message();
+        }
+        const qint64 left = QFileInfo(file).size();
+        const QString info = run(QStringLiteral("pdfinfo"), {file});
+        QProcess::execute(QStringLiteral("umount"), {mountPoint.path()});
+        QVERIFY2(error.contains(file) && error.contains(QStringLiteral("índice")), qPrintable(error));
+        QCOMPARE(left, pagesOnly);
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(m->pageCount()))), qPrintable(info));
     }
 
     // A file that is not a PDF: an error naming it, the file as it was.
