@@ -203,6 +203,7 @@ private slots:
             {"two-digit year in this century", "{selectall}31/1/99", QDate(2099, 1, 31)},
             {"ddmmyy", "{selectall}290228", QDate(2028, 2, 29)},
             {"dashes", "{selectall}5-11-2026", QDate(2026, 11, 5)},
+            {"year first", "{selectall}2026-02-28", QDate(2026, 2, 28)},
             {"backspace over the year", "{end}{bs}{bs}{bs}{bs}2025", QDate(2025, 12, 15)},
             {"delete the day", "{home}{del}{del}03", QDate(2026, 12, 3)},
             {"month replaced in the middle", "{home}{right}{right}{right}{del}{del}07", QDate(2026, 7, 15)},
@@ -248,7 +249,7 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString invalid = QStringLiteral("Data inválida: \"%1\". Informe uma data no formato dd/mm/aaaa.");
         for (const char *field : {"cxDateEdit1", "cxDateEdit2", "cxDateEdit3"}) {
-            for (const char *typed : {"31/02/2026", "15/13/2026", "1/1/202", "0101202", "00/01/2026"})
+            for (const char *typed : {"31/02/2026", "15/13/2026", "1/1/202", "0101202", "00/01/2026", "15/12/0000", "2026/13/01"})
                 QTest::addRow("%s: %s", field, typed) << field << typed << invalid.arg(typed);
             QTest::addRow("%s: emptied", field)
                 << field << "" << QStringLiteral("Data não informada! Informe uma data no formato dd/mm/aaaa.");
