@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
@@ -144,20 +145,36 @@ private:
     bool m_travada = false;
 };
 
-// Waits until a backend of the application name shows the wait, and returns its pid.
-int esperaBackend(const QString &conexao, const QString &aplicacao, const QString &condicao, const QProcess &runner)
+// Waits until a backend of the application name shows the wait and returns
+// its pid; 0, with what was seen last in `visto`, when the run ends first.
+int esperaBackend(const QString &conexao, const QString &aplicacao, const QString &condicao, const QProcess &runner,
+                  QString *visto = nullptr)
 {
     QSqlDatabase db = QSqlDatabase::database(conexao);
     QElapsedTimer relogio;
     relogio.start();
     while (runner.state() != QProcess::NotRunning && relogio.elapsed() < 120000) {
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ? AND ") + condicao);
+        q.prepare(QStringLiteral("SELECT pid, (") + condicao
+                  + QStringLiteral(")::int, concat_ws(' ', state, wait_event_type, wait_event, left(query, 60)) "
+                                   "FROM pg_stat_activity WHERE application_name = ?"));
         q.addBindValue(aplicacao);
-        if (q.exec() && q.next())
-            return q.value(0).toInt();
+        if (!q.exec()) {
+            if (visto)
+                *visto = q.lastError().text();
+        }
+        while (q.next()) {
+            if (q.value(1).toInt())
+                return q.value(0).toInt();
+            if (visto)
+                *visto = q.value(2).toString();
+        }
         QThread::msleep(2);
     }
+    if (visto)
+        *visto += QStringLiteral(" (runner %1 after %2 ms)")
+                      .arg(runner.state() == QProcess::NotRunning ? QStringLiteral("ended") : QStringLiteral("running"))
+                      .arg(relogio.elapsed());
     return 0;
 }
 
@@ -584,9 +601,11 @@ void TstCliFaults::conexaoPerdidaDuranteAsLinhas()
     p.start(QStringLiteral(VORTA_REPORT_CLI), f.opcoes() << QStringLiteral("-o") << fx->arquivo(arquivo));
 
     // The server blocked on sending rows the runner has not read yet.
+    QString visto;
     const int backend = esperaBackend(grande->connectionName(), aplicacao,
-                                      QStringLiteral("wait_event = 'ClientWrite'"), p);
-    QVERIFY2(backend > 0, "the runner's backend was never seen sending rows");
+                                      QStringLiteral("wait_event = 'ClientWrite'"), p, &visto);
+    QVERIFY2(backend > 0, qPrintable(QStringLiteral("the runner's backend was never seen sending rows; last seen: ")
+                                     + visto));
     QSqlQuery termina(QSqlDatabase::database(grande->connectionName()));
     termina.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"));
     termina.addBindValue(backend);
