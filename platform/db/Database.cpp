@@ -21,9 +21,17 @@ QHash<QString, Database *> &registry()
 
 QString key(const QString &alias) { return alias.toUpper(); }
 
+// libpq indents the continuation lines of its own messages with a tab.
+QString tidy(const QString &text)
+{
+    QString out = text.trimmed();
+    out.replace(QLatin1String("\n\t"), QLatin1String("\n"));
+    return out;
+}
+
 QString openErrorText(const QSqlError &e)
 {
-    const QString server = e.databaseText().trimmed();
+    const QString server = tidy(e.databaseText());
     if (!server.isEmpty())
         return server;
     const QString driver = e.driverText().trimmed();
@@ -212,7 +220,7 @@ QString Database::errorText(const QSqlError &error) const
 {
     // The PostgreSQL driver appends "(SQLSTATE)", empty when the client
     // library rather than the server wrote the text.
-    QString server = error.databaseText().trimmed();
+    QString server = tidy(error.databaseText());
     if (server.endsWith(QLatin1String("()")))
         server = server.chopped(2).trimmed();
     if (connectionLost()) {

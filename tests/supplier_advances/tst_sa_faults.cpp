@@ -1,6 +1,6 @@
 // The report window when the database fails under a run: the server's
 // process ended while the listing's rows stream, then the server out of
-// reach, then back. Each failed run reaches the error handler with a text
+// reach, then back. Each failed run shows the exception dialog with a text
 // that says what happened, prints or shows nothing of the cut listing, and
 // leaves the window ready; the run after the server is back works on a new
 // connection without the user doing anything else.
@@ -11,11 +11,15 @@
 #include "platform/db/Query.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Application.h"
+#include "plugin/U_Erro.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 #include "tests/db/BackendTerminator.h"
 
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -23,7 +27,45 @@ namespace {
 
 using Form = TF_RelAcompanhamentoAdiantFornec;
 
-const QString kLost = QStringLiteral("Conexão com o banco de dados perdida.");
+// Answers every modal dialog while it lives: the exception dialog's text is
+// kept (and its picture, when SA_SCREENSHOTS names a folder), a preview's
+// page count too; each is closed.
+class DialogRecorder
+{
+public:
+    DialogRecorder()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            // A dialog's own queued work (the preview's generation) first.
+            QCoreApplication::processEvents();
+            if (!dialog->isVisible())
+                return;
+            if (auto *erro = qobject_cast<TF_Erro *>(dialog)) {
+                errors << erro->Memo1->toPlainText();
+                const QString dir = qEnvironmentVariable("SA_SCREENSHOTS");
+                static int shot = 0;
+                if (!dir.isEmpty())
+                    erro->grab().save(QStringLiteral("%1/sa_fault_%2.png").arg(dir).arg(++shot));
+                erro->accept();
+            } else {
+                if (qobject_cast<TF_Preview *>(dialog) && pages)
+                    shownPages = pages();
+                dialog->close();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList errors;
+    std::function<int()> pages;
+    int shownPages = 0;
+
+private:
+    QTimer m_timer;
+};
 
 std::unique_ptr<Form> shownForm()
 {
@@ -40,21 +82,17 @@ std::unique_ptr<Form> shownForm()
 }
 
 // One run by the button: pages printed or shown (0 when nothing was).
-int run(Form &f, const QString &button, const PrinterToPdf &printer)
+int run(Form &f, const QString &button, const PrinterToPdf &printer, DialogRecorder &dialogs)
 {
     if (button == QLatin1String("B_Imprime")) {
         const int before = printer.prints;
         f.B_Imprime->click();
         return printer.prints > before && f.ppReport1->pages() ? f.ppReport1->pages()->pageCount() : 0;
     }
-    int shown = 0;
-    ModalDriver driver([&](QDialog *d) {
-        if (qobject_cast<TF_Preview *>(d) && f.ppReport1->pages())
-            shown = f.ppReport1->pages()->pageCount();
-        d->close();
-    });
+    dialogs.shownPages = 0;
+    dialogs.pages = [&f] { return f.ppReport1->pages() ? f.ppReport1->pages()->pageCount() : 0; };
     f.B_Visualiza->click();
-    return shown;
+    return dialogs.shownPages;
 }
 
 } // namespace
@@ -98,40 +136,51 @@ private slots:
     {
         QFETCH(QString, button);
         MessageLog log;
-        ErrorLog errors;
         PrinterToPdf printer;
+        // The exception dialog the plug-in installs for the host.
+        TF_Erro erro;
+        Application::instance().setExceptionHandler([&erro](std::exception_ptr e) { erro.Translate(e); });
+        struct Restore
+        {
+            ~Restore() { Application::instance().clearExceptionHandler(); }
+        } restore;
+        DialogRecorder dialogs;
         auto f = shownForm();
 
         const int pid = BackendTerminator::backendPid(QStringLiteral("host"));
         QVERIFY(pid != 0);
         terminator->terminateWhileFetching(pid, 1000);
-        const int cutPages = run(*f, button, printer);
+        const int cutPages = run(*f, button, printer, dialogs);
         QCOMPARE(terminator->stateAtTermination(), QStringLiteral("active"));
-        QCOMPARE(errors.messages.size(), 1);
-        QVERIFY2(errors.messages.first().startsWith(kLost), qPrintable(errors.messages.first()));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.first().contains(QStringLiteral("conexão com o banco de dados"), Qt::CaseInsensitive),
+                 qPrintable(dialogs.errors.first()));
         QCOMPARE(cutPages, 0);
         QCOMPARE(printer.prints, 0);
         QVERIFY(f->isVisible());
         QVERIFY(!f->botaoClicado());
 
-        // The server out of reach (the connection is still the dead one):
-        // the run says why and changes nothing.
-        errors.messages.clear();
+        // The server out of reach. The exception dialog's own query has
+        // reconnected already; that connection goes too.
+        dialogs.errors.clear();
         const int port = host().port();
         host().setPort(1);
-        QCOMPARE(run(*f, button, printer), 0);
+        QVERIFY(terminator->terminate(BackendTerminator::backendPid(QStringLiteral("host"))) == QLatin1String("idle"));
+        QCOMPARE(run(*f, button, printer, dialogs), 0);
         host().setPort(port);
-        QCOMPARE(errors.messages.size(), 1);
-        QVERIFY2(errors.messages.first().contains(QLatin1String("Connection refused")), qPrintable(errors.messages.first()));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.first().contains(QLatin1String("Connection refused")),
+                 qPrintable(dialogs.errors.first()));
         QCOMPARE(printer.prints, 0);
         QVERIFY(!f->botaoClicado());
 
         // Back: the next run reconnects by itself and lists every advance of
         // one supplier.
-        errors.messages.clear();
+        dialogs.errors.clear();
         f->setFornecedor(9);
-        QVERIFY(run(*f, button, printer) > 0);
-        QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join('|')));
+        const int pages = run(*f, button, printer, dialogs);
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('|')));
+        QVERIFY(pages > 0);
         QVERIFY(log.entries.isEmpty());
         const int newPid = BackendTerminator::backendPid(QStringLiteral("host"));
         QVERIFY(newPid != 0 && newPid != pid);
