@@ -9,6 +9,7 @@
 #include "HostWindow.h"
 #include "PluginLibrary.h"
 #include "platform/db/ConnectionSettings.h"
+#include "platform/db/DatabaseError.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -73,7 +74,13 @@ int main(int argc, char **argv)
     parser.addOptions({openReport, screenshot});
     parser.process(app);
 
-    const ConnectionSettings settings = ConnectionSettings::load();
+    ConnectionSettings settings;
+    try {
+        settings = ConnectionSettings::load();
+    } catch (const DatabaseError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kConnection);
     settings.applyTo(db);
     if (!db.open()) {
