@@ -367,7 +367,6 @@ void TestReportDevices::pdfFileErrors()
 {
     auto s = makeSample();
     QVERIFY_THROWS_EXCEPTION(ReportError, s->report.printToPdf(QString()));
-    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     try {
         s->report.printToPdf(m_dir.filePath(QStringLiteral("nao/existe/x.pdf")));
         QFAIL("an unwritable path must fail");
