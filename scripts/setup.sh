@@ -15,6 +15,7 @@ PACKAGES=(
   time
   libqpdf-dev qpdf qt6-translations-l10n
   clang libclang-rt-14-dev libqt6sql6-sqlite
+  dpkg-dev file lintian
 )
 
 missing=()

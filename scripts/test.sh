@@ -12,6 +12,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 bash scripts/build.sh
 ctest --preset default "$@"
+VORTA_PACKAGE_BUILD=0 bash scripts/package-check.sh
 
 if [ "${VORTA_TEST_ASAN:-1}" != 0 ]; then
   bash scripts/test-asan.sh "$@"
