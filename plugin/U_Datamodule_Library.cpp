@@ -56,6 +56,9 @@ TDataModule_Library::TDataModule_Library(QObject *owner)
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setParams(designTimeParams());
     Database1->afterConnect = [this](Database &db) { Database1AfterConnect(db); };
+    // The host's session company went with the lost connection; the host
+    // handed it over as "DEFAULT COMPANY".
+    Database1->afterReconnect = [this](Database &db) { SetEmpresa(empresaPadrao(db)); };
 
     Main_StyleRepository = sharedStyles();
     DataModuleCreate();
@@ -151,18 +154,22 @@ void TDataModule_Library::Database1AfterConnect(Database &db)
         q.setSql({QStringLiteral("BEGIN VORTA.SET_NLS_PARAMETERS; END;")});
         q.execSql();
     }
-    bool ok = false;
-    double empresa = db.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
-    if (!ok) {
-        // The run-time library reads numbers with the locale's separator.
-        empresa = QLocale().toDouble(db.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed(), &ok);
-    }
-    if (!ok)
-        empresa = 1;
     Query q(nullptr, db.alias());
     q.setSql({QStringLiteral("BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:empresa); END;")});
-    q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(empresaPadrao(db));
     q.execSql();
+}
+
+double TDataModule_Library::empresaPadrao(const Database &db)
+{
+    const QString text = db.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed();
+    bool ok = false;
+    double empresa = text.toDouble(&ok);
+    if (!ok) {
+        // The run-time library reads numbers with the locale's separator.
+        empresa = QLocale().toDouble(text, &ok);
+    }
+    return ok ? empresa : 1;
 }
 
 void TDataModule_Library::SetEmpresa(double codigoEmpresa)

@@ -53,6 +53,8 @@ public:
     bool CarregaLocalizador(const QString &path);
     void Database1AfterConnect(Database &db);
     void SetEmpresa(double codigoEmpresa);
+    // The company the session starts in: "DEFAULT COMPANY", else 1.
+    static double empresaPadrao(const Database &db);
     // The host's parameters from the session table ("name=value" lines,
     // each ended by CR LF); the rows are deleted afterwards.
     QString LeParametrosSessao();

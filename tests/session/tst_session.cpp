@@ -34,6 +34,7 @@ private slots:
     void ownConnection_data();
     void ownConnection();
     void setEmpresa();
+    void reconnectKeepsTheHandedCompany();
     void translationFile();
     void refusedTranslationFileIsToldAtHandOff();
 
@@ -186,6 +187,26 @@ void TestSession::setEmpresa()
     m_dm->HandOff(m_db->connectionName());
     m_dm->SetEmpresa(3);
     QCOMPARE(RetornaEmpresaAtual(), 3);
+}
+
+// A lost host connection is reopened by the plug-in; the company the host
+// handed over must come back with it, or the next report lists every company.
+void TestSession::reconnectKeepsTheHandedCompany()
+{
+    exec("delete from vorta.vorta_session");
+    exec("insert into vorta.vorta_session (name, c_value, n_value) values"
+         " ('*BDE*DEFAULT COMPANY', '2', 1)");
+    exec("select vorta.pkg_vorta__set_empresa(2)");
+    m_dm->HandOff(m_db->connectionName());
+    QCOMPARE(RetornaEmpresaAtual(), 2);
+
+    QSqlQuery pidQuery(QSqlDatabase::database(m_db->connectionName()));
+    QVERIFY(pidQuery.exec("select pg_backend_pid()") && pidQuery.next());
+    const int pid = pidQuery.value(0).toInt();
+    // With a time-out the server waits until the backend is gone.
+    QVERIFY(m_db->runSuperScript(QStringLiteral("select pg_terminate_backend(%1, 10000);").arg(pid)));
+
+    QCOMPARE(RetornaEmpresaAtual(), 2);
 }
 
 void TestSession::translationFile()
