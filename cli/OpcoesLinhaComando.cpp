@@ -1,8 +1,11 @@
 #include "OpcoesLinhaComando.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <limits>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -37,69 +40,196 @@ std::optional<QDate> leData(const QString &texto)
     return d;
 }
 
-LeituraOpcoes leOpcoes(const QStringList &argumentos)
+namespace {
+
+// The options as QCommandLineParser knows them; an empty value name marks a
+// flag. The first name is the one the reading below goes by.
+struct DefinicaoOpcao
+{
+    QStringList nomes;
+    const char *valor;
+};
+
+const std::vector<DefinicaoOpcao> &definicoes()
+{
+    static const std::vector<DefinicaoOpcao> d{
+        {{"h", "help", "ajuda"}, ""},
+        {{"version", "versao"}, ""},
+        {{"empresa"}, "CÓDIGO"},
+        {{"empresa-sessao"}, "CÓDIGO"},
+        {{"data-inicial"}, "DD/MM/AAAA"},
+        {{"data-final"}, "DD/MM/AAAA"},
+        {{"data-base"}, "DD/MM/AAAA"},
+        {{"fornecedor"}, "CÓDIGO"},
+        {{"rede"}, ""},
+        {{"conta-contabil", "empenho"}, "CÓDIGO"},
+        {{"ordem-venda"}, "CÓDIGO"},
+        {{"ano-ordem-compra"}, "ANO"},
+        {{"ordem-compra"}, "NÚMERO"},
+        {{"pendentes"}, ""},
+        {{"sem-pendentes"}, ""},
+        {{"compensados"}, ""},
+        {{"sem-compensados"}, ""},
+        {{"analitico"}, ""},
+        {{"sintetico"}, ""},
+        {{"alfabetica"}, ""},
+        {{"numerica"}, ""},
+        {{"o", "saida"}, "ARQUIVO"},
+        {{"formato", "format"}, "FORMATO"},
+        {{"progresso"}, ""},
+    };
+    return d;
+}
+
+const DefinicaoOpcao *definicao(const QString &nome)
+{
+    for (const DefinicaoOpcao &d : definicoes())
+        if (d.nomes.contains(nome))
+            return &d;
+    return nullptr;
+}
+
+QString comTracos(const QString &nome)
+{
+    return (nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nome;
+}
+
+// Where each value-taking option's value sits in the arguments, by the same
+// rules QCommandLineParser reads them (compacted short options, "=", the next
+// word, "--" ending the options): the argument and where the value starts.
+struct Lugar
+{
+    QString nome;
+    qsizetype argumento;
+    qsizetype inicio;
+};
+
+std::vector<Lugar> lugaresDosValores(const QStringList &args)
+{
+    std::vector<Lugar> lugares;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--"))
+            break;
+        if (a.startsWith(QLatin1String("--"))) {
+            const qsizetype igual = a.indexOf(u'=');
+            const QString nome = a.mid(2, igual < 0 ? -1 : igual - 2);
+            const DefinicaoOpcao *d = definicao(nome);
+            if (!d || !*d->valor)
+                continue;
+            if (igual >= 0)
+                lugares.push_back({nome, i, igual + 1});
+            else if (i + 1 < args.size())
+                lugares.push_back({nome, ++i, 0});
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            for (qsizetype p = 1; p < a.size(); ++p) {
+                const QString nome = a.mid(p, 1);
+                const DefinicaoOpcao *d = definicao(nome);
+                if (!d || !*d->valor)
+                    continue;
+                if (p + 1 < a.size())
+                    lugares.push_back({nome, i, p + 1 + (a[p + 1] == u'=' ? 1 : 0)});
+                else if (i + 1 < args.size())
+                    lugares.push_back({nome, ++i, 0});
+                break;
+            }
+        }
+    }
+    return lugares;
+}
+
+// The message for a line QCommandLineParser refused, in the runner's words
+// (Qt's own texts are English): an unknown option, a value missing at the
+// end, a value given to a flag.
+QString erroDaLeitura(const QCommandLineParser &leitor, const QStringList &args)
+{
+    const QStringList desconhecidas = leitor.unknownOptionNames();
+    if (!desconhecidas.isEmpty()) {
+        const QString nome = desconhecidas.first();
+        // As typed: "--cor" or a letter of "-x".
+        for (const QString &a : args) {
+            if (a == QLatin1String("--"))
+                break;
+            if (a == QLatin1String("--") + nome || a.startsWith(QLatin1String("--") + nome + u'='))
+                return QStringLiteral("Opção desconhecida: --%1").arg(nome);
+        }
+        return QStringLiteral("Opção desconhecida: %1").arg(comTracos(nome));
+    }
+    for (const QString &a : args) {
+        if (a == QLatin1String("--"))
+            break;
+        const qsizetype igual = a.indexOf(u'=');
+        if (a.startsWith(QLatin1String("--")) && igual > 2) {
+            const DefinicaoOpcao *d = definicao(a.mid(2, igual - 2));
+            if (d && !*d->valor)
+                return QStringLiteral("A opção %1 não aceita valor.").arg(a.left(igual));
+        }
+    }
+    if (!args.isEmpty()) {
+        const QString &ultimo = args.last();
+        const QString nome = ultimo.startsWith(QLatin1String("--")) ? ultimo.mid(2) : ultimo.right(1);
+        const DefinicaoOpcao *d = definicao(nome);
+        if (ultimo.startsWith(u'-') && d && *d->valor)
+            return QStringLiteral("A opção %1 exige um valor.").arg(comTracos(nome));
+    }
+    return QStringLiteral("Opção inválida: %1").arg(leitor.errorText());
+}
+
+// Reads the line up to its end (or up to --help/--version, which the caller
+// cut it at): the options in the order given, so the first fault is the one
+// reported.
+LeituraOpcoes leLinha(const QStringList &argumentos, bool ateAjuda)
 {
     LeituraOpcoes r;
     OpcoesLinhaComando &o = r.opcoes;
+    QCommandLineParser leitor;
+    leitor.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    leitor.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    for (const DefinicaoOpcao &d : definicoes())
+        leitor.addOption(QCommandLineOption(d.nomes, QString(), QString::fromUtf8(d.valor)));
+    // QCommandLineParser skips the first word, the program's name.
+    if (!leitor.parse(QStringList{QStringLiteral("vorta_report_cli")} + argumentos)) {
+        r.erro = erroDaLeitura(leitor, argumentos);
+        return r;
+    }
+    if (!leitor.positionalArguments().isEmpty()) {
+        r.erro = QStringLiteral("Argumento inesperado: \"%1\" (o arquivo de saída é dado com -o).")
+                     .arg(leitor.positionalArguments().first());
+        return r;
+    }
+
     std::optional<FormatoSaida> formatoPedido;
     Par tipo{"--analitico", "--sintetico"};
     Par pend{"--pendentes", "--sem-pendentes"};
     Par comp{"--compensados", "--sem-compensados"};
     Par ordem{"--alfabetica", "--numerica"};
+    std::map<QString, qsizetype> vistos;   // occurrences so far, per option
 
-    for (qsizetype i = 0; i < argumentos.size(); ++i) {
-        QString nome = argumentos[i];
-        std::optional<QString> valorJunto;
-        if (nome.startsWith(QLatin1String("--"))) {
-            const qsizetype igual = nome.indexOf(u'=');
-            if (igual > 0) {
-                valorJunto = nome.mid(igual + 1);
-                nome = nome.left(igual);
-            }
-        }
-        // The value of an option that takes one: after "=" or the next word.
-        auto valor = [&]() -> std::optional<QString> {
-            if (valorJunto)
-                return valorJunto;
-            if (i + 1 >= argumentos.size())
-                return std::nullopt;
-            return argumentos[++i];
-        };
-        auto faltaValor = [&] { r.erro = QStringLiteral("A opção %1 exige um valor.").arg(nome); };
-        auto semValor = [&] {
-            if (!valorJunto)
-                return true;
-            r.erro = QStringLiteral("A opção %1 não aceita valor.").arg(nome);
-            return false;
-        };
+    for (const QString &encontrado : leitor.optionNames()) {
+        const DefinicaoOpcao *def = definicao(encontrado);
+        const QString principal = def->nomes.first();
+        const QString nome = comTracos(encontrado);
+        const qsizetype vez = vistos[principal]++;
+        const QString v = *def->valor ? leitor.values(principal).value(vez) : QString();
+
         auto codigo = [&](double &destino) {
-            const auto v = valor();
-            if (!v) {
-                faltaValor();
-                return false;
-            }
-            const auto n = leCodigo(*v);
+            const auto n = leCodigo(v);
             if (!n) {
-                r.erro = QStringLiteral("Valor inválido para %1: \"%2\" (informe um número inteiro).").arg(nome, *v);
+                r.erro = QStringLiteral("Valor inválido para %1: \"%2\" (informe um número inteiro).").arg(nome, v);
                 return false;
             }
             destino = *n;
             return true;
         };
         auto data = [&](std::optional<QDate> &destino) {
-            const auto v = valor();
-            if (!v) {
-                faltaValor();
-                return false;
-            }
-            destino = leData(*v);
+            destino = leData(v);
             if (!destino) {
-                r.erro = QStringLiteral("Data inválida para %1: \"%2\" (use dd/mm/aaaa).").arg(nome, *v);
+                r.erro = QStringLiteral("Data inválida para %1: \"%2\" (use dd/mm/aaaa).").arg(nome, v);
                 return false;
             }
             if (*destino < DataMinima || *destino > DataMaxima) {
                 r.erro = QStringLiteral("Data fora do intervalo aceito para %1: \"%2\" (de %3 a %4).")
-                             .arg(nome, *v, DataMinima.toString(QStringLiteral("dd/MM/yyyy")),
+                             .arg(nome, v, DataMinima.toString(QStringLiteral("dd/MM/yyyy")),
                                   DataMaxima.toString(QStringLiteral("dd/MM/yyyy")));
                 destino.reset();
                 return false;
@@ -108,19 +238,14 @@ LeituraOpcoes leOpcoes(const QStringList &argumentos)
         };
         // A company code: a whole number the report's company field holds.
         auto empresa = [&](std::optional<int> &destino) {
-            const auto v = valor();
-            if (!v) {
-                faltaValor();
-                return false;
-            }
-            const auto n = leCodigo(*v);
+            const auto n = leCodigo(v);
             if (!n) {
-                r.erro = QStringLiteral("Valor inválido para %1: \"%2\" (informe um número inteiro).").arg(nome, *v);
+                r.erro = QStringLiteral("Valor inválido para %1: \"%2\" (informe um número inteiro).").arg(nome, v);
                 return false;
             }
             if (*n > std::numeric_limits<int>::max()) {
                 r.erro = QStringLiteral("Valor inválido para %1: \"%2\" (o código de empresa vai até %3).")
-                             .arg(nome, *v)
+                             .arg(nome, v)
                              .arg(std::numeric_limits<int>::max());
                 return false;
             }
@@ -128,8 +253,6 @@ LeituraOpcoes leOpcoes(const QStringList &argumentos)
             return true;
         };
         auto marca = [&](Par &par, bool sim) {
-            if (!semValor())
-                return false;
             (sim ? par.viuSim : par.viuNao) = true;
             if (par.viuSim && par.viuNao) {
                 r.erro = QStringLiteral("As opções %1 e %2 não podem ser usadas juntas.")
@@ -141,92 +264,87 @@ LeituraOpcoes leOpcoes(const QStringList &argumentos)
 
         bool ok = true;
         double numero = 0;
-        if (nome == QLatin1String("-h") || nome == QLatin1String("--help") || nome == QLatin1String("--ajuda")) {
+        if (principal == QLatin1String("h")) {
             o.ajuda = true;
             return r;
-        } else if (nome == QLatin1String("--empresa")) {
+        } else if (principal == QLatin1String("version")) {
+            o.versao = true;
+            return r;
+        } else if (principal == QLatin1String("empresa")) {
             ok = empresa(o.empresa);
-        } else if (nome == QLatin1String("--empresa-sessao")) {
+        } else if (principal == QLatin1String("empresa-sessao")) {
             ok = empresa(o.empresaSessao);
-        } else if (nome == QLatin1String("--data-inicial")) {
+        } else if (principal == QLatin1String("data-inicial")) {
             ok = data(o.dataInicial);
-        } else if (nome == QLatin1String("--data-final")) {
+        } else if (principal == QLatin1String("data-final")) {
             ok = data(o.dataFinal);
-        } else if (nome == QLatin1String("--data-base")) {
+        } else if (principal == QLatin1String("data-base")) {
             ok = data(o.dataBase);
-        } else if (nome == QLatin1String("--fornecedor")) {
+        } else if (principal == QLatin1String("fornecedor")) {
             ok = codigo(o.fornecedor);
-        } else if (nome == QLatin1String("--rede")) {
-            ok = semValor();
+        } else if (principal == QLatin1String("rede")) {
             o.filtraRede = true;
-        } else if (nome == QLatin1String("--conta-contabil") || nome == QLatin1String("--empenho")) {
+        } else if (principal == QLatin1String("conta-contabil")) {
             ok = codigo(o.empenho);
-        } else if (nome == QLatin1String("--ordem-venda")) {
+        } else if (principal == QLatin1String("ordem-venda")) {
             ok = codigo(o.ordemVenda);
-        } else if (nome == QLatin1String("--ano-ordem-compra")) {
+        } else if (principal == QLatin1String("ano-ordem-compra")) {
             if ((ok = codigo(numero)))
                 o.anoOrdemCompra = numero;
-        } else if (nome == QLatin1String("--ordem-compra")) {
+        } else if (principal == QLatin1String("ordem-compra")) {
             ok = codigo(o.numeroOrdemCompra);
-        } else if (nome == QLatin1String("--pendentes") || nome == QLatin1String("--sem-pendentes")) {
-            o.pendentes = nome == QLatin1String("--pendentes");
+        } else if (principal == QLatin1String("pendentes") || principal == QLatin1String("sem-pendentes")) {
+            o.pendentes = principal == QLatin1String("pendentes");
             ok = marca(pend, o.pendentes);
-        } else if (nome == QLatin1String("--compensados") || nome == QLatin1String("--sem-compensados")) {
-            o.compensados = nome == QLatin1String("--compensados");
+        } else if (principal == QLatin1String("compensados") || principal == QLatin1String("sem-compensados")) {
+            o.compensados = principal == QLatin1String("compensados");
             ok = marca(comp, o.compensados);
-        } else if (nome == QLatin1String("--analitico") || nome == QLatin1String("--sintetico")) {
-            o.analitico = nome == QLatin1String("--analitico");
+        } else if (principal == QLatin1String("analitico") || principal == QLatin1String("sintetico")) {
+            o.analitico = principal == QLatin1String("analitico");
             ok = marca(tipo, o.analitico);
-        } else if (nome == QLatin1String("--alfabetica") || nome == QLatin1String("--numerica")) {
-            o.alfabetica = nome == QLatin1String("--alfabetica");
+        } else if (principal == QLatin1String("alfabetica") || principal == QLatin1String("numerica")) {
+            o.alfabetica = principal == QLatin1String("alfabetica");
             ok = marca(ordem, o.alfabetica);
-        } else if (nome == QLatin1String("-o") || nome == QLatin1String("--saida")) {
-            const auto v = valor();
-            if (!v || v->isEmpty()) {
-                faltaValor();
+        } else if (principal == QLatin1String("o")) {
+            if (v.isEmpty()) {
+                r.erro = QStringLiteral("A opção %1 exige um valor.").arg(nome);
                 ok = false;
             } else {
-                o.arquivo = *v;
-                // Where the name came from, so its bytes can be kept.
-                o.argumentoArquivo = i;
-                o.inicioArquivo = valorJunto ? argumentos[i].indexOf(u'=') + 1 : 0;
+                o.arquivo = v;
             }
-        } else if (nome == QLatin1String("--formato") || nome == QLatin1String("--format")) {
-            const auto v = valor();
-            if (!v) {
-                faltaValor();
-                ok = false;
-            } else if (v->compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+        } else if (principal == QLatin1String("formato")) {
+            if (v.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
                 formatoPedido = FormatoSaida::Pdf;
-            } else if (v->compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
+            } else if (v.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
                 formatoPedido = FormatoSaida::Csv;
-            } else if (v->compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) {
+            } else if (v.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) {
                 formatoPedido = FormatoSaida::Xlsx;
             } else {
-                r.erro = QStringLiteral("Formato desconhecido: \"%1\" (use pdf, csv ou xlsx).").arg(*v);
+                r.erro = QStringLiteral("Formato desconhecido: \"%1\" (use pdf, csv ou xlsx).").arg(v);
                 ok = false;
             }
-        } else if (nome == QLatin1String("--progresso")) {
-            ok = semValor();
+        } else if (principal == QLatin1String("progresso")) {
             o.progresso = true;
-        } else if (nome.startsWith(u'-') && nome.size() > 1) {
-            r.erro = QStringLiteral("Opção desconhecida: %1").arg(nome);
-            ok = false;
-        } else {
-            r.erro = QStringLiteral("Argumento inesperado: \"%1\" (o arquivo de saída é dado com -o).").arg(nome);
-            ok = false;
         }
-        if (!ok) {
-            if (r.erro.isEmpty())
-                r.erro = QStringLiteral("Opção inválida: %1").arg(nome);
+        if (!ok)
             return r;
-        }
     }
+    if (ateAjuda)
+        return r;
 
     if (o.arquivo.isEmpty()) {
         r.erro = QStringLiteral("Informe o arquivo de saída com -o ARQUIVO.");
         return r;
     }
+    // Where the last -o's name came from, so main() can keep its bytes.
+    for (const Lugar &l : lugaresDosValores(argumentos)) {
+        if (l.nome == QLatin1String("o") || l.nome == QLatin1String("saida")) {
+            o.argumentoArquivo = l.argumento;
+            o.inicioArquivo = l.inicio;
+        }
+    }
+    if (o.argumentoArquivo >= 0 && argumentos[o.argumentoArquivo].mid(o.inicioArquivo) != o.arquivo)
+        o.argumentoArquivo = -1;   // not found as read: the name as decoded is used
     if (o.arquivo == QLatin1String("-")) {
         // The standard output takes the rows as CSV, for pipes.
         if (formatoPedido && *formatoPedido != FormatoSaida::Csv) {
@@ -252,6 +370,26 @@ LeituraOpcoes leOpcoes(const QStringList &argumentos)
         }
     }
     return r;
+}
+
+} // namespace
+
+LeituraOpcoes leOpcoes(const QStringList &argumentos)
+{
+    // --help and --version end the reading: what comes before them is still
+    // checked, what follows is not. The shortest start of the line in which
+    // the parser finds one is where it stands (a word taken as a value, as in
+    // "--fornecedor --help", is not one).
+    for (qsizetype k = 1; k <= argumentos.size(); ++k) {
+        QCommandLineParser leitor;
+        for (const DefinicaoOpcao &d : definicoes())
+            leitor.addOption(QCommandLineOption(d.nomes, QString(), QString::fromUtf8(d.valor)));
+        const QStringList inicio = argumentos.first(k);
+        leitor.parse(QStringList{QStringLiteral("vorta_report_cli")} + inicio);
+        if (leitor.isSet(QStringLiteral("h")) || leitor.isSet(QStringLiteral("version")))
+            return leLinha(inicio, true);
+    }
+    return leLinha(argumentos, false);
 }
 
 QString textoAjuda(const QString &programa)
@@ -304,6 +442,7 @@ QString textoAjuda(const QString &programa)
                "  --empresa-sessao CÓDIGO   empresa atual da sessão (padrão: VORTA_EMPRESA\n"
                "                            ou 1); define o logotipo e o padrão de --empresa\n"
                "  -h, --help                mostra esta ajuda\n"
+               "  --version                 mostra a versão do programa\n"
                "\n"
                "Conexão com o banco de dados (nunca na linha de comando):\n"
                "  VORTA_DB_SETTINGS         arquivo ini com a seção [database] (host, port,\n"

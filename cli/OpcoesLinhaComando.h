@@ -47,6 +47,7 @@ struct OpcoesLinhaComando
     FormatoSaida formato = FormatoSaida::Pdf;
     bool progresso = false;
     bool ajuda = false;
+    bool versao = false;               // --version
 };
 
 // The result of reading the arguments: the options, or the usage error's
@@ -58,8 +59,9 @@ struct LeituraOpcoes
     bool ok() const { return erro.isEmpty(); }
 };
 
-// Reads the arguments after the program name. --help ends the reading with
-// `ajuda` set (nothing else is checked then).
+// Reads the arguments after the program name (QCommandLineParser: long and
+// short options, "--opcao=valor" or "--opcao valor"). --help and --version
+// end the reading with `ajuda` or `versao` set (what follows is not checked).
 LeituraOpcoes leOpcoes(const QStringList &argumentos);
 
 // The --help text.

@@ -45,6 +45,10 @@ int main(int argc, char **argv)
         std::fputs(textoAjuda(programa).toUtf8().constData(), stdout);
         return saida::Ok;
     }
+    if (leitura.opcoes.versao) {
+        std::printf("%s %s\n", qPrintable(programa), VORTA_VERSAO);
+        return saida::Ok;
+    }
     if (!leitura.ok()) {
         std::fprintf(stderr, "%s: %s\nUse --help para ver as opções.\n", qPrintable(programa),
                      leitura.erro.toUtf8().constData());

@@ -25,6 +25,9 @@ private slots:
     void erroDeUso_data();
     void erroDeUso();
     void ajudaInterrompeALeitura();
+    void estiloGnu_data();
+    void estiloGnu();
+    void versao();
     void ondeEstaOArquivo();
     void datas_data();
     void datas();
@@ -196,6 +199,64 @@ void TstCliOpcoes::ajudaInterrompeALeitura()
     for (const char *c : {"  0  relatório gerado", "  2  erro de uso", "  3  filtro recusado",
                           "  4  erro do banco de dados", "  5  erro ao gravar", "  130, 143, 129  interrompido"})
         QVERIFY2(ajuda.contains(QString::fromUtf8(c)), c);
+}
+
+void TstCliOpcoes::estiloGnu_data()
+{
+    // The output's name and where main() finds its bytes, however it is given.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<qsizetype>("argumento");
+    QTest::addColumn<qsizetype>("inicio");
+    QTest::newRow("-o NAME") << QStringList{"-o", "a.pdf"} << "a.pdf" << qsizetype(1) << qsizetype(0);
+    QTest::newRow("-oNAME") << QStringList{"--analitico", "-oa.csv"} << "a.csv" << qsizetype(1) << qsizetype(2);
+    QTest::newRow("-o=NAME") << QStringList{"-o=a.xlsx"} << "a.xlsx" << qsizetype(0) << qsizetype(3);
+    QTest::newRow("--saida=NAME") << QStringList{"--saida=a=b.pdf"} << "a=b.pdf" << qsizetype(0) << qsizetype(8);
+    QTest::newRow("name starting with a dash") << QStringList{"--saida", "-x.pdf"} << "-x.pdf" << qsizetype(1)
+                                               << qsizetype(0);
+    QTest::newRow("after a value that looks like -o") << QStringList{"--formato", "pdf", "-o", "-o.pdf"} << "-o.pdf"
+                                                      << qsizetype(3) << qsizetype(0);
+}
+
+void TstCliOpcoes::estiloGnu()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, arquivo);
+    QFETCH(qsizetype, argumento);
+    QFETCH(qsizetype, inicio);
+    const LeituraOpcoes r = leOpcoes(args);
+    QVERIFY2(r.ok(), qPrintable(r.erro));
+    QCOMPARE(r.opcoes.arquivo, arquivo);
+    QCOMPARE(r.opcoes.argumentoArquivo, argumento);
+    QCOMPARE(r.opcoes.inicioArquivo, inicio);
+    QCOMPARE(args[argumento].mid(inicio), arquivo);
+
+    // "=" and the next word alike, for every kind of value.
+    const LeituraOpcoes v = leOpcoes({"--empresa=2", "--data-inicial=01/02/2026", "--fornecedor=7", "--formato=csv",
+                                      "-o", "x"});
+    QVERIFY2(v.ok(), qPrintable(v.erro));
+    QCOMPARE(*v.opcoes.empresa, 2);
+    QCOMPARE(*v.opcoes.dataInicial, QDate(2026, 2, 1));
+    QCOMPARE(v.opcoes.fornecedor, 7.0);
+    QCOMPARE(v.opcoes.formato, FormatoSaida::Csv);
+
+    // A word the line gives as a value is a value, even "--help"; after "--"
+    // every word is an argument.
+    const LeituraOpcoes h = leOpcoes({"--fornecedor", "--help"});
+    QVERIFY(!h.opcoes.ajuda);
+    QVERIFY2(h.erro.startsWith(QStringLiteral("Valor inválido para --fornecedor: \"--help\"")), qPrintable(h.erro));
+    const LeituraOpcoes f = leOpcoes({"-o", "a.pdf", "--", "--analitico"});
+    QCOMPARE(f.erro, QStringLiteral("Argumento inesperado: \"--analitico\" (o arquivo de saída é dado com -o)."));
+}
+
+void TstCliOpcoes::versao()
+{
+    QVERIFY(leOpcoes({"--version"}).opcoes.versao);
+    QVERIFY(leOpcoes({"--version", "--cor"}).opcoes.versao);
+    const LeituraOpcoes r = leOpcoes({"--cor", "--version"});
+    QVERIFY(!r.opcoes.versao);
+    QCOMPARE(r.erro, QStringLiteral("Opção desconhecida: --cor"));
+    QVERIFY(textoAjuda(QStringLiteral("p")).contains(QStringLiteral("--version")));
 }
 
 void TstCliOpcoes::ondeEstaOArquivo()
