@@ -20,7 +20,14 @@ falha() { echo "package-check: $*" >&2; exit 1; }
 
 "$runner" --help >"$tmp/ajuda.txt" || falha "the unpacked runner's --help failed"
 head -1 "$tmp/ajuda.txt" | grep -q '^Uso: vorta_report_cli ' || falha "unexpected --help: $(head -1 "$tmp/ajuda.txt")"
+versao=$(dpkg-deb -f "$deb" Version)
+[ "$("$runner" --version)" = "vorta_report_cli $versao" ] || falha "--version does not say $versao"
 [ -f "$tmp/raiz/usr/lib/vorta-adiantamentos/libvortaadiant.so" ] || falha "the plug-in is missing"
+
+# cmake --install into a DESTDIR under another prefix lays out the same tree.
+DESTDIR="$tmp/destdir" cmake --install build/default --prefix /opt/vorta >/dev/null
+"$tmp/destdir/opt/vorta/bin/vorta_report_cli" --help | head -1 | grep -q '^Uso: ' \
+  || falha "the runner installed by cmake --install does not run"
 
 # The page says what --help says, option for option.
 pagina=$(zcat "$tmp/raiz/usr/share/man/man1/vorta_report_cli.1.gz" | sed 's/\\-/-/g')
