@@ -49,9 +49,9 @@ done
 bash scripts/demo-db.sh >/dev/null
 saida="$tmp/listagens"
 VORTA_DB_SETTINGS="$ROOT/build/pg/credentials.ini" VORTA_DB_NAME=vorta_demo \
-  VORTA_REPORT_CLI="$runner" VORTA_OPCOES="--empresa 0" \
+  VORTA_REPORT_CLI="$runner" VORTA_OPCOES="--empresa 0" VORTA_MES=2026-11 \
   sh "$doc/examples/vorta-adiantamentos-mensal.sh" "$saida" || falha "the monthly example failed"
-data=$(date +%Y-%m-%d)
+data=2026-11
 for f in "adiantamentos-analitico-$data.pdf" "adiantamentos-sintetico-$data.pdf"; do
   pdfinfo "$saida/$f" >/dev/null || falha "$f is not a readable PDF"
 done
