@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,10 +126,23 @@ ArquivoSaida::ArquivoSaida(const QString &destino, const QByteArray &nativo)
             throw ErroSaida(mensagem(EBADF));
         return;
     }
-    const QByteArray caminho = nativo.isEmpty() ? QFile::encodeName(destino) : nativo;
+    QByteArray caminho = nativo.isEmpty() ? QFile::encodeName(destino) : nativo;
     auto recusa = [&](const QString &porque) {
         return ErroSaida(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(destino, porque));
     };
+
+    // A link is followed: the listing goes into the file it names and the
+    // link stays, as when a program writes to it directly. Renaming over the
+    // link itself would leave the named file with its old contents.
+    struct stat lst{};
+    if (::lstat(caminho.constData(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char *alvo = ::realpath(caminho.constData(), nullptr);
+        if (!alvo)
+            throw recusa(errno == ENOENT ? QStringLiteral("é um link para um arquivo que não existe.")
+                                         : motivo(errno));
+        caminho = QByteArray(alvo);
+        std::free(alvo);
+    }
 
     // Only a regular file is replaced: a device, a pipe or a folder of that
     // name would otherwise become a file.

@@ -214,6 +214,8 @@ private slots:
     void destinoEspecial();
     void modoMantido_data();
     void modoMantido();
+    void destinoLink_data();
+    void destinoLink();
     void nomeLongo();
     void nomeNaoUtf8_data();
     void nomeNaoUtf8();
@@ -361,6 +363,40 @@ void TstCliFaults::modoMantido()
         esperado = int(0666 & ~mascara);
     }
     QCOMPARE(int(st.st_mode & 07777), esperado);
+}
+
+// A link as destination: the listing goes into the file it names and the
+// link stays a link (renaming over it would leave that file as it was).
+void TstCliFaults::destinoLink_data()
+{
+    QTest::addColumn<bool>("alvoExiste");
+    QTest::newRow("link to a file") << true;
+    QTest::newRow("dangling link") << false;
+}
+
+void TstCliFaults::destinoLink()
+{
+    QFETCH(bool, alvoExiste);
+    const QString alvo = fx->arquivo(QStringLiteral("alvo.csv"));
+    const QString link = fx->arquivo(QStringLiteral("link.csv"));
+    if (alvoExiste)
+        grava(alvo, "versão anterior");
+    QVERIFY(QFile::link(alvo, link));
+
+    const ResultadoCli r = fx->executa(filtros() << QStringLiteral("-o") << link);
+    QFileInfo info(link);
+    QVERIFY(info.isSymLink());
+    if (alvoExiste) {
+        QCOMPARE(r.codigo, Ok);
+        QVERIFY(lerArquivo(alvo).size() > 1000);
+        QCOMPARE(fx->arquivosNaPasta(), (QStringList{QStringLiteral("alvo.csv"), QStringLiteral("link.csv")}));
+    } else {
+        QCOMPARE(r.codigo, Arquivo);
+        QCOMPARE(r.erros, QStringLiteral("Não foi possível gravar \"%1\": é um link para um arquivo que não existe.\n")
+                              .arg(link));
+        QVERIFY(!QFileInfo::exists(alvo));
+        QCOMPARE(fx->arquivosNaPasta(), QStringList{QStringLiteral("link.csv")});
+    }
 }
 
 void TstCliFaults::nomeLongo()
