@@ -91,10 +91,10 @@ int empresaSessao(const OpcoesLinhaComando &o)
 
 void aplicaFiltros(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o)
 {
-    // A session company the login may not see would leave the window on
-    // "every company" without a word.
+    // A session company the login may not see, or 0 (which the window reads
+    // as "<Todas>"), would leave the window on every company without a word.
     const int sessao = empresaSessao(o);
-    if (!f.setEmpresa(sessao))
+    if (sessao == 0 || !f.setEmpresa(sessao))
         throw EmpresaRecusada{sessao, true};
     if (o.empresa && !f.setEmpresa(*o.empresa))
         throw EmpresaRecusada{*o.empresa};

@@ -522,6 +522,13 @@ void TstCliFaults::valorRecusado_data()
     QTest::newRow("session company the login may not see")
         << QStringList{"--empresa-sessao", "4"} << QStringList() << Recusado
         << QStringLiteral("Empresa da sessão 4 não encontrada entre as empresas permitidas.\n");
+    // 0 is "every company" for the listing, never a session's company.
+    QTest::newRow("session company 0")
+        << QStringList{"--empresa-sessao", "0"} << QStringList() << Recusado
+        << QStringLiteral("Empresa da sessão 0 não encontrada entre as empresas permitidas.\n");
+    QTest::newRow("session company 0 from the environment")
+        << QStringList() << QStringList{"VORTA_EMPRESA=0"} << Recusado
+        << QStringLiteral("Empresa da sessão 0 não encontrada entre as empresas permitidas.\n");
     QTest::newRow("session company from the environment, not permitted")
         << QStringList() << QStringList{"VORTA_EMPRESA=4"} << Recusado
         << QStringLiteral("Empresa da sessão 4 não encontrada entre as empresas permitidas.\n");
