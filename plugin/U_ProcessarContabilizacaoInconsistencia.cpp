@@ -190,6 +190,10 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
     if (F_ProcessarContabilizacaoInconsistencia == this)
         F_ProcessarContabilizacaoInconsistencia = nullptr;
     EventGuard::run([this] { FormDestroy(this); });
+    // The query is a child that QWidget deletes after this class is gone; its
+    // closing must not reach the footer of a half-destroyed window.
+    if (Q_Inconsistencia)
+        Q_Inconsistencia->disconnect(this);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::criaGrade()

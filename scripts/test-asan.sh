@@ -30,6 +30,7 @@ fi
 
 # Programs the tests start (the runner) inherit these.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=$leaks}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 echo "== tests under the sanitizers"
 ctest --preset asan "$@"

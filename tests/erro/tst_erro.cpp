@@ -318,7 +318,9 @@ void TestErro::translationFailureStillShowsTheRawText_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::newRow("function refused") << "revoke";
-    QTest::newRow("connection lost") << "terminate";
+    // The plug-in reopens a lost connection by itself: the translation fails
+    // only when the server is out of reach too.
+    QTest::newRow("connection lost, server out of reach") << "terminate";
 }
 
 void TestErro::translationFailureStillShowsTheRawText()
@@ -328,10 +330,15 @@ void TestErro::translationFailureStillShowsTheRawText()
     if (failure == "revoke") {
         QVERIFY(m_db->runSuperScript("revoke execute on function vorta.pkg_erro__mensagem_erro(text)"
                                      " from public, vorta_user;"));
-    } else {
-        QSqlQuery q(QSqlDatabase::database("host"));
+    }
+    QSqlDatabase host = QSqlDatabase::database("host", false);
+    const int port = host.port();
+    if (failure != "revoke") {
+        QSqlQuery q(host);
         QVERIFY(q.exec("select pg_backend_pid()") && q.next());
-        QVERIFY(m_db->runSuperScript(QString("select pg_terminate_backend(%1);").arg(q.value(0).toInt())));
+        host.setPort(1);
+        // With a time-out the server waits until the backend is gone.
+        QVERIFY(m_db->runSuperScript(QString("select pg_terminate_backend(%1, 10000);").arg(q.value(0).toInt())));
     }
     QList<Seen> seen;
     {
@@ -340,8 +347,10 @@ void TestErro::translationFailureStillShowsTheRawText()
     }
     if (failure == "revoke")
         QVERIFY(m_db->runSuperScript("grant execute on function vorta.pkg_erro__mensagem_erro(text) to vorta_user;"));
-    else
+    else {
+        host.setPort(port);
         reconnectHost();
+    }
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].memo, raw);
     QCOMPARE(seen[0].tecnica, raw);
