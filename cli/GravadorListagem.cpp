@@ -29,17 +29,6 @@ QString titulo(const Query &q, int coluna)
     return q.fieldName(coluna).toUpper();
 }
 
-void campoCsv(QString &linha, const QString &texto)
-{
-    if (texto.contains(u';') || texto.contains(u'"') || texto.contains(u'\n') || texto.contains(u'\r')) {
-        QString t = texto;
-        t.replace(u'"', QStringLiteral("\"\""));
-        linha += u'"' + t + u'"';
-    } else {
-        linha += texto;
-    }
-}
-
 // Reports progress at most every 1% (and at the end), so the callback
 // costs nothing per row.
 struct Andamento
@@ -55,6 +44,17 @@ struct Andamento
 };
 
 } // namespace
+
+void campoCsv(QString &linha, const QString &texto)
+{
+    if (texto.contains(u';') || texto.contains(u'"') || texto.contains(u'\n') || texto.contains(u'\r')) {
+        QString t = texto;
+        t.replace(u'"', QStringLiteral("\"\""));
+        linha += u'"' + t + u'"';
+    } else {
+        linha += texto;
+    }
+}
 
 QString textoNumero(double valor)
 {

@@ -28,6 +28,8 @@ void gravaXlsx(const Query &listagem, ArquivoSaida &saida, const QString &planil
 
 // A number as the CSV writes it.
 QString textoNumero(double valor);
+// Appends one CSV field to `linha`, quoted when it needs to be.
+void campoCsv(QString &linha, const QString &texto);
 // A cell value as the CSV writes it (unquoted).
 QString textoCelula(const QVariant &valor);
 

@@ -81,6 +81,17 @@ const std::vector<DefinicaoOpcao> &definicoes()
     return d;
 }
 
+const QList<QCommandLineOption> &opcoesDoLeitor()
+{
+    static const QList<QCommandLineOption> opcoes = [] {
+        QList<QCommandLineOption> l;
+        for (const DefinicaoOpcao &d : definicoes())
+            l << QCommandLineOption(d.nomes, QString(), QString::fromUtf8(d.valor));
+        return l;
+    }();
+    return opcoes;
+}
+
 const DefinicaoOpcao *definicao(const QString &nome)
 {
     for (const DefinicaoOpcao &d : definicoes())
@@ -185,8 +196,7 @@ LeituraOpcoes leLinha(const QStringList &argumentos, bool ateAjuda)
     QCommandLineParser leitor;
     leitor.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     leitor.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    for (const DefinicaoOpcao &d : definicoes())
-        leitor.addOption(QCommandLineOption(d.nomes, QString(), QString::fromUtf8(d.valor)));
+    leitor.addOptions(opcoesDoLeitor());
     // QCommandLineParser skips the first word, the program's name.
     if (!leitor.parse(QStringList{QStringLiteral("vorta_report_cli")} + argumentos)) {
         r.erro = erroDaLeitura(leitor, argumentos);
@@ -380,13 +390,19 @@ LeituraOpcoes leOpcoes(const QStringList &argumentos)
     // checked, what follows is not. The shortest start of the line in which
     // the parser finds one is where it stands (a word taken as a value, as in
     // "--fornecedor --help", is not one).
-    for (qsizetype k = 1; k <= argumentos.size(); ++k) {
+    // Words are read left to right, so a start of the line finds one only
+    // if the whole line does: one reading settles the usual case.
+    const auto pedeAjuda = [](const QStringList &palavras) {
         QCommandLineParser leitor;
-        for (const DefinicaoOpcao &d : definicoes())
-            leitor.addOption(QCommandLineOption(d.nomes, QString(), QString::fromUtf8(d.valor)));
+        leitor.addOptions(opcoesDoLeitor());
+        leitor.parse(QStringList{QStringLiteral("vorta_report_cli")} + palavras);
+        return leitor.isSet(QStringLiteral("h")) || leitor.isSet(QStringLiteral("version"));
+    };
+    if (!pedeAjuda(argumentos))
+        return leLinha(argumentos, false);
+    for (qsizetype k = 1; k <= argumentos.size(); ++k) {
         const QStringList inicio = argumentos.first(k);
-        leitor.parse(QStringList{QStringLiteral("vorta_report_cli")} + inicio);
-        if (leitor.isSet(QStringLiteral("h")) || leitor.isSet(QStringLiteral("version")))
+        if (pedeAjuda(inicio))
             return leLinha(inicio, true);
     }
     return leLinha(argumentos, false);

@@ -1,34 +1,12 @@
-// The CSV writer's quoting, through the writer itself: up to four text
-// fields ('|' between them in the input) go into a one-row listing (an
-// in-memory SQLite query), the CSV is written to a pipe and read back with a
-// plain CSV reader (';', '"' doubled), which must give the fields unchanged.
+// The CSV writer's quoting: up to four text fields ('|' between them in the
+// input) written as one record with the writer's own field routine, then
+// read back with a plain CSV reader (';', '"' doubled), which must give the
+// fields unchanged. The whole writer (query, file, standard output) is
+// covered by the runner's tests; this keeps each input cheap.
 #include "FuzzInput.h"
-#include "cli/ArquivoSaida.h"
 #include "cli/GravadorListagem.h"
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
-
-#include <QCoreApplication>
-#include <QSqlDatabase>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
-
-int g_read = -1;
-
-QByteArray drain()
-{
-    QByteArray out;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(g_read, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        out.append(buf, n);
-    }
-    return out;
-}
 
 // Records of a CSV text: ';' between fields, LF between records, a quoted
 // field takes anything up to its closing quote ("" is one quote).
@@ -95,53 +73,19 @@ QList<QStringList> readCsv(const QString &csv, bool &wellFormed)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    static QCoreApplication app(*argc, *argv);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fuzz_csv"));
-    db.setDatabaseName(QStringLiteral(":memory:"));
-    if (!db.open())
-        std::abort();
-    static Database base(QStringLiteral("FuzzCsv"));
-    base.attach(QStringLiteral("fuzz_csv"));
-    // The writer's standard output ("-") is a pipe this target reads back.
-    int fds[2];
-    if (::pipe2(fds, O_NONBLOCK) != 0 || ::dup2(fds[1], STDOUT_FILENO) < 0)
-        std::abort();
-    ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
-    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
-    g_read = fds[0];
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size > 60000)
-        return 0;   // the pipe holds what one run writes
     const QStringList fields = fuzz::text(data, size).split(u'|').mid(0, 4);
-    Query q(nullptr, QStringLiteral("FuzzCsv"));
-    QStringList select;
-    for (int i = 0; i < fields.size(); ++i)
-        select << QStringLiteral(":c%1 AS c%1").arg(i);
-    q.setSql({QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))});
-    for (int i = 0; i < fields.size(); ++i)
-        q.paramByName(QStringLiteral("c%1").arg(i)).setAsString(fields.at(i));
-    q.open();
-    {
-        ArquivoSaida saida(QStringLiteral("-"));
-        gravador::gravaCsv(q, saida);
-        saida.confirma();
+    QString csv;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            csv += u';';
+        gravador::campoCsv(csv, fields.at(i));
     }
-    const QString csv = QString::fromUtf8(drain());
+    csv += u'\n';
     bool wellFormed = false;
     const QList<QStringList> records = readCsv(csv, wellFormed);
-    QStringList titles, cells;
-    for (int i = 0; i < fields.size(); ++i) {
-        titles << QStringLiteral("C%1").arg(i);
-        // What the listing holds (SQLite drops a leading byte-order mark).
-        cells << gravador::textoCelula(q.valueAt(0, i));
-    }
-    if (!wellFormed || records.size() != 2 || records.at(0) != titles || records.at(1) != cells)
+    if (!wellFormed || records.size() != 1 || records.at(0) != fields)
         fuzz::fail("the CSV does not read back as the fields", csv);
     return 0;
 }

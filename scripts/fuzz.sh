@@ -35,6 +35,9 @@ cmake --build "$BUILD" --target "${targets[@]}" >"$BUILD/build.log" 2>&1 || { ca
 
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Long runs: no allocation stacks kept (a third faster; a failing input is
+# replayed with them).
+[ "$mode" = replay ] || export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
 failed=()
 for t in "${targets[@]}"; do
   seeds=fuzz/corpus/$t
