@@ -50,6 +50,18 @@ FontTable::FontTable()
     installSubstitutions();
 }
 
+QFont FontTable::qfontOf(const Font &spec)
+{
+    QFont f(spec.family);
+    f.setPointSizeF(spec.size);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
 int FontTable::indexOf(const Font &spec)
 {
     const QString key = keyOf(spec);
@@ -59,13 +71,7 @@ int FontTable::indexOf(const Font &spec)
 
     Entry e;
     e.spec = spec;
-    e.qfont = QFont(spec.family);
-    e.qfont.setPointSizeF(spec.size);
-    e.qfont.setBold(spec.bold);
-    e.qfont.setItalic(spec.italic);
-    e.qfont.setUnderline(spec.underline);
-    e.qfont.setHintingPreference(QFont::PreferNoHinting);
-    e.qfont.setKerning(false);
+    e.qfont = qfontOf(spec);
     QFontMetricsF fm(e.qfont, &measuringDevice());
     e.ascentMm = fm.ascent() / kPxPerMm;
     e.lineHeightMm = (fm.ascent() + fm.descent()) / kPxPerMm;

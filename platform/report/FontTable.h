@@ -25,6 +25,10 @@ public:
 
     FontTable();
 
+    // The QFont a layout font paints with. Each thread that paints builds
+    // its own: a QFont's cached engine belongs to the thread that used it.
+    static QFont qfontOf(const Font &spec);
+
     // Index of the font, measured on first use.
     int indexOf(const Font &spec);
     const Entry &entry(int index) const { return m_entries[size_t(index)]; }

@@ -110,6 +110,8 @@ void LayoutEngine::prepareComponent(Component &c, DataPipeline *owner, std::vect
                                                            : QStringLiteral("dd/mm/yyyy hh:nn");
         }
         v.m_format = DisplayFormat(pattern);
+        if (v.variable == SystemVar::PageCount)
+            m_needsPageCount = true;
         break;
     }
     case ComponentKind::SubReport: {
@@ -244,6 +246,12 @@ std::shared_ptr<PageModel> LayoutEngine::run()
         it.text = total;
         if (it.align != PageItem::Left)
             it.textWidth = float(fonts.widthMm(it.font, it.text));
+    }
+
+    if (m_sink) {
+        PageBatch rest = m_model->takePages(m_model->pageCount());
+        if (rest.pageCount() > 0)
+            m_sink(std::move(rest));
     }
 
     for (DataPipeline *p : m_opened) {
@@ -700,6 +708,10 @@ void LayoutEngine::finishPage()
     for (PageItem &it : m_pageArena)
         moveItem(std::move(it), top);
     m_pageOpen = false;
+    // A page count is known only at the end: such reports hand their
+    // pages out then.
+    if (m_sink && !m_needsPageCount)
+        m_sink(m_model->takePages(m_model->pageCount()));
 }
 
 void LayoutEngine::emitPart(const Fragment &f, float top, float bottom)

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,9 @@ class LayoutEngine
 {
 public:
     LayoutEngine(Report &report, const QDateTime &printTime);
+    // Each page, once finished, goes to `sink` and leaves the model (which
+    // keeps the page count and the outline).
+    void setPageSink(std::function<void(PageBatch &&)> sink) { m_sink = std::move(sink); }
     std::shared_ptr<PageModel> run();
 
 private:
@@ -114,6 +118,8 @@ private:
     float m_bodyBottom = 0;
     float m_headerHeight = 0;
     std::vector<size_t> m_pageCountItems;
+    bool m_needsPageCount = false;
+    std::function<void(PageBatch &&)> m_sink;
 
     struct OpenNode
     {

@@ -64,6 +64,30 @@ struct OutlineNode
     Kind kind = Page;
 };
 
+// Finished pages handed out of a model while the run goes on (a device
+// that writes pages as they are laid out), with what painting them needs
+// that the receiver has not had yet.
+struct PageBatch
+{
+    struct FontInfo
+    {
+        Font spec;
+        double ascentMm = 0;
+    };
+    int firstPage = 0;                 // page number (0-based) of the first page
+    std::vector<PageItem> items;
+    std::vector<quint32> starts;       // per page, into items
+    std::vector<FontInfo> fonts;       // the whole font table, when it grew
+    std::vector<QImage> images;        // all images, when one was added
+
+    int pageCount() const { return int(starts.size()); }
+    std::span<const PageItem> page(int index) const
+    {
+        const size_t end = index + 1 < pageCount() ? starts[size_t(index) + 1] : items.size();
+        return {items.data() + starts[size_t(index)], end - starts[size_t(index)]};
+    }
+};
+
 // The pages of one report run: every item of every page, kept in one array
 // with a start index per page so that large runs stay compact.
 class PageModel
@@ -83,7 +107,10 @@ public:
     }
 
     // --- pages -----------------------------------------------------------
+    // Pages handed out (see takePages) still count and keep their outline
+    // nodes, but have no items here.
     int pageCount() const { return int(m_pageStart.size()); }
+    int firstKeptPage() const { return m_firstKept; }
     std::span<const PageItem> page(int index) const;
     std::span<PageItem> pageItems(int index);
     int itemCount() const { return int(m_items.size()); }
@@ -113,7 +140,12 @@ public:
 
     // --- building (the layout engine) ----------------------------------------
     FontTable &fontTable() { return m_fonts; }
-    void beginPage() { m_pageStart.push_back(quint32(m_items.size())); }
+    void beginPage() { m_pageStart.push_back(quint32(m_itemBase + m_items.size())); }
+    // Moves the items of the pages before `end` that are still here into a
+    // batch, with the fonts and images added since the last batch.
+    PageBatch takePages(int end);
+    // A copy of one page as a batch; with the fonts and images when asked.
+    PageBatch copyPage(int index, bool withResources) const;
     PageItem &add(PageItem &&item)
     {
         m_items.push_back(std::move(item));
@@ -130,11 +162,17 @@ public:
     }
 
 private:
+    void addResources(PageBatch &b) const;   // the font table
+
     QSizeF m_paper;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     QPageSize m_pageSize;
     std::vector<PageItem> m_items;
-    std::vector<quint32> m_pageStart;
+    std::vector<quint32> m_pageStart;   // counting the items handed out too
+    size_t m_itemBase = 0;              // items handed out before m_items[0]
+    int m_firstKept = 0;
+    int m_fontsHandedOut = 0;
+    size_t m_imagesHandedOut = 0;
     std::vector<OutlineNode> m_outline;
     FontTable m_fonts;
     std::vector<QImage> m_images;

@@ -13,10 +13,15 @@ void PagePainter::paint(QPainter &painter, const PageModel &model, int page)
     paint(painter, model, page, painter.device() ? painter.device()->logicalDpiY() : 96.0);
 }
 
-void PagePainter::paint(QPainter &p, const PageModel &model, int page, double dpi)
+namespace {
+
+// FontOf(i) gives the QFont of font i, AscentOf(i) its ascent in mm,
+// ImageOf(i) image i.
+template <typename FontOf, typename AscentOf, typename ImageOf>
+void paintItems(QPainter &p, std::span<const PageItem> items, double dpi, FontOf fontOf, AscentOf ascentOf,
+                ImageOf imageOf)
 {
     const double k = dpi / kMmPerInch;   // device units per mm
-    const FontTable &fonts = model.fonts();
     int currentFont = -1;
     QRgb currentColor = 0;
     bool penIsText = false;
@@ -26,7 +31,7 @@ void PagePainter::paint(QPainter &p, const PageModel &model, int page, double dp
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
 
-    for (const PageItem &it : model.page(page)) {
+    for (const PageItem &it : items) {
         const QRectF r(it.x * k, it.y * k, it.w * k, it.h * k);
         switch (it.kind) {
         case ItemKind::Text: {
@@ -35,7 +40,7 @@ void PagePainter::paint(QPainter &p, const PageModel &model, int page, double dp
             if (it.text.isEmpty())
                 break;
             if (it.font != currentFont) {
-                p.setFont(fonts.entry(it.font).qfont);
+                p.setFont(fontOf(it.font));
                 currentFont = it.font;
             }
             if (!penIsText || it.color != currentColor) {
@@ -48,7 +53,7 @@ void PagePainter::paint(QPainter &p, const PageModel &model, int page, double dp
                 x = it.x + it.w - it.textWidth;
             else if (it.align == PageItem::Center)
                 x = it.x + (it.w - it.textWidth) / 2.0;
-            const double baseline = it.y + fonts.entry(it.font).ascentMm;
+            const double baseline = it.y + ascentOf(it.font);
             p.drawText(QPointF(x * k, baseline * k), it.text);
             break;
         }
@@ -71,7 +76,7 @@ void PagePainter::paint(QPainter &p, const PageModel &model, int page, double dp
             break;
         }
         case ItemKind::Image:
-            p.drawImage(r, model.image(it.image));
+            p.drawImage(r, imageOf(it.image));
             break;
         case ItemKind::CheckBox: {
             const QColor c = QColor::fromRgba(it.color);
@@ -92,6 +97,24 @@ void PagePainter::paint(QPainter &p, const PageModel &model, int page, double dp
         }
     }
     p.restore();
+}
+
+} // namespace
+
+void PagePainter::paint(QPainter &p, const PageModel &model, int page, double dpi)
+{
+    const FontTable &fonts = model.fonts();
+    paintItems(
+        p, model.page(page), dpi, [&](int f) -> const QFont & { return fonts.entry(f).qfont; },
+        [&](int f) { return fonts.entry(f).ascentMm; }, [&](quint32 i) -> const QImage & { return model.image(i); });
+}
+
+void PagePainter::paint(QPainter &p, std::span<const PageItem> items, const std::vector<QFont> &fonts,
+                        const std::vector<double> &ascentsMm, const std::vector<QImage> &images, double dpi)
+{
+    paintItems(
+        p, items, dpi, [&](int f) -> const QFont & { return fonts[size_t(f)]; },
+        [&](int f) { return ascentsMm[size_t(f)]; }, [&](quint32 i) -> const QImage & { return images[i]; });
 }
 
 } // namespace rpt

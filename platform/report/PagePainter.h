@@ -1,10 +1,15 @@
 #pragma once
+#include <QFont>
+#include <QImage>
+#include <span>
+#include <vector>
 
 class QPainter;
 
 namespace rpt {
 
 class PageModel;
+struct PageItem;
 
 // The one routine every device paints pages with (screen, printer, PDF), so
 // that they all look the same. The page's top left corner is the painter's
@@ -16,6 +21,12 @@ class PagePainter
 public:
     static void paint(QPainter &painter, const PageModel &model, int page);
     static void paint(QPainter &painter, const PageModel &model, int page, double dpi);
+
+    // A page handed out of its model (PageBatch), with fonts and images
+    // kept by the painting side: `fonts[i]` paints font i of the model,
+    // whose ascent is `ascentsMm[i]`.
+    static void paint(QPainter &painter, std::span<const PageItem> items, const std::vector<QFont> &fonts,
+                      const std::vector<double> &ascentsMm, const std::vector<QImage> &images, double dpi);
 };
 
 } // namespace rpt

@@ -1,6 +1,7 @@
 #include "Report.h"
 #include "LayoutEngine.h"
 #include "PageViewer.h"
+#include "PdfPageStream.h"
 #include "ReportDevices.h"
 #include "ReportError.h"
 
@@ -30,6 +31,11 @@ Group &Report::addGroup(const QString &breakField)
 
 std::shared_ptr<const PageModel> Report::generate()
 {
+    return generate({});
+}
+
+std::shared_ptr<const PageModel> Report::generate(const std::function<void(PageBatch &&)> &pageSink)
+{
     if (m_generating)
         throw ReportError(QStringLiteral("O relatório %1 já está sendo gerado.").arg(name));
     struct Flag
@@ -41,8 +47,10 @@ std::shared_ptr<const PageModel> Report::generate()
 
     m_printDateTime = m_fixedPrintDateTime.isValid() ? m_fixedPrintDateTime : QDateTime::currentDateTime();
     LayoutEngine engine(*this, m_printDateTime);
-    m_pages = engine.run();
-    return m_pages;
+    engine.setPageSink(pageSink);
+    auto model = engine.run();
+    m_pages = model;
+    return model;
 }
 
 bool Report::print()
@@ -80,10 +88,9 @@ bool Report::printToPrinter()
 
 void Report::printToPdf(const QString &fileName)
 {
-    if (fileName.isEmpty())
-        throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
-    const auto model = generate();
-    devices::writePdf(*model, fileName, name);
+    devices::PdfPageStream pdf(fileName, name, page.pageSize(), page.orientation);
+    const auto model = generate([&](PageBatch &&pages) { pdf.push(std::move(pages)); });
+    pdf.finish(*model);
 }
 
 } // namespace rpt

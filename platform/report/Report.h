@@ -84,6 +84,10 @@ public:
     // Lays the report out into a new page model and keeps it. Errors of the
     // pipelines (query failures) propagate; the kept pages stay as they were.
     std::shared_ptr<const PageModel> generate();
+    // The same run, handing each page to `pageSink` as soon as it is laid
+    // out instead of keeping it: the model returned (and kept) has the page
+    // count and the outline, but no items.
+    std::shared_ptr<const PageModel> generate(const std::function<void(PageBatch &&)> &pageSink);
     std::shared_ptr<const PageModel> pages() const { return m_pages; }
     void clearPages() { m_pages.reset(); }
     bool isGenerating() const { return m_generating; }
@@ -94,7 +98,7 @@ public:
     bool print();
     // The printer device: the kept pages when cachePages, else a new run.
     bool printToPrinter();
-    // The PDF device (a new run).
+    // The PDF device (a new run, written while it is laid out).
     void printToPdf(const QString &fileName);
 
     // The date and time a run prints (taken when the run starts); a fixed

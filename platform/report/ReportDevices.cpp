@@ -1,13 +1,11 @@
 #include "ReportDevices.h"
 #include "PageModel.h"
 #include "PagePainter.h"
-#include "PdfOutline.h"
+#include "PdfPageStream.h"
 #include "Report.h"
 #include "ReportError.h"
 
-#include <QFile>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -35,35 +33,10 @@ void setPrinterHook(PrinterHook h)
 
 void writePdf(const PageModel &model, const QString &fileName, const QString &title)
 {
-    if (fileName.isEmpty())
-        throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
-    // The writer paints into a file of ours: QPainter::end() does not say
-    // that a write failed (a full disk), the file's state does.
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
-    QPdfWriter writer(&file);
-    writer.setPageLayout(layoutOf(model.pageSize(), model.orientation()));
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("Vorta"));
-    if (!title.isEmpty())
-        writer.setTitle(title);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
-    for (int i = 0; i < model.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        PagePainter::paint(painter, model, i);
-    }
-    if (!painter.end())
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
-    if (file.error() != QFileDevice::NoError || !file.flush())
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
-    pdf::appendOutline(fileName, model);
+    PdfPageStream pdf(fileName, title, model.pageSize(), model.orientation());
+    for (int i = 0; i < model.pageCount(); ++i)
+        pdf.push(model.copyPage(i, i == 0));
+    pdf.finish(model);
 }
 
 bool setUpPrinter(QPrinter &printer, const PageSetup &page, bool showDialog, int pageCount)

@@ -442,8 +442,9 @@ void TestInconsistencia::printedList()
     QVERIFY(ct7 > 0 && ct7 < nf42 && nf42 < nf9);
 
     // The page model: the long text wraps and pushes the next row down;
-    // the footer sits on the bottom margin.
-    const auto pages = janela.Relatorio->pages();
+    // the footer sits on the bottom margin (the PDF kept no pages: the same
+    // run again keeps them).
+    const auto pages = janela.Relatorio->generate();
     QCOMPARE(pages->pageCount(), 1);
     const auto *memo = janela.Relatorio->detail().find("ppDBMemoDescricao");
     const auto *chave = janela.Relatorio->detail().find("ppDBTextChave");

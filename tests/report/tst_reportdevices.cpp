@@ -354,11 +354,15 @@ void TestReportDevices::pdfPortraitPaper()
     const PdfInfo info = pdfInfo(file);
     QCOMPARE(qRound(info.width), 595);
     QCOMPARE(qRound(info.height), 842);
-    QCOMPARE(info.pages, r.pages()->pageCount());
+    // The PDF is written while it is laid out and keeps no pages: the same
+    // run again, kept, to look at them.
+    QCOMPARE(r.pages()->firstKeptPage(), r.pages()->pageCount());
+    const auto m = r.generate();
+    QCOMPARE(info.pages, m->pageCount());
     QVERIFY(info.pages >= 2);
     // Nothing runs into the bottom margin.
-    for (int p = 0; p < r.pages()->pageCount(); ++p) {
-        for (const PageItem &it : r.pages()->page(p))
+    for (int p = 0; p < m->pageCount(); ++p) {
+        for (const PageItem &it : m->page(p))
             QVERIFY(it.y + it.h <= 296.863 - 19.05 + 0.01);
     }
 }

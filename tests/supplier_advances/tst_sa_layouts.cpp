@@ -10,6 +10,7 @@
 #include "platform/report/DataPipeline.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDevices.h"
 #include "plugin/UtilRotinas.h"
 #include "reports/supplier_advances/LayoutComum.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
@@ -50,7 +51,9 @@ std::shared_ptr<const rpt::PageModel> run(Form &f, const Filters &x)
     f.setAnalitico(x.analytic);
     f.relatorioEscolhido().setFixedPrintDateTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
     f.gerarPdf(dir.filePath(QStringLiteral("run.pdf")));
-    return f.relatorioEscolhido().pages();
+    // The PDF was written page by page as laid out; the same run again
+    // keeps its pages to look at.
+    return f.relatorioEscolhido().generate();
 }
 
 const rpt::Component *headerItem(const rpt::Report &r, const char *name)
@@ -819,6 +822,46 @@ private slots:
         QVERIFY(!denovo->findText(layout::AvisoSemLinhas));
         QCOMPARE(itemOf(*denovo, r.pageHeader().find(QStringLiteral("txtEmpresa")), 0)->text, captions[0]);
         QVERIFY(!itemOf(*denovo, r.pageHeader().find(QStringLiteral("txtEmpresaFiltro")), 0));
+    }
+
+    // A PDF written while the run is laid out has exactly the pages of the
+    // same run laid out whole first and then painted: every page's text,
+    // the page count and the bookmarks.
+    void streamedPdfEqualsWholeRun_data()
+    {
+        QTest::addColumn<bool>("analytic");
+        QTest::addColumn<int>("company");
+        QTest::newRow("analytic, every company") << true << 0;
+        QTest::newRow("analytic, company 1") << true << 1;
+        QTest::newRow("synthetic, every company") << false << 0;
+    }
+    void streamedPdfEqualsWholeRun()
+    {
+        QFETCH(bool, analytic);
+        QFETCH(int, company);
+        QTemporaryDir dir;
+        Form f;
+        Filters x;
+        x.analytic = analytic;
+        x.company = company;
+        const auto whole = run(f, x);   // streamed to a PDF, then laid out again and kept
+        const QString streamed = dir.filePath(QStringLiteral("streamed.pdf"));
+        f.gerarPdf(streamed);
+        const QString kept = dir.filePath(QStringLiteral("kept.pdf"));
+        rpt::devices::writePdf(*whole, kept, f.relatorioEscolhido().name);
+
+        const auto streamedModel = f.relatorioEscolhido().pages();
+        QCOMPARE(streamedModel->pageCount(), whole->pageCount());
+        QCOMPARE(streamedModel->outline().size(), whole->outline().size());
+        for (size_t i = 0; i < whole->outline().size(); ++i) {
+            QCOMPARE(streamedModel->outline()[i].title, whole->outline()[i].title);
+            QCOMPARE(streamedModel->outline()[i].page, whole->outline()[i].page);
+        }
+        const QString a = poppler("pdftotext", {"-layout", streamed, "-"});
+        const QString b = poppler("pdftotext", {"-layout", kept, "-"});
+        if (company == 0)
+            QVERIFY(a.contains(QStringLiteral("552.466,50")));   // the demo data's grand total
+        QCOMPARE(a.split(u'\f'), b.split(u'\f'));
     }
 
     // The demo listings as PDF files, when SA_PICTURES names a folder (the

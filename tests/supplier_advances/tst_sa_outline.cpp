@@ -36,7 +36,9 @@ std::shared_ptr<const rpt::PageModel> run(Form &f, bool analytic, const QString 
     f.setCompensados(true);
     f.setAnalitico(analytic);
     f.gerarPdf(pdf);
-    return f.relatorioEscolhido().pages();
+    // The PDF was written page by page as laid out; the same run again
+    // keeps its pages to look at.
+    return f.relatorioEscolhido().generate();
 }
 
 // Top-level titles of the PDF's bookmarks and each one's page (1-based).

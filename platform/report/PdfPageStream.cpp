@@ -1,0 +1,169 @@
+#include "PdfPageStream.h"
+#include "PagePainter.h"
+#include "PdfOutline.h"
+#include "ReportError.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace rpt::devices {
+
+namespace {
+
+// Pages waiting to be painted at most; layout waits beyond that.
+constexpr int kMaxQueuedPages = 16;
+
+} // namespace
+
+PdfPageStream::PdfPageStream(const QString &fileName, const QString &title, const QPageSize &size,
+                             QPageLayout::Orientation orientation)
+    : m_fileName(fileName), m_title(title), m_size(size), m_orientation(orientation), m_file(fileName)
+{
+    if (fileName.isEmpty())
+        throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
+}
+
+void PdfPageStream::start()
+{
+    // Opened with the first page: a run that fails before it (its
+    // statements) leaves whatever the name held untouched. The writer
+    // paints into a file of ours: QPainter::end() does not say that a
+    // write failed (a full disk), the file's state does.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(m_file.errorString());
+    m_painter = std::thread(&PdfPageStream::paintLoop, this, m_title, m_size, m_orientation);
+}
+
+PdfPageStream::~PdfPageStream()
+{
+    if (m_finished || !m_file.isOpen())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_abandoned = true;
+    }
+    m_changed.notify_all();
+    stop();
+    m_file.close();
+    m_file.remove();
+}
+
+void PdfPageStream::stop()
+{
+    if (m_painter.joinable())
+        m_painter.join();
+}
+
+void PdfPageStream::fail(const QString &detail) const
+{
+    if (detail.isEmpty())
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(m_fileName));
+    throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_fileName, detail));
+}
+
+void PdfPageStream::push(PageBatch &&batch)
+{
+    if (!m_painter.joinable())
+        start();
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_painterDone || m_queuedPages < kMaxQueuedPages; });
+    if (m_painterDone) {
+        const QString error = m_error;
+        lock.unlock();
+        fail(error);   // the painter only ends early when it failed
+    }
+    m_queuedPages += batch.pageCount();
+    m_queue.push_back(std::move(batch));
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+void PdfPageStream::finish(const PageModel &model)
+{
+    if (!m_painter.joinable())
+        start();
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    stop();
+    if (m_failed)
+        fail(m_error);
+    if (m_file.error() != QFileDevice::NoError || !m_file.flush())
+        fail(m_file.errorString());
+    m_file.close();
+    if (m_file.error() != QFileDevice::NoError)
+        fail(m_file.errorString());
+    pdf::appendOutline(m_fileName, model);
+    m_finished = true;
+}
+
+void PdfPageStream::paintLoop(QString title, QPageSize size, QPageLayout::Orientation orientation)
+{
+    // Everything painting touches is this thread's own: the writer, the
+    // painter, and fonts built here (a QFont caches its engine per thread).
+    std::vector<QFont> fonts;
+    std::vector<double> ascents;
+    std::vector<QImage> images;
+    QString error;
+    bool failed = false;
+    {
+        QPdfWriter writer(&m_file);
+        writer.setPageLayout(QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("Vorta"));
+        if (!title.isEmpty())
+            writer.setTitle(title);
+        QPainter painter;
+        failed = !painter.begin(&writer);
+        bool firstPage = true;
+        while (!failed) {
+            PageBatch batch;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_abandoned || m_closing || !m_queue.empty(); });
+                if (m_abandoned || m_queue.empty())
+                    break;
+                batch = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            for (size_t f = fonts.size(); f < batch.fonts.size(); ++f) {
+                fonts.push_back(FontTable::qfontOf(batch.fonts[f].spec));
+                ascents.push_back(batch.fonts[f].ascentMm);
+            }
+            if (!batch.images.empty())
+                images = std::move(batch.images);
+            for (int p = 0; p < batch.pageCount(); ++p) {
+                if (!firstPage)
+                    writer.newPage();
+                firstPage = false;
+                PagePainter::paint(painter, batch.page(p), fonts, ascents, images, writer.logicalDpiY());
+            }
+            if (m_file.error() != QFileDevice::NoError) {
+                error = m_file.errorString();
+                failed = true;
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_queuedPages -= batch.pageCount();
+            }
+            m_changed.notify_all();
+        }
+        if (painter.isActive() && !painter.end())
+            failed = true;
+        if (m_file.error() != QFileDevice::NoError) {
+            error = m_file.errorString();
+            failed = true;
+        }
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_error = error;
+        m_failed = failed;
+        m_painterDone = true;
+    }
+    m_changed.notify_all();
+}
+
+} // namespace rpt::devices
