@@ -26,14 +26,17 @@ void imprime(std::FILE *f, const QString &texto)
 void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, ArquivoSaida &saida,
           LinhaProgresso &progresso)
 {
+    // Rows are counted as they come; the total shows when they end.
+    QString etapa;
+    int feitos = 0;
+    auto andamento = [&](int n, int total) {
+        feitos = n;
+        progresso.mostra(etapa, n, total);
+    };
+    progresso.etapa(QStringLiteral("Consultando o banco de dados..."));
     if (o.formato == FormatoSaida::Pdf) {
-        progresso.etapa(QStringLiteral("Consultando o banco de dados..."));
-        f.progresso = [&progresso](int feitos, int total) {
-            progresso.mostra(QStringLiteral("Gerando o relatório, registro"), feitos, total);
-            // Painting the pages into the file comes next, without counts.
-            if (feitos == total)
-                progresso.etapa(QStringLiteral("Gravando o PDF..."));
-        };
+        etapa = QStringLiteral("Gerando o relatório, registro");
+        f.progresso = andamento;
         try {
             f.gerarPdf(saida.temporario());
         } catch (const rpt::ReportError &) {
@@ -47,17 +50,17 @@ void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, Arqu
         if (!saida.fim(32).contains("%%EOF"))
             saida.falhaDeGravacao(QStringLiteral("o PDF ficou incompleto."));
     } else {
-        progresso.etapa(QStringLiteral("Consultando o banco de dados..."));
-        const Query *listagem = f.abreListagem();
-        auto andamento = [&progresso](int feitos, int total) {
-            progresso.mostra(QStringLiteral("Gravando linhas"), feitos, total);
-        };
+        etapa = QStringLiteral("Gravando linhas");
+        // CSV is written as the rows come; xlsx sizes its columns from every
+        // row first.
+        Query *listagem = f.abreListagem(o.formato == FormatoSaida::Csv);
         if (o.formato == FormatoSaida::Csv)
             gravador::gravaCsv(*listagem, saida, andamento);
         else
             gravador::gravaXlsx(*listagem, saida, o.analitico ? QStringLiteral("Analítico") : QStringLiteral("Sintético"),
                                 andamento);
     }
+    progresso.mostra(etapa, feitos, feitos);
     saida.confirma();
     progresso.termina();
 }

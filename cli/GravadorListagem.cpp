@@ -87,11 +87,11 @@ QString textoCelula(const QVariant &valor)
     return valor.toString();
 }
 
-void gravaCsv(const Query &q, ArquivoSaida &saida, const Progresso &progresso)
+void gravaCsv(Query &q, ArquivoSaida &saida, const Progresso &progresso)
 {
     const int colunas = q.fieldCount();
-    const int linhas = q.recordCount();
-    const Andamento andamento{progresso, linhas};
+    // A listing read as it is written does not know its length yet.
+    const Andamento andamento{progresso, q.isUnidirectional() ? 0 : q.recordCount()};
 
     QString linha;
     for (int c = 0; c < colunas; ++c) {
@@ -101,12 +101,13 @@ void gravaCsv(const Query &q, ArquivoSaida &saida, const Progresso &progresso)
     }
     linha += u'\n';
     QByteArray bloco = linha.toUtf8();
-    for (int r = 0; r < linhas; ++r) {
+    int feitos = 0;
+    for (q.first(); !q.eof(); q.next()) {
         linha.clear();
         for (int c = 0; c < colunas; ++c) {
             if (c)
                 linha += u';';
-            campoCsv(linha, textoCelula(q.valueAt(r, c)));
+            campoCsv(linha, textoCelula(q.value(c)));
         }
         linha += u'\n';
         bloco += linha.toUtf8();
@@ -114,7 +115,8 @@ void gravaCsv(const Query &q, ArquivoSaida &saida, const Progresso &progresso)
             saida.escreve(bloco);
             bloco.clear();
         }
-        andamento(r + 1);
+        q.releaseRowsBefore(q.recNo());
+        andamento(++feitos);
     }
     saida.escreve(bloco);
 }

@@ -16,8 +16,11 @@ using Progresso = std::function<void(int feitos, int total)>;
 // field quoted (quotes doubled) only when it holds ';', '"' or a line
 // break. Numbers as stored, with the locale's decimal separator and no
 // thousands separator; dates dd/mm/yyyy (with hh:mm:ss when the value has
-// a time of day); nulls as empty fields. Throws ErroSaida.
-void gravaCsv(const Query &listagem, ArquivoSaida &saida, const Progresso &progresso = {});
+// a time of day); nulls as empty fields. Reads the listing through its
+// cursor, once, so a unidirectional one is written as its rows come (the
+// progress total is then 0). Throws ErroSaida, and DatabaseError when the
+// rows end with an error.
+void gravaCsv(Query &listagem, ArquivoSaida &saida, const Progresso &progresso = {});
 
 // xlsx: one sheet named `planilha`, bold titles in row 1 (frozen), then one
 // row per record with typed cells: numbers as numbers, dates as dates shown

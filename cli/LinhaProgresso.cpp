@@ -15,7 +15,10 @@ void LinhaProgresso::mostra(const QString &etapa, int feitos, int total)
 {
     if (!m_ativo)
         return;
-    escreve(QStringLiteral("%1: %2 de %3").arg(etapa).arg(feitos).arg(total), feitos >= total);
+    if (total <= 0)   // not known while the rows come
+        escreve(QStringLiteral("%1 %2").arg(etapa).arg(feitos), false);
+    else
+        escreve(QStringLiteral("%1: %2 de %3").arg(etapa).arg(feitos).arg(total), feitos >= total);
 }
 
 void LinhaProgresso::etapa(const QString &texto)
@@ -28,9 +31,10 @@ void LinhaProgresso::escreve(const QString &texto, bool forca)
 {
     const qint64 agora = m_relogio.elapsed();
     const qint64 intervalo = m_terminal ? 200 : 1000;
-    if (!forca && m_ultima >= 0 && agora - m_ultima < intervalo)
+    if ((!forca && m_ultima >= 0 && agora - m_ultima < intervalo) || texto == m_ultimoTexto)
         return;
     m_ultima = agora;
+    m_ultimoTexto = texto;
     const QByteArray t = texto.toUtf8();
     if (m_terminal) {
         // Pad over the longer text the line may still show.

@@ -28,6 +28,7 @@ private:
     std::FILE *m_saida;
     QElapsedTimer m_relogio;
     bool m_pendente = false;    // a rewritten line is open
+    QString m_ultimoTexto;   // a line is not written twice in a row
     qint64 m_ultima = -1;
     qsizetype m_largura = 0;
 };

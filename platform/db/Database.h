@@ -75,6 +75,15 @@ public:
     // Queries tell the component they are open so close() can close them.
     void queryOpened(Query *q) { m_openQueries.insert(q); }
     void queryClosed(Query *q) { m_openQueries.remove(q); }
+    // The unidirectional query whose rows are still coming, if any (one
+    // result at a time per connection).
+    Query *streaming() const { return m_streaming; }
+    void setStreaming(Query *q) { m_streaming = q; }
+    void streamEnded(const Query *q)
+    {
+        if (m_streaming == q)
+            m_streaming = nullptr;
+    }
 
 private:
     enum class State { Closed, Own, Attached };
@@ -85,4 +94,5 @@ private:
     State m_state = State::Closed;
     QString m_connectionName;   // the Qt SQL connection in use
     QSet<Query *> m_openQueries;
+    Query *m_streaming = nullptr;
 };

@@ -201,12 +201,20 @@ void Query::open()
     if (beforeOpen)
         beforeOpen(*this);
     Database &db = database();
+    settleStream(db);
     const Prepared p = prepareFor(db, sqlText(), m_params);
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    run(db, q, p);
-    fetch(db, q);
+    auto q = std::make_unique<QSqlQuery>(db.connection());
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    run(db, *q, p);
+    if (m_unidirectional) {
+        readFields(*q);
+        m_base = 0;
+        m_stream = std::move(q);
+        db.setStreaming(this);
+    } else {
+        fetch(db, *q);
+    }
     m_open = true;
     db.queryOpened(this);
     applyFilter();
@@ -218,12 +226,11 @@ void Query::open()
         afterOpen(*this);
 }
 
-void Query::fetch(Database &db, QSqlQuery &q)
+void Query::readFields(const QSqlQuery &q)
 {
     m_fieldNames.clear();
     m_fieldTypes.clear();
     m_fieldIndex.clear();
-    m_rows.clear();
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     for (int i = 0; i < n; ++i) {
@@ -232,23 +239,90 @@ void Query::fetch(Database &db, QSqlQuery &q)
         m_fieldIndex.insert(rec.fieldName(i).toUpper(), i);
     }
     m_rows.reset(m_fieldTypes);
-    const int probeAt = s_fetchProbe ? s_fetchProbeAt : -1;
-    while (q.next()) {
-        m_rows.appendRow([&q](int i) { return q.value(i); });
-        if (m_rows.rowCount() == probeAt)
-            std::exchange(s_fetchProbe, {})();
+}
+
+bool Query::readRow(QSqlQuery &q)
+{
+    if (!q.next())
+        return false;
+    m_rows.appendRow([&q](int i) { return q.value(i); });
+    if (s_fetchProbe && m_base + m_rows.rowCount() == s_fetchProbeAt)
+        std::exchange(s_fetchProbe, {})();
+    return true;
+}
+
+void Query::fetch(Database &db, QSqlQuery &q)
+{
+    readFields(q);
+    while (readRow(q)) {
     }
     // next() answers false at the end and on a failure alike (the driver
     // reads a forward-only result row by row, so a dropped connection or a
     // server error can end it half-way). Part of a result is no result.
-    if (q.lastError().isValid() || db.connectionLost()) {
-        const QString text = db.errorText(q.lastError());
-        m_rows.clear();
-        m_fieldNames.clear();
-        m_fieldTypes.clear();
-        m_fieldIndex.clear();
-        throw DatabaseError(text);
+    if (q.lastError().isValid() || db.connectionLost())
+        failFetch(db, q);
+}
+
+void Query::failFetch(Database &db, const QSqlQuery &q)
+{
+    const QString text = db.errorText(q.lastError());
+    m_rows.clear();
+    m_fieldNames.clear();
+    m_fieldTypes.clear();
+    m_fieldIndex.clear();
+    throw DatabaseError(text);
+}
+
+void Query::setUnidirectional(bool on)
+{
+    if (m_unidirectional == on)
+        return;
+    close();
+    m_unidirectional = on;
+}
+
+bool Query::hasRow(int row)
+{
+    while (m_stream && row >= recordCount()) {
+        if (readRow(*m_stream))
+            continue;
+        const std::unique_ptr<QSqlQuery> q = std::move(m_stream);
+        Database &db = database();
+        db.streamEnded(this);
+        if (q->lastError().isValid() || db.connectionLost()) {
+            close();   // the rows read so far are no listing
+            failFetch(db, *q);
+        }
     }
+    return row >= m_base && row < recordCount();
+}
+
+void Query::releaseRowsBefore(int row)
+{
+    if (!m_unidirectional)
+        return;
+    row = std::min(row, m_pos);
+    // In steps, so that what is kept moves seldom.
+    if (row - m_base >= 1024) {
+        m_rows.dropFront(row - m_base);
+        m_base = row;
+    }
+}
+
+void Query::settleStream(Database &db)
+{
+    // The connection carries one result at a time: the rows still coming
+    // for another query are read into it before this statement runs.
+    Query *other = db.streaming();
+    if (!other || other == this)
+        return;
+    while (other->m_stream)
+        other->hasRow(other->recordCount());
+}
+
+void Query::mustGoBack(const char *what) const
+{
+    throw DatabaseError(tr("A consulta %1 só avança: %2 não é possível.").arg(objectName(), QString::fromLatin1(what)));
 }
 
 std::function<void()> Query::s_fetchProbe;
@@ -264,6 +338,7 @@ void Query::execSql()
 {
     close();
     Database &db = database();
+    settleStream(db);
     const Prepared p = prepareFor(db, sqlText(), m_params);
     QSqlQuery q(db.connection());
     run(db, q, p);
@@ -275,6 +350,12 @@ void Query::close()
     if (!m_open)
         return;
     m_open = false;
+    if (m_stream) {
+        m_stream.reset();
+        if (Database *db = Database::find(m_alias))
+            db->streamEnded(this);
+    }
+    m_base = 0;
     m_rows.clear();
     m_visible.clear();
     m_keyIndex.clear();
@@ -291,15 +372,17 @@ void Query::close()
 
 void Query::first()
 {
+    if (m_base > 0)
+        mustGoBack("voltar ao primeiro registro");
     m_pos = 0;
     m_bof = true;
-    m_eof = recordCount() == 0;
+    m_eof = !hasRow(0);
     emit currentChanged(m_pos);
 }
 
 void Query::next()
 {
-    if (m_pos + 1 < recordCount()) {
+    if (hasRow(m_pos + 1)) {
         ++m_pos;
         m_bof = false;
         emit currentChanged(m_pos);
@@ -310,6 +393,8 @@ void Query::next()
 
 void Query::prior()
 {
+    if (m_unidirectional)
+        mustGoBack("voltar um registro");
     if (m_pos > 0) {
         --m_pos;
         m_eof = false;
@@ -321,6 +406,8 @@ void Query::prior()
 
 void Query::last()
 {
+    if (m_unidirectional)
+        mustGoBack("ir ao último registro");
     m_pos = qMax(0, recordCount() - 1);
     m_eof = true;
     m_bof = recordCount() == 0;
@@ -329,7 +416,9 @@ void Query::last()
 
 void Query::moveTo(int visibleRow)
 {
-    if (visibleRow < 0 || visibleRow >= recordCount())
+    if (m_unidirectional && visibleRow < m_base)
+        mustGoBack("voltar a um registro");
+    if (visibleRow < 0 || !hasRow(visibleRow))
         return;
     m_pos = visibleRow;
     m_bof = m_eof = false;
@@ -360,7 +449,7 @@ QVariant Query::value(const QString &name) const
 
 QVariant Query::valueAt(int visibleRow, int field) const
 {
-    if (visibleRow < 0 || visibleRow >= recordCount() || field < 0 || field >= fieldCount())
+    if (visibleRow < m_base || visibleRow >= recordCount() || field < 0 || field >= fieldCount())
         return {};
     return m_rows.value(rowIndex(visibleRow), field);
 }
@@ -411,6 +500,11 @@ void Query::applyFilter()
 {
     m_filterActive = false;
     m_visible.clear();
+    if (m_unidirectional) {
+        if (m_filtered && m_open && !m_filter.trimmed().isEmpty())
+            mustGoBack("filtrar");
+        return;   // its rows stay as they are
+    }
     if (m_filtered && m_open && !m_filter.trimmed().isEmpty()) {
         const qsizetype eq = m_filter.indexOf(u'=');
         if (eq < 0)

@@ -14,6 +14,7 @@
 
 class Database;
 class Dialect;
+class QSqlQuery;
 class QAbstractItemModel;
 
 // A query on a database alias, in the manner of the platform's data sets:
@@ -61,6 +62,21 @@ public:
     void execSql();             // a statement that returns no rows
     int rowsAffected() const { return m_rowsAffected; }
 
+    // --- reading once, front to back -----------------------------------------
+    // A unidirectional query reads its rows as the cursor moves instead of
+    // all of them on open, and forgets the rows released behind it, so a
+    // listing of any size takes the memory of a few rows. Its cursor only
+    // goes forward (first() before the first release, next()); recordCount()
+    // counts the rows read so far. No filter. Set it while closed.
+    void setUnidirectional(bool on);
+    bool isUnidirectional() const { return m_unidirectional; }
+    // Whether the row exists, reading up to it when needed. Throws
+    // DatabaseError when the rows end with an error (nothing of a cut result
+    // passes for the whole).
+    bool hasRow(int row);
+    // Unidirectional: the rows before `row` are not read again.
+    void releaseRowsBefore(int row);
+
     // --- cursor (over the rows the filter leaves) --------------------------
     void first();
     void next();
@@ -69,7 +85,7 @@ public:
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     bool isEmpty() const { return recordCount() == 0; }
-    int recordCount() const { return m_filterActive ? int(m_visible.size()) : m_rows.rowCount(); }
+    int recordCount() const { return m_filterActive ? int(m_visible.size()) : m_base + m_rows.rowCount(); }
     int recNo() const { return m_pos; }           // 0-based among visible rows
     void moveTo(int visibleRow);
 
@@ -110,9 +126,14 @@ signals:
 private:
     int findParam(const QString &name) const;
     Database &database() const;
-    void fetch(Database &db, class QSqlQuery &q);
+    void fetch(Database &db, QSqlQuery &q);
+    void readFields(const QSqlQuery &q);
+    bool readRow(QSqlQuery &q);
+    [[noreturn]] void failFetch(Database &db, const QSqlQuery &q);
+    [[noreturn]] void mustGoBack(const char *what) const;
+    void settleStream(Database &db);
     void applyFilter();
-    int rowIndex(int visibleRow) const { return m_filterActive ? m_visible[visibleRow] : visibleRow; }
+    int rowIndex(int visibleRow) const { return m_filterActive ? m_visible[visibleRow] : visibleRow - m_base; }
     QString keyText(int field, const QVariant &v) const;
     friend class QueryModel;
 
@@ -126,6 +147,9 @@ private:
     QList<QMetaType> m_fieldTypes;
     QHash<QString, int> m_fieldIndex;            // upper-case name -> column
     RowStore m_rows;
+    bool m_unidirectional = false;
+    std::unique_ptr<QSqlQuery> m_stream;   // unidirectional: rows still on the server
+    int m_base = 0;                              // unidirectional: rows released
 
     QString m_filter;
     bool m_filtered = false;

@@ -1,5 +1,7 @@
 #include "RowStore.h"
 
+#include <algorithm>
+
 void RowStore::reset(const QList<QMetaType> &types)
 {
     m_columns.clear();
@@ -10,6 +12,25 @@ void RowStore::reset(const QList<QMetaType> &types)
         m_columns[size_t(i)].kind = kindOf(types[i]);
     }
     m_rows = 0;
+}
+
+void RowStore::dropFront(int n)
+{
+    n = std::min(n, m_rows);
+    if (n <= 0)
+        return;
+    const auto cut = [n](auto &v) {
+        if (!v.empty())
+            v.erase(v.begin(), v.begin() + n);
+    };
+    for (Column &c : m_columns) {
+        cut(c.null);
+        cut(c.numbers);
+        cut(c.integers);
+        cut(c.texts);
+        cut(c.variants);
+    }
+    m_rows -= n;
 }
 
 RowStore::Kind RowStore::kindOf(QMetaType type)

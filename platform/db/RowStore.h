@@ -30,6 +30,10 @@ public:
         ++m_rows;
     }
 
+    // Forgets the first n rows (a cursor that only moves forward); the rows
+    // after them are renumbered from 0.
+    void dropFront(int n);
+
     QVariant value(int row, int column) const;
     void setValue(int row, int column, const QVariant &v);
 

@@ -38,6 +38,12 @@ void DBPipeline::next() { q().next(); }
 bool DBPipeline::eof() const { return !isOpen() || m_query->eof(); }
 int DBPipeline::recNo() const { return isOpen() ? m_query->recNo() : 0; }
 int DBPipeline::recordCount() const { return isOpen() ? m_query->recordCount() : 0; }
+bool DBPipeline::hasRow(int row) { return isOpen() && m_query->hasRow(row); }
+void DBPipeline::releaseRowsBefore(int row)
+{
+    if (isOpen())
+        m_query->releaseRowsBefore(row);
+}
 int DBPipeline::fieldIndex(const QString &fieldName) const { return q().fieldIndex(fieldName); }
 
 QVariant DBPipeline::value(int field) const

@@ -28,7 +28,12 @@ public:
     virtual void next() = 0;
     virtual bool eof() const = 0;
     virtual int recNo() const = 0;          // 0-based
-    virtual int recordCount() const = 0;
+    virtual int recordCount() const = 0;    // a source read as it goes: the rows so far
+    // Whether the row exists (a source read as it goes reads up to it).
+    virtual bool hasRow(int row) { return row >= 0 && row < recordCount(); }
+    // The rows before `row` are not read again (a source read as it goes
+    // may forget them).
+    virtual void releaseRowsBefore(int row) { Q_UNUSED(row); }
 
     virtual int fieldIndex(const QString &fieldName) const = 0;   // -1 when none
     virtual QVariant value(int field) const = 0;                  // current row
@@ -54,6 +59,8 @@ public:
     bool eof() const override;
     int recNo() const override;
     int recordCount() const override;
+    bool hasRow(int row) override;
+    void releaseRowsBefore(int row) override;
     int fieldIndex(const QString &fieldName) const override;
     QVariant value(int field) const override;
     QVariant valueAt(int row, int field) const override;

@@ -181,7 +181,6 @@ std::shared_ptr<PageModel> LayoutEngine::run()
 
     if (m_main) {
         int startLevel = 0;
-        const int count = m_main->recordCount();
         while (!m_main->eof()) {
             const int row = m_main->recNo();
             lastRow = row;
@@ -200,7 +199,7 @@ std::shared_ptr<PageModel> LayoutEngine::run()
             // Look ahead without moving the cursor, so footers still print
             // with the last row of their group.
             int breakLevel = n;
-            if (row + 1 >= count) {
+            if (!m_main->hasRow(row + 1)) {
                 breakLevel = 0;
             } else {
                 for (int g = 0; g < n; ++g) {
@@ -219,6 +218,7 @@ std::shared_ptr<PageModel> LayoutEngine::run()
                     closeKeepGroup();
             }
             startLevel = breakLevel;
+            releaseRows(row);
             m_main->next();
         }
     } else {
@@ -655,6 +655,20 @@ void LayoutEngine::noteOutline(float y)
 }
 
 // --- pages ---------------------------------------------------------------------------
+
+void LayoutEngine::releaseRows(int row)
+{
+    // Bands waiting for their page print with the rows they were made
+    // with, and page headers and footers with the row of their page.
+    int oldest = std::min(row, m_lastRow < 0 ? row : m_lastRow);
+    for (const Fragment &f : m_frags) {
+        if (f.row >= 0) {
+            oldest = std::min(oldest, f.row);
+            break;
+        }
+    }
+    m_main->releaseRowsBefore(oldest);
+}
 
 float LayoutEngine::freshBodyHeight() const
 {

@@ -83,6 +83,9 @@ private:
     void noteOutline(float y);
     void addPageNode(int parent, int page);
 
+    // the rows a source read as it goes may forget
+    void releaseRows(int row);
+
     // placing on pages
     void placeBand(const Fragment &f);
     void emitPart(const Fragment &f, float top, float bottom);

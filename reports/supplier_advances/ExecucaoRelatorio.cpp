@@ -12,6 +12,7 @@
 #include "plugin/UtilRotinas.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -164,8 +165,10 @@ void TF_RelAcompanhamentoAdiantFornec::ppDetailBand1BeforePrint()
 
 void TF_RelAcompanhamentoAdiantFornec::reportaProgresso(rpt::Report &report)
 {
-    if (progresso && report.pipeline)
-        progresso(report.pipeline->recNo() + 1, report.pipeline->recordCount());
+    if (!progresso || !report.pipeline)
+        return;
+    const Query *listagem = &report == ppReport1.get() ? Q_Relatorio : Q_RelatorioSintetico;
+    progresso(report.pipeline->recNo() + 1, listagem->isUnidirectional() ? 0 : report.pipeline->recordCount());
 }
 
 // --- runs without a user ----------------------------------------------------------------------------
@@ -173,6 +176,12 @@ void TF_RelAcompanhamentoAdiantFornec::reportaProgresso(rpt::Report &report)
 void TF_RelAcompanhamentoAdiantFornec::gerarPdf(const QString &arquivo)
 {
     validaPeriodo();
+    // The file is written front to back: the master rows are read as the
+    // pages are laid out instead of all at once, and the server works on
+    // them while the client lays out and paints.
+    Query *listagem = cxRadioButton1->isChecked() ? Q_Relatorio : Q_RelatorioSintetico;
+    listagem->setUnidirectional(true);
+    const auto deVolta = qScopeGuard([listagem] { listagem->setUnidirectional(false); });
     preparaExecucao(true);
     rpt::Report &relatorio = relatorioEscolhido();
     relatorio.deviceType = rpt::DevicePdfFile;
@@ -181,11 +190,12 @@ void TF_RelAcompanhamentoAdiantFornec::gerarPdf(const QString &arquivo)
     relatorio.print();
 }
 
-Query *TF_RelAcompanhamentoAdiantFornec::abreListagem()
+Query *TF_RelAcompanhamentoAdiantFornec::abreListagem(bool umaPassagem)
 {
     validaPeriodo();
-    preparaExecucao(false);
     Query *listagem = cxRadioButton1->isChecked() ? Q_Relatorio : Q_RelatorioSintetico;
+    listagem->setUnidirectional(umaPassagem);
+    preparaExecucao(false);
     listagem->open();
     return listagem;
 }

@@ -83,6 +83,7 @@ public:
     bool eof() const override { return m_listagem->eof(); }
     int recNo() const override { return m_listagem->recNo(); }
     int recordCount() const override { return m_listagem->recordCount(); }
+    bool hasRow(int row) override { return m_listagem->hasRow(row); }
     int fieldIndex(const QString &fieldName) const override { return m_listagem->fieldIndex(fieldName); }
     QVariant value(int field) const override { return corta(field, m_listagem->value(field)); }
     QVariant valueAt(int row, int field) const override { return corta(field, m_listagem->valueAt(row, field)); }

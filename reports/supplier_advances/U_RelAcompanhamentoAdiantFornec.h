@@ -185,14 +185,17 @@ public:
     rpt::Report &relatorioEscolhido() const;
     // A run to a PDF file through the report's "PDFFile" device: the
     // period check, the binding of a run, then the chosen layout printed.
+    // The listing is read as the pages are laid out, not held whole.
     void gerarPdf(const QString &arquivo);
     // The listing's rows for spreadsheets: the period check, the binding
     // of a run, then Q_Relatorio (the analytic master rows) or
     // Q_RelatorioSintetico opened through their before-open handlers.
-    // The query stays open and belongs to the window.
-    Query *abreListagem();
+    // The query stays open and belongs to the window; `umaPassagem` opens
+    // it unidirectional (for a writer that reads it once, front to back).
+    Query *abreListagem(bool umaPassagem = false);
 
-    // Called while a layout prints: rows printed so far and the total.
+    // Called while a layout prints: rows printed so far and the total (0
+    // while unknown: the listing is read as it prints).
     std::function<void(int feitos, int total)> progresso;
 
 protected:

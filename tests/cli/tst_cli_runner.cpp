@@ -646,9 +646,8 @@ void TstCliRunner::progresso()
                       .valores.size());
     const QStringList linhas = r.erros.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY2(linhas.contains(QStringLiteral("Consultando o banco de dados...")), qPrintable(r.erros));
-    QVERIFY2(linhas.contains(QStringLiteral("%1: %2 de %2").arg(etapa).arg(total)), qPrintable(r.erros));
-    if (arquivo.endsWith(QLatin1String(".pdf")))
-        QCOMPARE(linhas.last(), QStringLiteral("Gravando o PDF..."));
+    // The rows are read as they are written: the total shows at the end.
+    QCOMPARE(linhas.last(), QStringLiteral("%1: %2 de %2").arg(etapa).arg(total));
     QVERIFY(!r.erros.contains(u'\r'));   // not a terminal: plain lines
 }
 

@@ -29,6 +29,8 @@ private slots:
     void inMemoryEditNeverWrites();
     void attachRules();
     void closeClosesQueries();
+    void unidirectionalReadsAsItGoes();
+    void statementWhileRowsStream();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -231,6 +233,73 @@ void TestQuery::closeClosesQueries()
     QVERIFY(!a.isOpen());
     second.attach(m_db->connectionName());
     QVERIFY_THROWS_EXCEPTION(DatabaseError, second.setParams({"A=1"}));
+}
+
+// A unidirectional query holds the rows near its cursor only, goes
+// forward only, and says so when asked to go back.
+void TestQuery::unidirectionalReadsAsItGoes()
+{
+    Query q(nullptr, QStringLiteral("Data_Base"));
+    q.setObjectName(QStringLiteral("Q_Teste"));
+    q.setUnidirectional(true);
+    q.setSql({QStringLiteral("select g, 'r' || g t from generate_series(1, 5000) g")});
+    q.open();
+    QVERIFY(!q.eof());
+    QVERIFY(q.recordCount() < 5000);   // not everything on open
+    int expected = 1;
+    for (; !q.eof(); q.next()) {
+        QCOMPARE(q.value(0).toInt(), expected);
+        QCOMPARE(q.value(QStringLiteral("t")).toString(), QStringLiteral("r%1").arg(expected));
+        QVERIFY(q.hasRow(q.recNo()));
+        q.releaseRowsBefore(q.recNo());
+        ++expected;
+        if (expected == 3001) {
+            QVERIFY(!q.valueAt(100, 0).isValid());   // forgotten
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, q.first());
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, q.prior());
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, q.last());
+            QCOMPARE(q.recNo(), 2999);
+        }
+    }
+    QCOMPARE(expected, 5001);
+    QCOMPARE(q.recordCount(), 5000);
+    q.setFilter(QStringLiteral("g = 4"));
+    try {
+        q.setFiltered(true);
+        QFAIL("a unidirectional query cannot filter");
+    } catch (const DatabaseError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("Q_Teste")), qPrintable(e.message()));
+    }
+    // Closed, it is an ordinary query again when asked.
+    q.setUnidirectional(false);
+    q.setFiltered(false);
+    q.open();
+    QCOMPARE(q.recordCount(), 5000);
+}
+
+// The connection carries one result at a time: a statement run while
+// another query's rows are still coming reads them in first, so that
+// query still gets every row (not a short listing).
+void TestQuery::statementWhileRowsStream()
+{
+    Query rows(nullptr, QStringLiteral("Data_Base"));
+    rows.setUnidirectional(true);
+    rows.setSql({QStringLiteral("select g from generate_series(1, 200000) g")});
+    rows.open();
+    for (int i = 0; i < 10; ++i)
+        rows.next();
+    Query other(nullptr, QStringLiteral("Data_Base"));
+    other.setSql({QStringLiteral("select 42 x")});
+    other.open();
+    QCOMPARE(other.value(0).toInt(), 42);
+    int expected = 11;
+    for (; !rows.eof(); rows.next()) {
+        if (rows.value(0).toInt() != expected)
+            QFAIL(qPrintable(QStringLiteral("row %1 holds %2").arg(expected).arg(rows.value(0).toInt())));
+        rows.releaseRowsBefore(rows.recNo());
+        ++expected;
+    }
+    QCOMPARE(expected, 200001);
 }
 
 QTEST_GUILESS_MAIN(TestQuery)

@@ -85,25 +85,37 @@ void TestQueryFaults::terminatedWhileRowsStream_data()
 {
     QTest::addColumn<bool>("own");
     QTest::addColumn<int>("afterRows");
-    QTest::newRow("attached, first row") << false << 1;
-    QTest::newRow("attached, 20000 rows") << false << 20000;
-    QTest::newRow("own login, 5000 rows") << true << 5000;
+    QTest::addColumn<bool>("unidirectional");
+    QTest::newRow("attached, first row") << false << 1 << false;
+    QTest::newRow("attached, 20000 rows") << false << 20000 << false;
+    QTest::newRow("own login, 5000 rows") << true << 5000 << false;
+    // Read as the cursor moves: the cut shows on the move that finds it.
+    QTest::newRow("unidirectional, first row") << false << 1 << true;
+    QTest::newRow("unidirectional, 20000 rows") << false << 20000 << true;
+    QTest::newRow("unidirectional, own login") << true << 5000 << true;
 }
 
 void TestQueryFaults::terminatedWhileRowsStream()
 {
     QFETCH(bool, own);
     QFETCH(int, afterRows);
+    QFETCH(bool, unidirectional);
     const int pid = pidOf(own);
     const int connectsBefore = m_connects;
 
     Query q(nullptr, alias(own));
     QueryModel *model = q.model();
+    q.setUnidirectional(unidirectional);
     q.setSql({kLongResult});
     m_terminator->terminateWhileFetching(pid, afterRows);
     try {
         q.open();
-        QFAIL(qPrintable(QStringLiteral("a cut result looked complete: %1 rows").arg(q.recordCount())));
+        int rows = 0;
+        for (; !q.eof(); q.next()) {
+            q.releaseRowsBefore(q.recNo());
+            ++rows;
+        }
+        QFAIL(qPrintable(QStringLiteral("a cut result looked complete: %1 rows").arg(std::max(rows, q.recordCount()))));
     } catch (const DatabaseError &e) {
         // The client library's words follow ours: the server had no time to
         // say more while it was sending.
@@ -133,6 +145,8 @@ void TestQueryFaults::terminatedWhileRowsStream()
     }
     q.setSql({QStringLiteral("select g from generate_series(1, 30000) g")});
     q.open();
+    while (!q.eof())
+        q.next();
     QCOMPARE(q.recordCount(), 30000);
 }
 

@@ -484,9 +484,11 @@ private slots:
         f.progresso = [&](int done, int total) { steps.append({done, total}); };
         f.gerarPdf(file);
         QVERIFY(!steps.isEmpty());
-        QCOMPARE(steps.last().first, steps.last().second);
-        for (int i = 0; i < steps.size(); ++i)
+        // The listing is read as the pages are laid out: no total ahead.
+        for (int i = 0; i < steps.size(); ++i) {
             QCOMPARE(steps[i].first, i + 1);
+            QCOMPARE(steps[i].second, 0);
+        }
         QCOMPARE(f.relatorioEscolhido().deviceType, rpt::DevicePdfFile);
         const QString info = poppler("pdfinfo", {file});
         QVERIFY2(info.contains("842 x 595"), qPrintable(info));

@@ -51,7 +51,7 @@ QList<QStringList> linhasXlsx(const QString &arquivo)
     return linhas;
 }
 
-void csv(const Query &q, const QString &arquivo)
+void csv(Query &q, const QString &arquivo)
 {
     ArquivoSaida saida(arquivo);
     gravador::gravaCsv(q, saida);
