@@ -1,9 +1,11 @@
 // Where the time of one report run goes: the report window off screen with
 // the runner's options, timed phase by phase.
 //
-//   vorta_bench_report [runner options] -o FILE.pdf
+//   vorta_bench_report [--streamed] [runner options] -o FILE.pdf
 //
-// Prints one line of key=value pairs:
+// Without --streamed, the phases one after the other (the whole listing
+// fetched, all pages laid out and kept, then painted). Prints one line of
+// key=value pairs:
 //   t_start   connection, window, defaults and the window's field checks
 //   t_fetch   the run's statements opened through the database layer (rows
 //             fetched into memory): Q_SubRelatorio and Q_Relatorio, or
@@ -12,6 +14,14 @@
 //   t_pdf     the pages painted into the PDF file
 // and the rows, pages, resident memory after the fetch and after the layout,
 // and the peak.
+//
+// With --streamed, the run as the runner makes it (pages painted while the
+// listing is read and laid out):
+//   t_start      as above
+//   t_first_row  until the first master row is laid out: the movements
+//                fetched, the master statement up to its first row
+//   t_rest       the rest: rows read, laid out and painted together
+// and the pages and the peak.
 #include "cli/AjusteProcesso.h"
 #include "cli/ExecutorRelatorio.h"
 #include "cli/OpcoesLinhaComando.h"
@@ -78,6 +88,9 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    const bool streamed = !args.isEmpty() && args.first() == QLatin1String("--streamed");
+    if (streamed)
+        args.removeFirst();
     const LeituraOpcoes leitura = leOpcoes(args);
     if (!leitura.ok() || leitura.opcoes.formato != FormatoSaida::Pdf) {
         std::fprintf(stderr, "uso: vorta_bench_report [opções do vorta_report_cli] -o ARQUIVO.pdf\n%s\n",
@@ -103,6 +116,20 @@ int main(int argc, char **argv)
         aplicaFiltros(janela, o);
         janela.validaFiltros();
         const double tStart = clock.nsecsElapsed() / 1e9;
+
+        if (streamed) {
+            clock.restart();
+            double tFirst = 0;
+            janela.progresso = [&](int feitos, int) {
+                if (feitos == 1)
+                    tFirst = clock.nsecsElapsed() / 1e9;
+            };
+            janela.gerarPdf(o.arquivo);
+            const double tAll = clock.nsecsElapsed() / 1e9;
+            std::printf("pages=%d t_start=%.3f t_first_row=%.3f t_rest=%.3f peak_mb=%.1f\n",
+                        janela.relatorioEscolhido().pages()->pageCount(), tStart, tFirst, tAll - tFirst, peakMb());
+            return 0;
+        }
 
         clock.restart();
         const int linhas = janela.consulta();

@@ -134,6 +134,10 @@ for n in $SIZES; do
       record "$n" "phase_${kind}_t_pdf" "$r" "$(field t_pdf)" "$(field peak_mb)" "" ""
       record "$n" "phase_${kind}_rows" "$r" "" "" "" "$(field rows)"
       record "$n" "phase_${kind}_movements" "$r" "" "" "" "$(field movements)"
+      # The same run as the runner makes it: pages painted as rows come.
+      line=$("$BIN/vorta_bench_report" --streamed "${CLI_FILTERS[@]}" "--$kind" -o "$OUT/phases.pdf" 2>/dev/null)
+      record "$n" "stream_${kind}_t_first_row" "$r" "$(field t_first_row)" "" "" ""
+      record "$n" "stream_${kind}_t_rest" "$r" "$(field t_rest)" "$(field peak_mb)" "$(field pages)" ""
     done
 
     for kind in analitico sintetico; do

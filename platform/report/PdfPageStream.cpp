@@ -101,6 +101,30 @@ void PdfPageStream::finish(const PageModel &model)
 
 void PdfPageStream::paintLoop(QString title, QPageSize size, QPageLayout::Orientation orientation)
 {
+    // Nothing may leave the thread: a failure ends the document and is
+    // reported by the next push() or by finish().
+    try {
+        paintPages(std::move(title), std::move(size), orientation);
+    } catch (const std::exception &e) {
+        endPainting(true, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        endPainting(true, QString());
+    }
+}
+
+void PdfPageStream::endPainting(bool failed, const QString &error)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_error = error;
+        m_failed = failed;
+        m_painterDone = true;
+    }
+    m_changed.notify_all();
+}
+
+void PdfPageStream::paintPages(QString title, QPageSize size, QPageLayout::Orientation orientation)
+{
     // Everything painting touches is this thread's own: the writer, the
     // painter, and fonts built here (a QFont caches its engine per thread).
     std::vector<QFont> fonts;
@@ -157,13 +181,7 @@ void PdfPageStream::paintLoop(QString title, QPageSize size, QPageLayout::Orient
             failed = true;
         }
     }
-    {
-        std::lock_guard lock(m_mutex);
-        m_error = error;
-        m_failed = failed;
-        m_painterDone = true;
-    }
-    m_changed.notify_all();
+    endPainting(failed, error);
 }
 
 } // namespace rpt::devices

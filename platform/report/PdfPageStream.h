@@ -36,6 +36,8 @@ public:
 
 private:
     void paintLoop(QString title, QPageSize size, QPageLayout::Orientation orientation);
+    void paintPages(QString title, QPageSize size, QPageLayout::Orientation orientation);
+    void endPainting(bool failed, const QString &error);
     [[noreturn]] void fail(const QString &detail) const;
     void start();
     void stop();

@@ -225,6 +225,7 @@ private slots:
     void pdfDevice();
     void pdfPortraitPaper();
     void pdfFileErrors();
+    void pdfRunFailingHalfWay();
     void printerDevice_data();
     void printerDevice();
     void printerCancelled();
@@ -379,6 +380,38 @@ void TestReportDevices::pdfFileErrors()
     }
     s->report.deviceType = QStringLiteral("Fax");
     QVERIFY_THROWS_EXCEPTION(ReportError, s->report.print());
+}
+
+// The PDF is written while the run is laid out: pages already painted do
+// not make a file. A run that fails after them leaves none; one that fails
+// before its first page leaves what the name held.
+void TestReportDevices::pdfRunFailingHalfWay()
+{
+    auto s = makeSample();
+    const QString file = m_dir.filePath(QStringLiteral("metade.pdf"));
+    int rows = 0;
+    int failAt = 30;   // rows 1 to 4 fill no page; row 30 is pages on
+    const auto filter = s->report.detail().beforePrint;
+    s->report.detail().beforePrint = [&, filter] {
+        filter();
+        if (++rows == failAt)
+            throw ReportError(QStringLiteral("falha no meio"));
+    };
+    QVERIFY_THROWS_EXCEPTION(ReportError, s->report.printToPdf(file));
+    QCOMPARE(rows, failAt);
+    QVERIFY(!QFile::exists(file));
+
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("anterior");
+    }
+    rows = 0;
+    failAt = 1;
+    QVERIFY_THROWS_EXCEPTION(ReportError, s->report.printToPdf(file));
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("anterior"));
 }
 
 void TestReportDevices::printerDevice_data()
