@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <malloc.h>
 
 void ajustaProcesso()
 {
@@ -10,4 +11,10 @@ void ajustaProcesso()
     // zone once keeps the zone and drops the lookups.
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
+    // Pages are laid out, painted and freed one after another: memory the
+    // allocator gave back to the system at every page came back with page
+    // faults (a fifth of the painting time). Kept for reuse instead; the
+    // peak stays what the pages in flight need.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }

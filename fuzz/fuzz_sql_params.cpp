@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &name : p.names) {
         if (name.isEmpty())
             fuzz::fail("empty parameter name", sql);
-        if (seen.contains(name.toUpper()))
+        if (seen.contains(name.toCaseFolded()))
             fuzz::fail("a name listed twice (names compare without case)", sql);
-        seen.insert(name.toUpper());
+        seen.insert(name.toCaseFolded());
     }
     std::vector<bool> used(size_t(p.names.size()), false);
     for (int o : p.occurrences) {

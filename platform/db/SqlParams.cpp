@@ -1,5 +1,7 @@
 #include "SqlParams.h"
 
+#include <QHash>
+
 void SqlParam::setValue(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -35,6 +37,7 @@ bool isNameChar(QChar c)
 ParsedSql ParsedSql::parse(const QString &sql)
 {
     ParsedSql out;
+    QHash<QString, int> byName;   // case-folded name -> index in out.names
     QString cur;
     const qsizetype n = sql.size();
     qsizetype i = 0;
@@ -67,13 +70,17 @@ ParsedSql ParsedSql::parse(const QString &sql)
             body.replace(QLatin1String("::"), QLatin1String(":"));
             // Qt's drivers scan for ":name" and "?" without knowing comments;
             // keep them from seeing placeholders here.
+            cur.reserve(cur.size() + body.size());
             for (qsizetype k = 0; k < body.size(); ++k) {
-                if (body[k] == u'?')
-                    body[k] = u' ';
-                else if (body[k] == u':' && k + 1 < body.size() && isNameChar(body[k + 1]))
-                    body.insert(++k, u' ');
+                const QChar b = body.at(k);
+                if (b == u'?') {
+                    cur += u' ';
+                } else {
+                    cur += b;
+                    if (b == u':' && k + 1 < body.size() && isNameChar(body.at(k + 1)))
+                        cur += u' ';
+                }
             }
-            cur += body;
             i = end;
         } else if (c == u':') {
             if (i + 1 < n && sql[i + 1] == u':') {
@@ -84,11 +91,11 @@ ParsedSql ParsedSql::parse(const QString &sql)
                 while (j < n && isNameChar(sql[j]))
                     ++j;
                 const QString name = sql.mid(i + 1, j - i - 1);
-                int idx = -1;
-                for (int k = 0; k < out.names.size(); ++k)
-                    if (out.names[k].compare(name, Qt::CaseInsensitive) == 0) { idx = k; break; }
-                if (idx < 0) {
-                    idx = int(out.names.size());
+                // Names compare without case; the first spelling is kept.
+                const auto seen = byName.constFind(name.toCaseFolded());
+                const int idx = seen != byName.constEnd() ? seen.value() : int(out.names.size());
+                if (seen == byName.constEnd()) {
+                    byName.insert(name.toCaseFolded(), idx);
                     out.names << name;
                 }
                 out.pieces << cur;

@@ -74,8 +74,13 @@ void PdfPageStream::push(PageBatch &&batch)
     }
     m_queuedPages += batch.pageCount();
     m_queue.push_back(std::move(batch));
+    std::deque<PageBatch> painted;
+    painted.swap(m_painted);
     lock.unlock();
     m_changed.notify_all();
+    // Freed here, by the thread that allocated them: the allocator keeps
+    // its memory per thread, and frees from another thread cost locks.
+    painted.clear();
 }
 
 void PdfPageStream::finish(const PageModel &model)
@@ -171,6 +176,8 @@ void PdfPageStream::paintPages(QString title, QPageSize size, QPageLayout::Orien
             {
                 std::lock_guard lock(m_mutex);
                 m_queuedPages -= batch.pageCount();
+                batch.fonts.clear();
+                m_painted.push_back(std::move(batch));
             }
             m_changed.notify_all();
         }

@@ -51,6 +51,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<PageBatch> m_queue;
+    std::deque<PageBatch> m_painted;   // handed back to be freed by the layout's thread
     int m_queuedPages = 0;
     bool m_closing = false;     // no more pages: end the document
     bool m_abandoned = false;   // stop at once
