@@ -31,12 +31,13 @@ void PdfPageStream::start()
     // write failed (a full disk), the file's state does.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail(m_file.errorString());
+    m_started = true;
     m_painter = std::thread(&PdfPageStream::paintLoop, this, m_title, m_size, m_orientation);
 }
 
 PdfPageStream::~PdfPageStream()
 {
-    if (m_finished || !m_file.isOpen())
+    if (m_finished || !m_started)
         return;
     {
         std::lock_guard lock(m_mutex);

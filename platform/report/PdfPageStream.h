@@ -58,6 +58,7 @@ private:
     bool m_painterDone = false;
     bool m_failed = false;      // set by the painter, with its reason
     QString m_error;
+    bool m_started = false;     // the file was opened (and is ours to remove)
     bool m_finished = false;
 };
 
