@@ -101,8 +101,10 @@ void PdfPageStream::finish(const PageModel &model)
     m_file.close();
     if (m_file.error() != QFileDevice::NoError)
         fail(m_file.errorString());
-    pdf::appendOutline(m_fileName, model);
+    // The pages are a whole PDF now: bookmarks that cannot be added leave
+    // it as it is (the update says why).
     m_finished = true;
+    pdf::appendOutline(m_fileName, model);
 }
 
 void PdfPageStream::paintLoop(QString title, QPageSize size, QPageLayout::Orientation orientation)
