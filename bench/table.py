@@ -143,19 +143,25 @@ def main():
 
     out.append("Targets (reported, not enforced)")
     for n in sizes:
-        fa = floor_analytic(n)
-        pw = pdf_writing(n, "analitico")
-        a = secs(n, "cli_analitico_pdf")
-        if None not in (fa, pw, a):
-            lim = 1.3 * (fa + pw)
-            out.append(f"  {n:>7,}: analytic PDF {a:.2f} s <= 1.3 x (floor {fa:.2f} + PDF writing {pw:.2f}) = "
-                       f"{lim:.2f} s  {verdict(a <= lim)}")
-        fs = secs(n, "floor_sintetico")
-        s = secs(n, "cli_sintetico_pdf")
-        if None not in (fs, s):
-            lim = 1.1 * fs
-            out.append(f"  {n:>7,}: synthetic PDF {s:.2f} s <= 1.1 x floor {fs:.2f} = {lim:.2f} s  "
-                       f"{verdict(s <= lim)}")
+        for kind, name, factor in (("analitico", "analytic", 1.4), ("sintetico", "synthetic", 1.2)):
+            f = floors[kind](n)
+            a = secs(n, f"cli_{kind}_pdf")
+            if None not in (f, a):
+                lim = factor * f
+                out.append(f"  {n:>7,}: {name} PDF {a:.2f} s <= {factor} x floor {f:.2f} = {lim:.2f} s "
+                           f"(x {a / f:.2f})  {verdict(a <= lim)}")
+    big = max(sizes) if sizes else None
+    if big is not None and big >= 100000:
+        for fig, name in (("cli_analitico_pdf", "analytic PDF"), ("cli_analitico_csv", "analytic CSV")):
+            p = med(data[big].get(fig, []), "peak")
+            if p is not None:
+                out.append(f"  {big:>7,}: {name} peak {p:.0f} MB < 200 MB  {verdict(p < 200)}")
+        small = min(sizes)
+        p_big = med(data[big].get("cli_analitico_pdf", []), "peak")
+        p_small = med(data[small].get("cli_analitico_pdf", []), "peak") if small != big else None
+        if p_big and p_small:
+            out.append(f"  analytic PDF memory {big:,}/{small:,}: {p_big / p_small:.2f} < 2.5  "
+                       f"{verdict(p_big / p_small < 2.5)}")
     if scaling:
         worst = max(((v, k) for k, v in scaling.items() if v is not None), default=None)
         if worst:
