@@ -86,8 +86,8 @@ def main():
         add("  PDF painting (+peak)", f"phase_{kind}_t_pdf")
     for kind, name in (("analitico", "analytic"), ("sintetico", "synthetic")):
         rows.append((f"Streamed run, {name} (in process, as the runner runs it)", None))
-        add("  until the first master row is laid out", f"stream_{kind}_t_first_row")
-        add("  rows read, laid out, painted together (+peak)", f"stream_{kind}_t_rest")
+        add("  until the first master row laid out", f"stream_{kind}_t_first_row")
+        add("  rest: read+layout+paint (+peak)", f"stream_{kind}_t_rest")
     rows.append(("Runner vorta_report_cli, whole process", None))
     add("  analytic PDF", "cli_analitico_pdf", floor_kind="analitico")
     add("  analytic CSV (master rows)", "cli_analitico_csv", floor_kind="mestre")
