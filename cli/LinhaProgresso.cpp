@@ -13,7 +13,9 @@ LinhaProgresso::~LinhaProgresso()
 
 void LinhaProgresso::mostra(const QString &etapa, int feitos, int total)
 {
-    if (!m_ativo)
+    // Called once per row: the line is only made when it would be written.
+    const bool ultima = total > 0 && feitos >= total;
+    if (!m_ativo || (!ultima && cedo()))
         return;
     if (total <= 0)   // not known while the rows come
         escreve(QStringLiteral("%1 %2").arg(etapa).arg(feitos), false);
@@ -27,13 +29,16 @@ void LinhaProgresso::etapa(const QString &texto)
         escreve(texto, true);
 }
 
+bool LinhaProgresso::cedo() const
+{
+    return m_ultima >= 0 && m_relogio.elapsed() - m_ultima < (m_terminal ? 200 : 1000);
+}
+
 void LinhaProgresso::escreve(const QString &texto, bool forca)
 {
-    const qint64 agora = m_relogio.elapsed();
-    const qint64 intervalo = m_terminal ? 200 : 1000;
-    if ((!forca && m_ultima >= 0 && agora - m_ultima < intervalo) || texto == m_ultimoTexto)
+    if ((!forca && cedo()) || texto == m_ultimoTexto)
         return;
-    m_ultima = agora;
+    m_ultima = m_relogio.elapsed();
     m_ultimoTexto = texto;
     const QByteArray t = texto.toUtf8();
     if (m_terminal) {

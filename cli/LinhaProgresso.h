@@ -21,6 +21,7 @@ public:
     void termina();
 
 private:
+    bool cedo() const;   // too soon after the last line
     void escreve(const QString &texto, bool forca);
 
     bool m_ativo;
