@@ -293,6 +293,16 @@ TF_Preview::TF_Preview(QWidget *parent)
     EventGuard::connect(ppViewer1, &rpt::PageViewer::pageChanged, this, [this] { ppViewer1PageChange(ppViewer1); });
     EventGuard::connect(ppViewer1, &rpt::PageViewer::statusChanged, this,
                         [this](const QString &) { ppViewer1StatusChange(ppViewer1); });
+    // The outline is whole once the last page is laid out.
+    EventGuard::connect(ppViewer1, &rpt::PageViewer::generated, this, [this] { refreshOutline(); });
+    // A run that fails after its first page: the viewer is empty again, the
+    // error goes where every error of the window goes, and entering the
+    // page field runs the report again.
+    EventGuard::connect(ppViewer1, &rpt::PageViewer::generationFailed, this, [this] {
+        Executed = false;
+        if (std::exception_ptr error = ppViewer1->takeError())
+            std::rethrow_exception(error);
+    });
     EventGuard::connect(Imprime1, &QAction::triggered, this, [this](bool) { Imprime1Click(Imprime1); });
     EventGuard::connect(Irparapgina1, &QAction::triggered, this, [this](bool) { Irparapgina1Click(Irparapgina1); });
     EventGuard::connect(Zoom1, &QAction::triggered, this, [this](bool) { Zoom1Click(Zoom1); });

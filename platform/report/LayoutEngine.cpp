@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace rpt {
@@ -132,6 +133,14 @@ void LayoutEngine::prepareComponent(Component &c, DataPipeline *owner, std::vect
 
 std::shared_ptr<PageModel> LayoutEngine::run()
 {
+    begin();
+    while (!step(std::numeric_limits<int>::max())) {
+    }
+    return finish();
+}
+
+void LayoutEngine::begin()
+{
     m_model = std::make_shared<PageModel>();
     const PageSetup &ps = m_report.page;
     m_model->setPaper(ps.pageSize(), ps.orientation, QSizeF(ps.pageWidth(), ps.pageHeight()));
@@ -170,20 +179,25 @@ std::shared_ptr<PageModel> LayoutEngine::run()
     }
 
     m_headerHeight = float(m_report.pageHeader().height);
-    const int n = int(groups.size());
-    int lastRow = -1;
+    m_runLastRow = -1;
+    m_startLevel = 0;
 
     if (m_main) {
         m_main->first();
-        lastRow = m_main->eof() ? -1 : m_main->recNo();
+        m_runLastRow = m_main->eof() ? -1 : m_main->recNo();
     }
-    emitBand(m_report.title(), lastRow);
+    emitBand(m_report.title(), m_runLastRow);
+}
 
+bool LayoutEngine::step(int maxRows)
+{
+    const auto &groups = m_report.groups();
+    const int n = int(groups.size());
     if (m_main) {
-        int startLevel = 0;
-        while (!m_main->eof()) {
+        int &startLevel = m_startLevel;
+        for (int done = 0; done < maxRows && !m_main->eof(); ++done) {
             const int row = m_main->recNo();
-            lastRow = row;
+            m_runLastRow = row;
             for (int g = startLevel; g < n; ++g) {
                 if (groups[size_t(g)]->keepTogether)
                     openKeepGroup();
@@ -221,13 +235,26 @@ std::shared_ptr<PageModel> LayoutEngine::run()
             releaseRows(row);
             m_main->next();
         }
-    } else {
+        return m_main->eof();
+    }
+    if (!m_detailOnce) {
+        m_detailOnce = true;
         stepCalcs(m_mainCalcs);
         emitBand(m_report.detail(), -1);
     }
+    return true;
+}
 
+int LayoutEngine::finishedPages() const
+{
+    return m_pageOpen ? m_pageNo - 1 : m_pageNo;
+}
+
+std::shared_ptr<PageModel> LayoutEngine::finish()
+{
     // After the last row the cursor is past the data: the summary reads
     // the last row, as the page footer does.
+    const int lastRow = m_runLastRow;
     emitBand(m_report.summary(), lastRow, Ctx{lastRow});
     flush();
     if (!m_pageOpen && m_pageNo == 0)
@@ -254,12 +281,18 @@ std::shared_ptr<PageModel> LayoutEngine::run()
             m_sink(std::move(rest));
     }
 
+    closePipelines();
+    m_model->squeeze();
+    return m_model;
+}
+
+void LayoutEngine::closePipelines()
+{
     for (DataPipeline *p : m_opened) {
         if (p->closeAtEnd)
             p->close();
     }
-    m_model->squeeze();
-    return m_model;
+    m_opened.clear();
 }
 
 // --- rendering ---------------------------------------------------------------------

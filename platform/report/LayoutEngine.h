@@ -32,6 +32,22 @@ public:
     void setPageSink(std::function<void(PageBatch &&)> sink) { m_sink = std::move(sink); }
     std::shared_ptr<PageModel> run();
 
+    // The same run in steps, for a caller that shows pages while the rest
+    // is laid out: begin() opens the data and lays out the title, step()
+    // lays out up to `maxRows` rows (true once no row is left), finish()
+    // the summary and the last page. The model grows as it goes; pages
+    // below finishedPages() no longer change, unless the report prints a
+    // page count (set at the end).
+    void begin();
+    bool step(int maxRows);
+    std::shared_ptr<PageModel> finish();
+    std::shared_ptr<PageModel> model() const { return m_model; }
+    int finishedPages() const;
+    bool printsPageCount() const { return m_needsPageCount; }
+    // Closes what the run opened to be closed at its end (also for a run
+    // given up half-way).
+    void closePipelines();
+
 private:
     // A rendered band instance waiting for its page, or the bounds of a
     // keep-together group.
@@ -122,6 +138,9 @@ private:
     float m_headerHeight = 0;
     std::vector<size_t> m_pageCountItems;
     bool m_needsPageCount = false;
+    int m_runLastRow = -1;     // the last main row laid out
+    int m_startLevel = 0;      // the outermost group the next row starts
+    bool m_detailOnce = false; // without a pipeline, the detail printed
     std::function<void(PageBatch &&)> m_sink;
 
     struct OpenNode

@@ -3,16 +3,32 @@
 #include "PagePainter.h"
 #include "Report.h"
 #include "ReportError.h"
+#include "ReportRun.h"
 #include "Units.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 namespace rpt {
+
+namespace {
+
+// Rows laid out between two looks at the clock.
+constexpr int kRowsPerStep = 16;
+// The first pages are laid out before generate() returns, for about this
+// long once the data is open, so a short report appears whole at once.
+constexpr qint64 kFirstSliceMs = 300;
+// Later slices leave the window this often to the user's input.
+constexpr qint64 kSliceMs = 40;
+
+} // namespace
 
 class PageViewer::Canvas : public QWidget
 {
@@ -42,8 +58,10 @@ private:
 };
 
 PageViewer::PageViewer(QWidget *parent)
-    : QScrollArea(parent), m_canvas(new Canvas(this))
+    : QScrollArea(parent), m_canvas(new Canvas(this)), m_stepTimer(new QTimer(this))
 {
+    m_stepTimer->setInterval(0);
+    connect(m_stepTimer, &QTimer::timeout, this, &PageViewer::continueRun);
     setFrameShape(QFrame::NoFrame);
     setBackgroundRole(QPalette::Dark);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -56,11 +74,17 @@ PageViewer::~PageViewer() = default;
 
 void PageViewer::setReport(Report *report)
 {
+    if (report != m_report) {
+        m_stepTimer->stop();
+        m_run.reset();
+    }
     m_report = report;
 }
 
 int PageViewer::pageCount() const
 {
+    if (m_run)
+        return m_run->finishedPages();
     return m_pages ? m_pages->pageCount() : 0;
 }
 
@@ -82,20 +106,110 @@ void PageViewer::generate()
 {
     if (!m_report)
         throw ReportError(tr("O visualizador não tem relatório."));
+    m_stepTimer->stop();
+    m_run.reset();
     const QString before = m_status;
     setStatus(tr("Gerando relatório..."));
-    std::shared_ptr<const PageModel> pages;
+    std::unique_ptr<ReportRun> run;
     try {
-        pages = m_report->generate();
+        run = std::make_unique<ReportRun>(*m_report);
+        QElapsedTimer slice;
+        slice.start();
+        while (!run->step(kRowsPerStep)) {
+            if (run->finishedPages() > 0 && slice.elapsed() >= kFirstSliceMs)
+                break;
+        }
     } catch (...) {
         setStatus(before);
         throw;
     }
-    setPages(std::move(pages));
+    m_pages = run->model();
+    m_wantedPage = -1;
+    if (!run->isDone()) {
+        m_run = std::move(run);
+        m_stepTimer->start();
+    }
+    m_page = 0;
+    updateZoom();
+    showPage(0);
+    if (!m_run)
+        emit generated();
+}
+
+void PageViewer::continueRun()
+{
+    if (!m_run) {
+        m_stepTimer->stop();
+        return;
+    }
+    const int before = pageCount();
+    QElapsedTimer slice;
+    slice.start();
+    try {
+        bool done = false;
+        while (!(done = m_run->step(kRowsPerStep)) && slice.elapsed() < kSliceMs) {
+        }
+        if (done) {
+            endRun();
+            return;
+        }
+    } catch (...) {
+        m_error = std::current_exception();
+        dropRun();
+        emit generationFailed();
+        return;
+    }
+    if (pageCount() == before)
+        return;
+    if (m_wantedPage >= 0 && m_wantedPage < pageCount())
+        showPage(std::exchange(m_wantedPage, -1));
+    else
+        updateStatus();
+}
+
+void PageViewer::dropRun()
+{
+    // What was shown is part of a listing that will not be whole.
+    m_stepTimer->stop();
+    m_run.reset();
+    m_pages.reset();
+    m_wantedPage = -1;
+    m_page = 0;
+    updateZoom();
+    setStatus(QString());
+    emit pageChanged();
+}
+
+void PageViewer::endRun()
+{
+    m_stepTimer->stop();
+    m_run.reset();
+    if (m_wantedPage >= 0)
+        showPage(std::exchange(m_wantedPage, -1));
+    else
+        updateStatus();
+    emit generated();
+}
+
+void PageViewer::finishGenerating()
+{
+    if (!m_run)
+        return;
+    m_stepTimer->stop();
+    try {
+        while (!m_run->step(std::numeric_limits<int>::max())) {
+        }
+    } catch (...) {
+        dropRun();
+        throw;
+    }
+    endRun();
 }
 
 void PageViewer::setPages(std::shared_ptr<const PageModel> pages)
 {
+    m_stepTimer->stop();
+    m_run.reset();
     m_pages = std::move(pages);
     m_page = 0;
     updateZoom();
@@ -108,15 +222,36 @@ void PageViewer::showPage(int index)
     m_page = count == 0 ? 0 : std::clamp(index, 0, count - 1);
     verticalScrollBar()->setValue(0);
     m_canvas->update();
-    setStatus(count == 0 ? QString() : tr("Página %1 de %2").arg(m_page + 1).arg(count));
+    updateStatus();
     emit pageChanged();
 }
 
-void PageViewer::firstPage() { showPage(0); }
-void PageViewer::priorPage() { showPage(m_page - 1); }
-void PageViewer::nextPage() { showPage(m_page + 1); }
-void PageViewer::lastPage() { showPage(pageCount() - 1); }
-void PageViewer::gotoPage(int pageNo) { showPage(pageNo - 1); }
+void PageViewer::requestPage(int index)
+{
+    if (m_run && index >= pageCount()) {
+        m_wantedPage = index;
+        return;
+    }
+    m_wantedPage = -1;
+    showPage(index);
+}
+
+void PageViewer::updateStatus()
+{
+    const int count = pageCount();
+    if (count == 0)
+        setStatus(m_run ? tr("Gerando relatório...") : QString());
+    else if (m_run)
+        setStatus(tr("Página %1 de %2 (gerando...)").arg(m_page + 1).arg(count));
+    else
+        setStatus(tr("Página %1 de %2").arg(m_page + 1).arg(count));
+}
+
+void PageViewer::firstPage() { requestPage(0); }
+void PageViewer::priorPage() { requestPage(m_page - 1); }
+void PageViewer::nextPage() { requestPage(m_page + 1); }
+void PageViewer::lastPage() { requestPage(m_run ? std::numeric_limits<int>::max() : pageCount() - 1); }
+void PageViewer::gotoPage(int pageNo) { requestPage(pageNo - 1); }
 
 void PageViewer::gotoPosition(int pageNo, double yMm)
 {
@@ -226,6 +361,7 @@ bool PageViewer::print()
 {
     if (!m_report)
         return false;
+    finishGenerating();
     return m_report->printToPrinter();
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 #include <QColor>
 #include <QScrollArea>
+#include <exception>
 #include <memory>
+#include <utility>
+
+class QTimer;
 
 namespace rpt {
 
 class PageModel;
 class Report;
+class ReportRun;
 
 // Shows the pages of a report one at a time inside a scroll box, with the
 // paging, zoom, status and printing operations a preview window relies on.
@@ -25,14 +30,26 @@ public:
     void setReport(Report *report);
     Report *report() const { return m_report; }
 
-    // Runs the report and shows its first page. Errors of the run propagate;
-    // the viewer keeps what it showed before.
+    // Runs the report and shows its first page as soon as it is laid out;
+    // the rest is laid out while the window shows it (pages come as they
+    // are finished, generated() when the last is). Errors before the first
+    // page propagate and the viewer keeps what it showed before; an error
+    // after it empties the viewer and emits generationFailed().
     void generate();
     bool isGenerated() const { return bool(m_pages); }
+    bool isGenerating() const { return bool(m_run); }
+    // Lays out the rest of a run now (printing needs every page).
+    void finishGenerating();
+    // The error that ended a run after its first page, once: rethrow it
+    // where errors are reported.
+    std::exception_ptr takeError() { return std::exchange(m_error, nullptr); }
     // Shows pages made elsewhere (without running a report).
     void setPages(std::shared_ptr<const PageModel> pages);
-    std::shared_ptr<const PageModel> pages() const { return m_pages; }
+    // The pages of a finished run (none while it is laid out).
+    std::shared_ptr<const PageModel> pages() const { return m_run ? nullptr : m_pages; }
 
+    // While a run is laid out, a page not finished yet is shown once it is
+    // (the last page once the run ends).
     void firstPage();
     void priorPage();
     void nextPage();
@@ -73,6 +90,8 @@ public:
 signals:
     void pageChanged();
     void statusChanged(const QString &text);
+    void generated();
+    void generationFailed();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -81,13 +100,22 @@ private:
     class Canvas;
     friend class Canvas;
     void showPage(int index);
+    void requestPage(int index);
+    void continueRun();
+    void endRun();
+    void dropRun();
+    void updateStatus();
     void updateZoom();
     void setStatus(const QString &text);
     double pixelsPerMm() const;
 
     Report *m_report = nullptr;
     std::shared_ptr<const PageModel> m_pages;
+    std::unique_ptr<ReportRun> m_run;   // laying out while the window shows pages
+    int m_wantedPage = -1;              // asked for while not laid out yet
+    std::exception_ptr m_error;
     Canvas *m_canvas;
+    QTimer *m_stepTimer;
     int m_page = 0;
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_percentage = 100;

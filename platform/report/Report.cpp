@@ -1,11 +1,12 @@
 #include "Report.h"
-#include "LayoutEngine.h"
 #include "PageViewer.h"
 #include "PdfPageStream.h"
 #include "ReportDevices.h"
 #include "ReportError.h"
+#include "ReportRun.h"
 
 #include <QPrinter>
+#include <limits>
 
 namespace rpt {
 
@@ -36,21 +37,10 @@ std::shared_ptr<const PageModel> Report::generate()
 
 std::shared_ptr<const PageModel> Report::generate(const std::function<void(PageBatch &&)> &pageSink)
 {
-    if (m_generating)
-        throw ReportError(QStringLiteral("O relatório %1 já está sendo gerado.").arg(name));
-    struct Flag
-    {
-        bool &f;
-        explicit Flag(bool &b) : f(b) { f = true; }
-        ~Flag() { f = false; }
-    } flag(m_generating);
-
-    m_printDateTime = m_fixedPrintDateTime.isValid() ? m_fixedPrintDateTime : QDateTime::currentDateTime();
-    LayoutEngine engine(*this, m_printDateTime);
-    engine.setPageSink(pageSink);
-    auto model = engine.run();
-    m_pages = model;
-    return model;
+    ReportRun run(*this, pageSink);
+    while (!run.step(std::numeric_limits<int>::max())) {
+    }
+    return m_pages;
 }
 
 bool Report::print()

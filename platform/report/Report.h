@@ -107,6 +107,7 @@ public:
     void setFixedPrintDateTime(const QDateTime &dt) { m_fixedPrintDateTime = dt; }
 
 private:
+    friend class ReportRun;
     Band m_title{BandKind::Title, 0};
     Band m_pageHeader{BandKind::PageHeader, 0};
     Band m_detail{BandKind::Detail, 0};

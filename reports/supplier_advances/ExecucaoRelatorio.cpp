@@ -52,6 +52,16 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
     rpt::Report &relatorio = relatorioEscolhido();
     if (Sender == B_Visualiza) {
         relatorio.deviceType = rpt::DeviceScreen;
+        // The analytic preview shows its first pages while the listing is
+        // still read: its rows are read once, as they are laid out (its
+        // pages are kept for printing, and the run closes the listing).
+        Query *listagem = cxRadioButton1->isChecked() ? Q_Relatorio : nullptr;
+        if (listagem)
+            listagem->setUnidirectional(true);
+        const auto deVolta = qScopeGuard([listagem] {
+            if (listagem)
+                listagem->setUnidirectional(false);
+        });
         Preview(Sender, &relatorio);
     } else {
         relatorio.deviceType = rpt::DevicePrinter;
