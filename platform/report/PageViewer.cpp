@@ -22,9 +22,6 @@ namespace {
 
 // Rows laid out between two looks at the clock.
 constexpr int kRowsPerStep = 16;
-// The first pages are laid out before generate() returns, for about this
-// long once the data is open, so a short report appears whole at once.
-constexpr qint64 kFirstSliceMs = 300;
 // Later slices leave the window this often to the user's input.
 constexpr qint64 kSliceMs = 40;
 
@@ -116,7 +113,7 @@ void PageViewer::generate()
         QElapsedTimer slice;
         slice.start();
         while (!run->step(kRowsPerStep)) {
-            if (run->finishedPages() > 0 && slice.elapsed() >= kFirstSliceMs)
+            if (run->finishedPages() > 0 && slice.elapsed() >= m_firstPagesMs)
                 break;
         }
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QScrollArea>
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -38,6 +39,9 @@ public:
     void generate();
     bool isGenerated() const { return bool(m_pages); }
     bool isGenerating() const { return bool(m_run); }
+    // How long generate() lays out once the data is open before it shows
+    // the first page (a report that takes less appears whole).
+    void setFirstPagesTime(int ms) { m_firstPagesMs = std::max(0, ms); }
     // Lays out the rest of a run now (printing needs every page).
     void finishGenerating();
     // The error that ended a run after its first page, once: rethrow it
@@ -113,6 +117,7 @@ private:
     std::shared_ptr<const PageModel> m_pages;
     std::unique_ptr<ReportRun> m_run;   // laying out while the window shows pages
     int m_wantedPage = -1;              // asked for while not laid out yet
+    int m_firstPagesMs = 300;
     std::exception_ptr m_error;
     Canvas *m_canvas;
     QTimer *m_stepTimer;

@@ -235,6 +235,9 @@ private slots:
     void viewerPrints_data();
     void viewerPrints();
     void viewerGenerationFailure();
+    void viewerShowsPagesWhileLaidOut();
+    void viewerRunEndedEarly_data();
+    void viewerRunEndedEarly();
     void screenDevice();
 
 private:
@@ -649,6 +652,116 @@ void TestReportDevices::viewerGenerationFailure()
     QVERIFY(viewer.isGenerated());
     QCOMPARE(viewer.absolutePageNo(), 1);
     QVERIFY(viewer.statusText().startsWith(QStringLiteral("Página 1 de ")));
+}
+
+void TestReportDevices::viewerShowsPagesWhileLaidOut()
+{
+    // The whole run, to compare with.
+    auto whole = makeSample();
+    const auto expected = whole->report.generate();
+    const int n = expected->pageCount();
+    QVERIFY(n >= 3);
+
+    auto s = makeSample();
+    m_master->setUnidirectional(true);   // rows read as they are laid out
+    PageViewer viewer;
+    viewer.resize(900, 650);
+    viewer.setReport(&s->report);
+    viewer.setFirstPagesTime(0);
+    QSignalSpy generated(&viewer, &PageViewer::generated);
+    viewer.generate();
+
+    // The first page shows before the rest exists; the count so far is no
+    // promise, nor are the outline or the last page.
+    QVERIFY(viewer.isGenerating());
+    const int first = viewer.pageCount();
+    QVERIFY(first >= 1 && first < n);
+    QCOMPARE(viewer.absolutePageNo(), 1);
+    QCOMPARE(viewer.statusText(), QStringLiteral("Página 1 de %1 (gerando...)").arg(first));
+    QVERIFY(!viewer.pages());
+    QVERIFY(!s->report.pages());
+    viewer.lastPage();
+    QCOMPARE(viewer.absolutePageNo(), 1);
+
+    // Asked for while it was laid out, the last page shows once it is known.
+    QVERIFY(generated.wait(10000));
+    QVERIFY(!viewer.isGenerating());
+    QCOMPARE(viewer.pageCount(), n);
+    QCOMPARE(viewer.absolutePageNo(), n);
+    QCOMPARE(viewer.statusText(), QStringLiteral("Página %1 de %1").arg(n));
+    QCOMPARE(viewer.pages(), s->report.pages());
+    for (int p = 0; p < n; ++p)
+        QCOMPARE(viewer.pages()->texts(p), expected->texts(p));
+    QCOMPARE(viewer.pages()->outline().size(), expected->outline().size());
+    m_master->setUnidirectional(false);
+}
+
+void TestReportDevices::viewerRunEndedEarly_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a handler fails after the first page") << QStringLiteral("fails");
+    QTest::newRow("printed while laid out") << QStringLiteral("printed");
+    QTest::newRow("viewer closed while laid out") << QStringLiteral("closed");
+}
+
+void TestReportDevices::viewerRunEndedEarly()
+{
+    QFETCH(QString, how);
+    const QString file = m_dir.filePath(QStringLiteral("interrompido.pdf"));
+    QFile::remove(file);
+    devices::setPrinterHook([&](QPrinter &printer, bool) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    });
+    auto s = makeSample();
+    if (how == QLatin1String("fails")) {
+        auto filter = s->report.detail().beforePrint;
+        s->report.detail().beforePrint = [filter, q = m_master.get()] {
+            if (q->value(QStringLiteral("chave")).toInt() == 35)
+                throw ReportError(QStringLiteral("falha na chave 35"));
+            filter();
+        };
+    }
+    auto viewer = std::make_unique<PageViewer>();
+    viewer->setReport(&s->report);
+    viewer->setFirstPagesTime(0);
+    QSignalSpy failed(viewer.get(), &PageViewer::generationFailed);
+    viewer->generate();
+    QVERIFY(viewer->isGenerating());
+    QVERIFY(viewer->isGenerated());
+
+    if (how == QLatin1String("fails")) {
+        // What was shown was part of a listing that will never be whole.
+        QVERIFY(failed.wait(10000));
+        QVERIFY(!viewer->isGenerating());
+        QVERIFY(!viewer->isGenerated());
+        QCOMPARE(viewer->pageCount(), 0);
+        QCOMPARE(viewer->statusText(), QString());
+        std::exception_ptr error = viewer->takeError();
+        QVERIFY(error);
+        QVERIFY(!viewer->takeError());
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("chave 35")));
+        }
+        QVERIFY(!s->report.pages());
+    } else if (how == QLatin1String("printed")) {
+        // Printing needs every page: the rest is laid out first.
+        QVERIFY(viewer->print());
+        QVERIFY(!viewer->isGenerating());
+        QCOMPARE(pdfInfo(file).pages, viewer->pageCount());
+        QVERIFY(viewer->pageCount() >= 3);
+        QCOMPARE(failed.size(), 0);
+    } else {
+        viewer.reset();
+    }
+    // The report is free for the next run.
+    QVERIFY(!s->report.isGenerating());
+    if (how == QLatin1String("fails"))
+        s->report.detail().beforePrint = [] {};
+    QVERIFY(s->report.generate()->pageCount() >= 3);
 }
 
 void TestReportDevices::screenDevice()
