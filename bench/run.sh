@@ -38,7 +38,7 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 fi
 say "Compilando os programas do benchmark em $BUILD ..."
 if ! cmake --build "$BUILD" -j2 --target vorta_report_cli vorta_bench_engine vorta_bench_sql vorta_bench_report \
-     >"$OUT/build.log" 2>&1; then
+     vorta_bench_preview      >"$OUT/build.log" 2>&1; then
   cat "$OUT/build.log" >&2
   exit 1
 fi
@@ -138,6 +138,12 @@ for n in $SIZES; do
       line=$("$BIN/vorta_bench_report" --streamed "${CLI_FILTERS[@]}" "--$kind" -o "$OUT/phases.pdf" 2>/dev/null)
       record "$n" "stream_${kind}_t_first_row" "$r" "$(field t_first_row)" "" "" ""
       record "$n" "stream_${kind}_t_rest" "$r" "$(field t_rest)" "$(field peak_mb)" "$(field pages)" ""
+      # The preview window, off screen: how soon its first page shows.
+      line=$("$BIN/vorta_bench_preview" "${CLI_FILTERS[@]}" "--$kind" -o "$OUT/preview.pdf" 2>/dev/null)
+      record "$n" "preview_${kind}_t_first_row" "$r" "$(field t_first_row)" "" "" ""
+      record "$n" "preview_${kind}_t_first_page" "$r" "$(field t_first_page)" "" "" ""
+      record "$n" "preview_${kind}_t_all" "$r" "$(field t_all)" "$(field peak_mb)" "$(field pages)" ""
+      record "$n" "preview_${kind}_turn_ms" "$r" "$(field turn_ms)" "" "" ""
     done
 
     for kind in analitico sintetico; do

@@ -88,6 +88,12 @@ def main():
         rows.append((f"Streamed run, {name} (in process, as the runner runs it)", None))
         add("  until the first master row laid out", f"stream_{kind}_t_first_row")
         add("  rest: read+layout+paint (+peak)", f"stream_{kind}_t_rest")
+    for kind, name in (("analitico", "analytic"), ("sintetico", "synthetic")):
+        rows.append((f"Preview window, {name} (off screen, from the click)", None))
+        add("  first master row laid out", f"preview_{kind}_t_first_row")
+        add("  first page painted", f"preview_{kind}_t_first_page")
+        add("  last page laid out (+peak)", f"preview_{kind}_t_all")
+        add("  slowest page jump, in ms", f"preview_{kind}_turn_ms")
     rows.append(("Runner vorta_report_cli, whole process", None))
     add("  analytic PDF", "cli_analitico_pdf", floor_kind="analitico")
     add("  analytic CSV (master rows)", "cli_analitico_csv", floor_kind="mestre")
@@ -150,6 +156,16 @@ def main():
                 lim = factor * f
                 out.append(f"  {n:>7,}: {name} PDF {a:.2f} s <= {factor} x floor {f:.2f} = {lim:.2f} s "
                            f"(x {a / f:.2f})  {verdict(a <= lim)}")
+    for n in sizes:
+        for kind, name in (("analitico", "analytic"), ("sintetico", "synthetic")):
+            row, page = secs(n, f"preview_{kind}_t_first_row"), secs(n, f"preview_{kind}_t_first_page")
+            if None not in (row, page):
+                out.append(f"  {n:>7,}: {name} preview's first page {page - row:.2f} s after the first master row "
+                           f"<= 1 s  {verdict(page - row <= 1.0)}")
+            turn = secs(n, f"preview_{kind}_turn_ms")
+            if turn is not None:
+                out.append(f"  {n:>7,}: {name} preview's slowest page jump {turn:.0f} ms <= 100 ms  "
+                           f"{verdict(turn <= 100)}")
     big = max(sizes) if sizes else None
     if big is not None and big >= 100000:
         for fig, name in (("cli_analitico_pdf", "analytic PDF"), ("cli_analitico_csv", "analytic CSV")):
