@@ -1,6 +1,7 @@
 #include "RowStore.h"
 
 #include <algorithm>
+#include <limits>
 
 void RowStore::reset(const QList<QMetaType> &types)
 {
@@ -27,10 +28,28 @@ void RowStore::dropFront(int n)
         cut(c.null);
         cut(c.numbers);
         cut(c.integers);
-        cut(c.texts);
+        cut(c.textAt);
         cut(c.variants);
+        if (c.kind == Kind::Text)
+            dropUnusedTexts(c);
     }
     m_rows -= n;
+}
+
+void RowStore::dropUnusedTexts(Column &c)
+{
+    // Entries below the smallest index the rows left use are read no more.
+    quint32 lo = std::numeric_limits<quint32>::max();
+    for (size_t r = 0; r < c.textAt.size(); ++r)
+        if (!c.null[r])
+            lo = std::min(lo, c.textAt[r]);
+    if (lo == std::numeric_limits<quint32>::max())
+        lo = quint32(c.texts.size());
+    if (lo == 0)
+        return;
+    c.texts.erase(c.texts.begin(), c.texts.begin() + qsizetype(lo));
+    for (size_t r = 0; r < c.textAt.size(); ++r)
+        c.textAt[r] = c.null[r] ? 0 : c.textAt[r] - lo;
 }
 
 RowStore::Kind RowStore::kindOf(QMetaType type)
@@ -62,18 +81,7 @@ void RowStore::append(Column &c, const QVariant &v)
     case Kind::Int:
     case Kind::LongLong:
     case Kind::Date: c.integers.push_back(0); break;
-    case Kind::Text:
-        // Captions and names repeat row after row (listings come ordered by
-        // supplier and advance): an equal text shares the previous copy.
-        if (row > 0 && !v.isNull() && !c.null[row - 1]) {
-            QString last = c.texts.back();
-            if (last == *static_cast<const QString *>(v.constData())) {
-                c.texts.push_back(std::move(last));
-                return;
-            }
-        }
-        c.texts.emplace_back();
-        break;
+    case Kind::Text: c.textAt.push_back(0); break;
     case Kind::Variant: c.variants.emplace_back(); break;
     }
     store(c, row, v);
@@ -88,7 +96,22 @@ void RowStore::store(Column &c, size_t row, const QVariant &v)
     case Kind::Int:
     case Kind::LongLong: c.integers[row] = isNull ? 0 : v.toLongLong(); break;
     case Kind::Date: c.integers[row] = isNull ? 0 : v.toDate().toJulianDay(); break;
-    case Kind::Text: c.texts[row] = isNull ? QString() : *static_cast<const QString *>(v.constData()); break;
+    case Kind::Text: {
+        if (isNull) {
+            c.textAt[row] = 0;
+            break;
+        }
+        // Captions and names repeat row after row (listings come ordered by
+        // supplier and advance): an equal text shares the previous row's.
+        const QString &text = *static_cast<const QString *>(v.constData());
+        if (row > 0 && !c.null[row - 1] && c.texts[c.textAt[row - 1]] == text) {
+            c.textAt[row] = c.textAt[row - 1];
+            break;
+        }
+        c.textAt[row] = quint32(c.texts.size());
+        c.texts.push_back(text);
+        break;
+    }
     case Kind::Variant: c.variants[row] = v; break;
     }
 }
@@ -104,7 +127,7 @@ QVariant RowStore::read(const Column &c, size_t row)
     case Kind::Int: return QVariant(int(c.integers[row]));
     case Kind::LongLong: return QVariant(c.integers[row]);
     case Kind::Date: return QVariant(QDate::fromJulianDay(c.integers[row]));
-    case Kind::Text: return QVariant(c.texts[row]);
+    case Kind::Text: return QVariant(c.texts[c.textAt[row]]);
     case Kind::Variant: break;
     }
     return {};
@@ -122,6 +145,7 @@ void RowStore::toVariants(Column &c)
     c.variants = std::move(variants);
     c.numbers = {};
     c.integers = {};
+    c.textAt = {};
     c.texts = {};
 }
 

@@ -46,7 +46,10 @@ private:
         std::vector<bool> null;
         std::vector<double> numbers;       // Double
         std::vector<qint64> integers;      // Int, LongLong, Date (Julian day)
-        std::vector<QString> texts;        // Text
+        // Text: each row's index into the column's distinct runs of texts
+        // (a row equal to the one before shares its entry).
+        std::vector<quint32> textAt;
+        std::vector<QString> texts;
         std::vector<QVariant> variants;    // Variant
     };
 
@@ -56,6 +59,7 @@ private:
     static void store(Column &c, size_t row, const QVariant &v);
     static QVariant read(const Column &c, size_t row);
     static void toVariants(Column &c);
+    static void dropUnusedTexts(Column &c);
 
     std::vector<Column> m_columns;
     int m_rows = 0;

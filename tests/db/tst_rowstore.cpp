@@ -60,6 +60,43 @@ private slots:
         QCOMPARE(a.constData(), c.constData());
     }
 
+    // Texts shared between neighbouring rows stay right through edits and
+    // rows forgotten at the front (a cursor that only moves forward):
+    // random appends, edits and drops against a plain list of the values.
+    void sharedTextsThroughEditsAndDrops()
+    {
+        const QVariant nullText{QMetaType(QMetaType::QString)};
+        const QList<QVariant> alphabet{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b"),
+                                       QStringLiteral(""), nullText};
+        QRandomGenerator random(20261215);
+        RowStore store;
+        store.reset({QMetaType(QMetaType::QString)});
+        QList<QVariant> expected;
+        for (int step = 0; step < 4000; ++step) {
+            const int op = random.bounded(10);
+            if (op < 6 || expected.isEmpty()) {
+                const QVariant v = alphabet[random.bounded(alphabet.size())];
+                store.appendRow([&](int) { return v; });
+                expected << v;
+            } else if (op < 8) {
+                const int row = random.bounded(int(expected.size()));
+                const QVariant v = alphabet[random.bounded(alphabet.size())];
+                store.setValue(row, 0, v);
+                expected[row] = v;
+            } else {
+                const int n = random.bounded(int(expected.size()) + 1);
+                store.dropFront(n);
+                expected.remove(0, n);
+            }
+            QCOMPARE(store.rowCount(), int(expected.size()));
+            for (int r = 0; r < expected.size(); ++r) {
+                const QVariant got = store.value(r, 0);
+                QCOMPARE(got.isNull(), expected[r].isNull());
+                QCOMPARE(got.toString(), expected[r].toString());
+            }
+        }
+    }
+
     // In-memory edits: a value of the column's type, a null, and a value of
     // another type, each read back without touching the other rows.
     void editsKeepTheOtherRows()
