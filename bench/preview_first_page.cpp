@@ -11,7 +11,9 @@
 //   t_all         the last page laid out (page count known)
 //   turn_ms       the slowest of a series of jumps across the whole report
 //                 (first, middle, last, back to the first), each painted
-// and the pages and the peak resident memory.
+// and the pages and the peak resident memory. With VORTA_BENCH_GRAB=PREFIX
+// the window is saved as PREFIX-first.png when its first page shows and
+// PREFIX-last.png on the last page.
 #include "cli/AjusteProcesso.h"
 #include "cli/ExecutorRelatorio.h"
 #include "cli/OpcoesLinhaComando.h"
@@ -65,6 +67,7 @@ public:
         } else if (event->type() == QEvent::Paint && m_viewer && watched == m_viewer->widget() && tFirstPage < 0
                    && m_viewer->pageCount() > 0) {
             tFirstPage = clock.nsecsElapsed() / 1e9;
+            QTimer::singleShot(0, this, [this] { grava(QStringLiteral("first")); });
             // A report laid out whole before its first page was shown.
             if (!m_viewer->isGenerating() && tAll < 0)
                 QTimer::singleShot(0, this, [this] { terminou(); });
@@ -86,7 +89,15 @@ private:
             m_viewer->widget()->repaint();
             turnMs = std::max(turnMs, t.nsecsElapsed() / 1e6);
         }
+        grava(QStringLiteral("last"));
         m_viewer->window()->close();
+    }
+
+    void grava(const QString &quando) const
+    {
+        const QString prefixo = qEnvironmentVariable("VORTA_BENCH_GRAB");
+        if (!prefixo.isEmpty())
+            m_viewer->window()->grab().save(prefixo + QLatin1Char('-') + quando + QStringLiteral(".png"));
     }
 
     rpt::PageViewer *m_viewer = nullptr;

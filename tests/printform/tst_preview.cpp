@@ -31,9 +31,14 @@ using Zoom = rpt::PageViewer::ZoomSetting;
 struct Shown
 {
     TF_Preview window;
-    explicit Shown(rpt::Report *report)
+    // `firstPagesMs`: how long the run lays out before its first page
+    // shows; `prepare` runs before the window shows.
+    explicit Shown(rpt::Report *report, int firstPagesMs = 300, const std::function<void(TF_Preview &)> &prepare = {})
     {
         window.ppViewer1->setReport(report);
+        window.ppViewer1->setFirstPagesTime(firstPagesMs);
+        if (prepare)
+            prepare(window);
         window.setWindowState(Qt::WindowMaximized);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -268,6 +273,40 @@ private Q_SLOTS:
         QCOMPARE(errors.messages.size(), 2);
         QCOMPARE(s.page(), 2);
         QVERIFY(s.window.isVisible());
+    }
+
+    // A run that fails after its first page showed: the window empties, the
+    // handler gets the error, and the next focus of the page field runs the
+    // report again.
+    void failureAfterTheFirstPage()
+    {
+        ErrorLog errors;
+        SampleReport sample(220);
+        sample.report->detail().beforePrint = [q = sample.query.get()] {
+            if (q->value(QStringLiteral("numero")).toInt() == 150)
+                throw std::runtime_error("falha na linha 150");
+        };
+        QStringList statuses;
+        Shown s(sample.report.get(), 0, [&](TF_Preview &w) {
+            connect(w.ppViewer1, &rpt::PageViewer::statusChanged, this, [&](const QString &text) { statuses << text; });
+        });
+
+        QTRY_COMPARE(errors.messages, QStringList{QStringLiteral("falha na linha 150")});
+        // The first page showed while the rest was laid out.
+        QVERIFY2(statuses.contains(QStringLiteral("Página 1 de 1 (gerando...)")), qPrintable(statuses.join(QLatin1Char('|'))));
+        QVERIFY(!s.window.executed());
+        QCOMPARE(s.window.ppViewer1->pageCount(), 0);
+        QCOMPARE(s.window.L_Status->text(), QString());
+        QVERIFY(s.window.isVisible());
+
+        sample.report->detail().beforePrint = {};
+        s.window.AdrockComboBox1->setFocus(Qt::TabFocusReason);
+        s.window.NumEdit1->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(s.window.executed());
+        QTRY_VERIFY(!s.window.ppViewer1->isGenerating());
+        QCOMPARE(sample.runs, 2);
+        QCOMPARE(s.window.L_Status->text(), QStringLiteral("Página 1 de %1").arg(s.window.ppViewer1->pageCount()));
+        QCOMPARE(errors.messages.size(), 1);
     }
 
     // --- keyboard paging in the page field ----------------------------------------------
