@@ -147,12 +147,14 @@ for n in $SIZES; do
     done
 
     for kind in analitico sintetico; do
-      for fmt in pdf csv; do
+      for fmt in pdf csv xlsx; do
         file=$OUT/$kind.$fmt
         rm -f "$file"
         timed "$BIN/vorta_report_cli" "${CLI_FILTERS[@]}" "--$kind" -o "$file"
         if [ "$fmt" = pdf ]; then
           record "$n" "cli_${kind}_$fmt" "$r" "$SECS" "$PEAK" "$(pages "$file")" ""
+        elif [ "$fmt" = xlsx ]; then
+          record "$n" "cli_${kind}_$fmt" "$r" "$SECS" "$PEAK" "" ""
         else
           record "$n" "cli_${kind}_$fmt" "$r" "$SECS" "$PEAK" "" "$(($(wc -l <"$file") - 1))"
         fi

@@ -99,6 +99,8 @@ def main():
     add("  analytic CSV (master rows)", "cli_analitico_csv", floor_kind="mestre")
     add("  synthetic PDF", "cli_sintetico_pdf", floor_kind="sintetico")
     add("  synthetic CSV", "cli_sintetico_csv", floor_kind="sintetico")
+    add("  analytic xlsx (master rows)", "cli_analitico_xlsx", floor_kind="mestre")
+    add("  synthetic xlsx", "cli_sintetico_xlsx", floor_kind="sintetico")
     rows.append(("Engine alone: plain layout, A4 portrait, N generated rows", None))
     add("  engine to PDF", "engine", engine=True)
 
@@ -168,16 +170,19 @@ def main():
                            f"{verdict(turn <= 100)}")
     big = max(sizes) if sizes else None
     if big is not None and big >= 100000:
-        for fig, name in (("cli_analitico_pdf", "analytic PDF"), ("cli_analitico_csv", "analytic CSV")):
+        for fig, name in (("cli_analitico_pdf", "analytic PDF"), ("cli_analitico_csv", "analytic CSV"),
+                          ("cli_analitico_xlsx", "analytic xlsx")):
             p = med(data[big].get(fig, []), "peak")
             if p is not None:
                 out.append(f"  {big:>7,}: {name} peak {p:.0f} MB < 200 MB  {verdict(p < 200)}")
         small = min(sizes)
-        p_big = med(data[big].get("cli_analitico_pdf", []), "peak")
-        p_small = med(data[small].get("cli_analitico_pdf", []), "peak") if small != big else None
-        if p_big and p_small:
-            out.append(f"  analytic PDF memory {big:,}/{small:,}: {p_big / p_small:.2f} < 2.5  "
-                       f"{verdict(p_big / p_small < 2.5)}")
+        for fig, name in (("cli_analitico_pdf", "analytic PDF"), ("cli_analitico_csv", "analytic CSV"),
+                          ("cli_analitico_xlsx", "analytic xlsx")):
+            p_big = med(data[big].get(fig, []), "peak")
+            p_small = med(data[small].get(fig, []), "peak") if small != big else None
+            if p_big and p_small:
+                out.append(f"  {name} memory {big:,}/{small:,}: {p_big / p_small:.2f} < 2.5  "
+                           f"{verdict(p_big / p_small < 2.5)}")
     if scaling:
         worst = max(((v, k) for k, v in scaling.items() if v is not None), default=None)
         if worst:
