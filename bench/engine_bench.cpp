@@ -12,22 +12,18 @@
 #include "platform/report/ReportDevices.h"
 #include "platform/report/Report.h"
 
+#include "MemoriaProcesso.h"
+
 #include <QDate>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 
 namespace {
 
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;   // kilobytes on Linux
-}
+using bench::peakMb;
 
 void buildLayout(rpt::Report &r, rpt::DataPipeline &rows)
 {

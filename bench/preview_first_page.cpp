@@ -14,9 +14,9 @@
 // and the pages and the peak resident memory. With VORTA_BENCH_GRAB=PREFIX
 // the window is saved as PREFIX-first.png when its first page shows and
 // PREFIX-last.png on the last page.
-#include "cli/AjusteProcesso.h"
-#include "cli/ExecutorRelatorio.h"
-#include "cli/OpcoesLinhaComando.h"
+#include "ComoORunner.h"
+#include "MemoriaProcesso.h"
+
 #include "cli/SessaoBanco.h"
 
 #include "forms/U_Preview.h"
@@ -31,16 +31,10 @@
 #include <QToolButton>
 #include <cstdio>
 #include <exception>
-#include <sys/resource.h>
 
 namespace {
 
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
+using bench::peakMb;
 
 class JanelaMedida : public TF_RelAcompanhamentoAdiantFornec
 {
@@ -117,9 +111,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const OpcoesLinhaComando &o = leitura.opcoes;
-    ajustaProcesso();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preparaProcesso();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -128,10 +120,7 @@ int main(int argc, char **argv)
         SessaoBanco sessao;
         sessao.conecta(empresaSessao(o));
         JanelaMedida janela;
-        janela.setNaoInterativo(true);
-        janela.carregaPadroes();
-        aplicaFiltros(janela, o);
-        janela.validaFiltros();
+        bench::preparaJanela(janela, o);
 
         Cronometro cronometro;
         app.installEventFilter(&cronometro);

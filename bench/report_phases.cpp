@@ -22,9 +22,9 @@
 //                fetched, the master statement up to its first row
 //   t_rest       the rest: rows read, laid out and painted together
 // and the pages and the peak.
-#include "cli/AjusteProcesso.h"
-#include "cli/ExecutorRelatorio.h"
-#include "cli/OpcoesLinhaComando.h"
+#include "ComoORunner.h"
+#include "MemoriaProcesso.h"
+
 #include "cli/SessaoBanco.h"
 
 #include "platform/db/Query.h"
@@ -40,29 +40,11 @@
 #include <QRadioButton>
 #include <cstdio>
 #include <exception>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
-// Resident memory now, in MB.
-double rssMb()
-{
-    long pages = 0, resident = 0;
-    if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
+using bench::peakMb;
+using bench::rssMb;
 
 // The run's protected steps, reached from a subclass.
 class JanelaMedida : public TF_RelAcompanhamentoAdiantFornec
@@ -98,9 +80,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const OpcoesLinhaComando &o = leitura.opcoes;
-    ajustaProcesso();   // as the runner does
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preparaProcesso();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -111,10 +91,7 @@ int main(int argc, char **argv)
         SessaoBanco sessao;
         sessao.conecta(empresaSessao(o));
         JanelaMedida janela;
-        janela.setNaoInterativo(true);
-        janela.carregaPadroes();
-        aplicaFiltros(janela, o);
-        janela.validaFiltros();
+        bench::preparaJanela(janela, o);
         const double tStart = clock.nsecsElapsed() / 1e9;
 
         if (streamed) {
