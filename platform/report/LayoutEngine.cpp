@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <limits>
 #include <cmath>
 
 namespace rpt {
@@ -130,14 +129,6 @@ void LayoutEngine::prepareComponent(Component &c, DataPipeline *owner, std::vect
 }
 
 // --- the run ---------------------------------------------------------------------
-
-std::shared_ptr<PageModel> LayoutEngine::run()
-{
-    begin();
-    while (!step(std::numeric_limits<int>::max())) {
-    }
-    return finish();
-}
 
 void LayoutEngine::begin()
 {

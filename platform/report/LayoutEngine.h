@@ -30,12 +30,9 @@ public:
     // Each page, once finished, goes to `sink` and leaves the model (which
     // keeps the page count and the outline).
     void setPageSink(std::function<void(PageBatch &&)> sink) { m_sink = std::move(sink); }
-    std::shared_ptr<PageModel> run();
-
-    // The same run in steps, for a caller that shows pages while the rest
-    // is laid out: begin() opens the data and lays out the title, step()
-    // lays out up to `maxRows` rows (true once no row is left), finish()
-    // the summary and the last page. The model grows as it goes; pages
+    // The run in steps (see ReportRun): begin() opens the data and lays
+    // out the title, step() lays out up to `maxRows` rows (true once no row
+    // is left), finish() the summary and the last page. The model grows as it goes; pages
     // below finishedPages() no longer change, unless the report prints a
     // page count (set at the end).
     void begin();

@@ -19,7 +19,7 @@ ReportRun::ReportRun(Report &report, std::function<void(PageBatch &&)> pageSink)
         m_engine->begin();
     } catch (...) {
         report.m_generating = false;
-        m_engine->closePipelines();
+        closeQuietly();
         throw;
     }
 }
@@ -27,8 +27,12 @@ ReportRun::ReportRun(Report &report, std::function<void(PageBatch &&)> pageSink)
 ReportRun::~ReportRun()
 {
     m_report.m_generating = false;
-    if (m_done)
-        return;
+    if (!m_done)
+        closeQuietly();
+}
+
+void ReportRun::closeQuietly() noexcept
+{
     try {
         m_engine->closePipelines();
     } catch (...) {

@@ -37,6 +37,8 @@ public:
     int finishedPages() const;
 
 private:
+    void closeQuietly() noexcept;
+
     Report &m_report;
     std::unique_ptr<LayoutEngine> m_engine;
     bool m_done = false;
