@@ -71,10 +71,8 @@ PageViewer::~PageViewer() = default;
 
 void PageViewer::setReport(Report *report)
 {
-    if (report != m_report) {
-        m_stepTimer->stop();
-        m_run.reset();
-    }
+    if (report != m_report && m_run)
+        dropRun();
     m_report = report;
 }
 
@@ -103,8 +101,8 @@ void PageViewer::generate()
 {
     if (!m_report)
         throw ReportError(tr("O visualizador não tem relatório."));
-    m_stepTimer->stop();
-    m_run.reset();
+    if (m_run)
+        dropRun();   // a run given up leaves no partial pages on screen
     const QString before = m_status;
     setStatus(tr("Gerando relatório..."));
     std::unique_ptr<ReportRun> run;

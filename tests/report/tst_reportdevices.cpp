@@ -702,6 +702,7 @@ void TestReportDevices::viewerRunEndedEarly_data()
     QTest::newRow("a handler fails after the first page") << QStringLiteral("fails");
     QTest::newRow("printed while laid out") << QStringLiteral("printed");
     QTest::newRow("viewer closed while laid out") << QStringLiteral("closed");
+    QTest::newRow("report taken away while laid out") << QStringLiteral("unset");
 }
 
 void TestReportDevices::viewerRunEndedEarly()
@@ -754,6 +755,12 @@ void TestReportDevices::viewerRunEndedEarly()
         QCOMPARE(pdfInfo(file).pages, viewer->pageCount());
         QVERIFY(viewer->pageCount() >= 3);
         QCOMPARE(failed.size(), 0);
+    } else if (how == QLatin1String("unset")) {
+        // No pages of a run given up stay on screen.
+        viewer->setReport(nullptr);
+        QVERIFY(!viewer->isGenerating());
+        QVERIFY(!viewer->isGenerated());
+        QCOMPARE(viewer->pageCount(), 0);
     } else {
         viewer.reset();
     }
