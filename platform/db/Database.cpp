@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "ConnectionSettings.h"
 #include "DatabaseError.h"
+#include "PgHandle.h"
 #include "Query.h"
 
 #include <QHash>
@@ -8,7 +9,6 @@
 #include <QSqlError>
 #include <QUuid>
 
-#include <libpq-fe.h>
 #include <poll.h>
 
 namespace {
@@ -42,12 +42,9 @@ QString openErrorText(const QSqlError &e)
 // server that went away while we were idle shows as a hung-up socket.
 bool postgresConnectionLost(const QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    // Qt names the type after the struct behind libpq's typedef.
-    const char *type = handle.typeName();
-    if (!handle.isValid() || (qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0))
+    if (db.driverName() != QLatin1String("QPSQL"))
         return false;
-    PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
+    PGconn *conn = pgConnOf(db);
     if (!conn || PQstatus(conn) == CONNECTION_BAD)
         return true;
     const int fd = PQsocket(conn);
@@ -210,7 +207,11 @@ bool Database::connectionLost() const
 {
     if (!isConnected())
         return false;
-    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    return connectionLost(QSqlDatabase::database(m_connectionName, false));
+}
+
+bool Database::connectionLost(const QSqlDatabase &db)
+{
     if (!db.isValid() || !db.isOpen())
         return true;
     return postgresConnectionLost(db);

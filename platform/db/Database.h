@@ -61,6 +61,8 @@ public:
     // or (PostgreSQL) the client library marks it broken or the server has
     // hung up its end. Costs a poll of the socket, never a round trip.
     bool connectionLost() const;
+    // The same for any Qt SQL connection (used on the thread that owns it).
+    static bool connectionLost(const QSqlDatabase &db);
 
     // The text of a failed statement or fetch: the server's message, else
     // the driver's, else a plain Portuguese one; never empty.

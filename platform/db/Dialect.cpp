@@ -185,6 +185,8 @@ const Dialect &Dialect::forDriver(const QString &driverName)
                     << Entry{QStringLiteral("LISTAGG(x, s) WITHIN GROUP (ORDER BY k)"),
                              QStringLiteral("STRING_AGG(x, s ORDER BY k)"),
                              QStringLiteral("the ordered string aggregate")};
+        d.m_sessionSettings = {QStringLiteral("vorta.empresa"), QStringLiteral("vorta.nls_language"),
+                               QStringLiteral("vorta.nls_territory"), QStringLiteral("vorta.clock_offset")};
         return d;
     }();
     if (driverName.startsWith(QLatin1String("QOCI"), Qt::CaseInsensitive))

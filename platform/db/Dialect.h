@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QList>
+#include <QStringList>
 
 // The few Oracle-only forms the plug-in's statements use, turned into the
 // connected engine's form. One explicit table per driver; the Oracle driver
@@ -31,9 +32,15 @@ public:
     // unless the statement names one; PostgreSQL's escapes with a backslash,
     // so a typed backslash is doubled there to stay a plain character.
     QString likePattern(const QString &pattern) const;
+    // The database's own session settings (the company, the language, the
+    // clock): the session state its package routines keep. PostgreSQL lists
+    // such dotted settings nowhere, so a second session that must answer as
+    // the first copies these by name.
+    const QStringList &sessionSettings() const { return m_sessionSettings; }
 
 private:
     QList<Entry> m_entries;
+    QStringList m_sessionSettings;
     bool m_oracle = false;
     bool m_numbered = false;
 };

@@ -1,4 +1,5 @@
 #include "Query.h"
+#include "BackgroundFetch.h"
 #include "Database.h"
 #include "DatabaseError.h"
 #include "FieldTypes.h"
@@ -128,14 +129,16 @@ Database &Query::database() const
     return *db;
 }
 
-namespace {
-
-struct Prepared
+struct Query::Prepared
 {
     QString text;
     QVariantList values;
     bool direct = false;
 };
+
+namespace {
+
+using Prepared = Query::Prepared;
 
 Prepared prepareFor(Database &db, const QString &sqlText, const std::vector<SqlParam> &params)
 {
@@ -198,11 +201,41 @@ void Query::open()
 {
     if (m_open)
         return;
+    if (const std::unique_ptr<BackgroundFetch> background = std::move(m_background)) {
+        // beforeOpen ran when it started.
+        if (std::optional<BackgroundFetch::Rows> rows = background->take()) {
+            setFields(rows->names, rows->types);
+            m_rows = std::move(rows->rows);
+            finishOpen(database());
+            return;
+        }
+    } else if (beforeOpen) {
+        beforeOpen(*this);
+    }
+    Database &db = database();
+    openPrepared(db, prepareFor(db, sqlText(), m_params));
+}
+
+void Query::openInBackground()
+{
+    if (m_open || m_background)
+        return;
+    if (m_unidirectional) {
+        open();   // its rows are read as the cursor moves
+        return;
+    }
     if (beforeOpen)
         beforeOpen(*this);
     Database &db = database();
-    settleStream(db);
     const Prepared p = prepareFor(db, sqlText(), m_params);
+    m_background = BackgroundFetch::start(db, p.text, p.values, p.direct);
+    if (!m_background)
+        openPrepared(db, p);
+}
+
+void Query::openPrepared(Database &db, const Prepared &p)
+{
+    settleStream(db);
     auto q = std::make_unique<QSqlQuery>(db.connection());
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -215,6 +248,11 @@ void Query::open()
     } else {
         fetch(db, *q);
     }
+    finishOpen(db);
+}
+
+void Query::finishOpen(Database &db)
+{
     m_open = true;
     db.queryOpened(this);
     applyFilter();
@@ -228,16 +266,23 @@ void Query::open()
 
 void Query::readFields(const QSqlQuery &q)
 {
-    m_fieldNames.clear();
-    m_fieldTypes.clear();
-    m_fieldIndex.clear();
+    QStringList names;
+    QList<QMetaType> types;
     const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    for (int i = 0; i < n; ++i) {
-        m_fieldNames << rec.fieldName(i);
-        m_fieldTypes << rec.field(i).metaType();
-        m_fieldIndex.insert(rec.fieldName(i).toUpper(), i);
+    for (int i = 0; i < rec.count(); ++i) {
+        names << rec.fieldName(i);
+        types << rec.field(i).metaType();
     }
+    setFields(names, types);
+}
+
+void Query::setFields(const QStringList &names, const QList<QMetaType> &types)
+{
+    m_fieldNames = names;
+    m_fieldTypes = types;
+    m_fieldIndex.clear();
+    for (int i = 0; i < names.size(); ++i)
+        m_fieldIndex.insert(names[i].toUpper(), i);
     m_rows.reset(m_fieldTypes);
 }
 
@@ -347,6 +392,7 @@ void Query::execSql()
 
 void Query::close()
 {
+    m_background.reset();
     if (!m_open)
         return;
     m_open = false;

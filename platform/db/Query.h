@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class BackgroundFetch;
 class Database;
 class Dialect;
 class QSqlQuery;
@@ -57,6 +58,12 @@ public:
     std::function<void(Query &)> beforeOpen;
     std::function<void(Query &)> afterOpen;
     void open();                // runs beforeOpen, then the statement
+    // Starts reading the whole result on a session of its own while this
+    // connection serves other statements (see BackgroundFetch); open() then
+    // takes the rows, or runs the statement itself when that session could
+    // not. beforeOpen runs now: the statement and values are those that
+    // stand at this call. A unidirectional query just opens.
+    void openInBackground();
     void close();
     bool isOpen() const { return m_open; }
     void execSql();             // a statement that returns no rows
@@ -123,11 +130,17 @@ signals:
     void rowsChanged();       // filter or data changed
     void currentChanged(int visibleRow);
 
+public:
+    struct Prepared;   // a statement as the driver runs it
+
 private:
     int findParam(const QString &name) const;
     Database &database() const;
     void fetch(Database &db, QSqlQuery &q);
     void readFields(const QSqlQuery &q);
+    void setFields(const QStringList &names, const QList<QMetaType> &types);
+    void openPrepared(Database &db, const Prepared &p);
+    void finishOpen(Database &db);
     bool readRow(QSqlQuery &q);
     [[noreturn]] void failFetch(Database &db, const QSqlQuery &q);
     [[noreturn]] void mustGoBack(const char *what) const;
@@ -148,6 +161,7 @@ private:
     QHash<QString, int> m_fieldIndex;            // upper-case name -> column
     RowStore m_rows;
     bool m_unidirectional = false;
+    std::unique_ptr<BackgroundFetch> m_background;   // rows read on a second session
     std::unique_ptr<QSqlQuery> m_stream;   // unidirectional: rows still on the server
     int m_base = 0;                              // unidirectional: rows released
 

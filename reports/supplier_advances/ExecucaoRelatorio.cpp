@@ -96,9 +96,11 @@ void TF_RelAcompanhamentoAdiantFornec::preparaExecucao(bool comMovimentos)
         Q_SubRelatorio->close();
         bindParametros(*Q_SubRelatorio);
         // The movement rows are read once per run and split per advance
-        // by the row filter while the layout prints.
-        Q_SubRelatorio->open();
+        // by the row filter while the layout prints. They are read on a
+        // second session while the master statement runs on this one; the
+        // layout takes them when it opens their pipeline.
         Q_SubRelatorio->setFiltered(false);
+        Q_SubRelatorio->openInBackground();
     } else {
         Q_RelatorioSintetico->close();
         bindParametros(*Q_RelatorioSintetico);

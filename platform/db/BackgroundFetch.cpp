@@ -1,0 +1,219 @@
+#include "BackgroundFetch.h"
+#include "Database.h"
+#include "PgHandle.h"
+
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QUuid>
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+struct BackgroundFetch::Shared
+{
+    QString mainConnection;
+    QString text;
+    QVariantList values;
+    bool direct = false;
+    QString sessionUser;
+    QString currentUser;
+    QList<std::pair<QString, QString>> settings;
+
+    std::atomic<bool> stop{false};
+    std::mutex cancelMutex;
+    PGcancel *cancel = nullptr;
+
+    std::optional<Rows> result;
+};
+
+namespace {
+
+std::mutex s_probeMutex;
+std::function<void(int)> s_probe;
+int s_probeAt = -1;
+
+void runProbe(int rows, int pid)
+{
+    std::function<void(int)> probe;
+    {
+        std::lock_guard lock(s_probeMutex);
+        if (!s_probe || rows != s_probeAt)
+            return;
+        probe = std::exchange(s_probe, {});
+    }
+    probe(pid);
+}
+
+bool exec(QSqlQuery &q, const QString &text, const QVariantList &values, bool direct)
+{
+    if (direct)
+        return q.exec(text);
+    if (!q.prepare(text))
+        return false;
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+// The main session's login, role and the settings it changed, read on the
+// main connection; false when they cannot be read.
+bool readSessionState(const QSqlDatabase &main, const QStringList &own, BackgroundFetch::Shared &s)
+{
+    QSqlQuery q(main);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select session_user::text, current_user::text")) || !q.next())
+        return false;
+    s.sessionUser = q.value(0).toString();
+    s.currentUser = q.value(1).toString();
+    if (!q.exec(QStringLiteral("select name, setting from pg_settings where source = 'session'"
+                               " and name not in ('role', 'session_authorization') order by name")))
+        return false;
+    while (q.next())
+        s.settings.append({q.value(0).toString(), q.value(1).toString()});
+    if (q.lastError().isValid())
+        return false;
+    for (const QString &name : own) {
+        if (!exec(q, QStringLiteral("select current_setting(?, true)"), {name}, false) || !q.next())
+            return false;
+        if (!q.isNull(0))
+            s.settings.append({name, q.value(0).toString()});
+    }
+    return true;
+}
+
+// The second session made to answer as the main one: same login, settings
+// and role. False when any of it fails.
+bool copySessionState(const QSqlDatabase &c, const BackgroundFetch::Shared &s)
+{
+    QSqlQuery q(c);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select session_user::text")) || !q.next() || q.value(0).toString() != s.sessionUser)
+        return false;
+    for (const auto &[name, setting] : s.settings)
+        if (!exec(q, QStringLiteral("select set_config(?, ?, false)"), {name, setting}, false))
+            return false;
+    if (s.currentUser != s.sessionUser
+        && !exec(q, QStringLiteral("select set_config('role', ?, false)"), {s.currentUser}, false))
+        return false;
+    return true;
+}
+
+std::optional<BackgroundFetch::Rows> readAll(const QSqlDatabase &c, BackgroundFetch::Shared &s)
+{
+    PGconn *conn = pgConnOf(c);
+    if (!conn)
+        return {};
+    {
+        std::lock_guard lock(s.cancelMutex);
+        s.cancel = PQgetCancel(conn);
+    }
+    const auto noCancel = qScopeGuard([&s] {
+        std::lock_guard lock(s.cancelMutex);
+        PQfreeCancel(std::exchange(s.cancel, nullptr));
+    });
+    if (!copySessionState(c, s))
+        return {};
+    int pid = 0;
+    {
+        QSqlQuery q(c);
+        if (q.exec(QStringLiteral("select pg_backend_pid()")) && q.next())
+            pid = q.value(0).toInt();
+    }
+    if (s.stop)
+        return {};
+    QSqlQuery q(c);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!exec(q, s.text, s.values, s.direct))
+        return {};
+    BackgroundFetch::Rows out;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        out.names << rec.fieldName(i);
+        out.types << rec.field(i).metaType();
+    }
+    out.rows.reset(out.types);
+    while (q.next()) {
+        if (s.stop)
+            return {};
+        out.rows.appendRow([&q](int i) { return q.value(i); });
+        runProbe(out.rows.rowCount(), pid);
+    }
+    // As on the main connection: next() ends alike at the end and on a
+    // failure, so a cut result is told by the error or the lost connection.
+    if (q.lastError().isValid() || Database::connectionLost(c))
+        return {};
+    return out;
+}
+
+void fetchOnSecondSession(BackgroundFetch::Shared &s)
+{
+    const QString name = QStringLiteral("vorta_background_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    {
+        QSqlDatabase c = QSqlDatabase::cloneDatabase(s.mainConnection, name);
+        if (c.isValid() && !s.stop && c.open())
+            s.result = readAll(c, s);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+std::unique_ptr<BackgroundFetch> BackgroundFetch::start(Database &db, const QString &text, const QVariantList &values,
+                                                        bool direct)
+{
+    if (db.streaming())
+        return nullptr;   // the main connection still carries another result
+    const QSqlDatabase main = db.connection();
+    PGconn *conn = main.driverName() == QLatin1String("QPSQL") ? pgConnOf(main) : nullptr;
+    // Inside a transaction the main session may hold rows no other one sees.
+    if (!conn || PQtransactionStatus(conn) != PQTRANS_IDLE)
+        return nullptr;
+    auto s = std::make_shared<Shared>();
+    s->mainConnection = main.connectionName();
+    s->text = text;
+    s->values = values;
+    s->direct = direct;
+    if (!readSessionState(main, db.dialect().sessionSettings(), *s))
+        return nullptr;
+    std::unique_ptr<BackgroundFetch> f(new BackgroundFetch);
+    f->m_shared = s;
+    f->m_thread.reset(QThread::create([s] { fetchOnSecondSession(*s); }));
+    f->m_thread->start();
+    return f;
+}
+
+BackgroundFetch::~BackgroundFetch()
+{
+    if (!m_thread)
+        return;
+    m_shared->stop = true;
+    {
+        std::lock_guard lock(m_shared->cancelMutex);
+        if (m_shared->cancel) {
+            char error[256];
+            PQcancel(m_shared->cancel, error, int(sizeof error));
+        }
+    }
+    m_thread->wait();
+}
+
+std::optional<BackgroundFetch::Rows> BackgroundFetch::take()
+{
+    if (!m_thread)
+        return {};
+    m_thread->wait();
+    return std::exchange(m_shared->result, std::nullopt);
+}
+
+void BackgroundFetch::setProbe(int afterRows, std::function<void(int backendPid)> probe)
+{
+    std::lock_guard lock(s_probeMutex);
+    s_probeAt = afterRows;
+    s_probe = std::move(probe);
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "RowStore.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Database;
+class QThread;
+
+// One statement read whole on a session of its own, in a thread of its own,
+// while the main connection serves other statements: the server works on
+// both at once. The second session gets the main one's login and session
+// settings (company, date style, role), so it answers as the main one would.
+//
+// It is only a head start: when it cannot start (not PostgreSQL, the main
+// connection busy or inside a transaction, whose uncommitted rows another
+// session would not see) start() gives nothing, and when it fails anywhere
+// take() gives nothing; either way the caller runs the statement itself.
+class BackgroundFetch
+{
+public:
+    struct Rows
+    {
+        QStringList names;
+        QList<QMetaType> types;
+        RowStore rows;
+    };
+
+    // `values` bind to the statement's placeholders in order; `direct` runs
+    // it unprepared. Runs on the thread that owns the main connection.
+    static std::unique_ptr<BackgroundFetch> start(Database &db, const QString &text, const QVariantList &values,
+                                                  bool direct);
+    // Cancels a statement still running and waits for the thread.
+    ~BackgroundFetch();
+    BackgroundFetch(const BackgroundFetch &) = delete;
+    BackgroundFetch &operator=(const BackgroundFetch &) = delete;
+
+    // Waits for the whole result; nothing when the second session failed.
+    std::optional<Rows> take();
+
+    // For fault tests: `probe` runs once on the fetching thread when the
+    // rows read reach `afterRows`, with the second session's server process
+    // id. An empty probe switches it off.
+    static void setProbe(int afterRows, std::function<void(int backendPid)> probe);
+
+    // What the fetching thread shares with its owner.
+    struct Shared;
+
+private:
+    BackgroundFetch() = default;
+    std::shared_ptr<Shared> m_shared;
+    // A QThread, so that the Qt SQL connection made on it belongs to it.
+    std::unique_ptr<QThread> m_thread;
+};

@@ -1,0 +1,194 @@
+#include "BackendTerminator.h"
+#include "TestDatabase.h"
+#include "platform/db/BackgroundFetch.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+#include <QSemaphore>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+// A query read on a second session while the main connection serves other
+// statements: it answers exactly as the main session would (its settings,
+// its role, its parameters), and whenever the second session cannot or
+// fails, the rows still come whole, from the main connection.
+class TestBackgroundFetch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void answersAsTheMainSession_data();
+    void answersAsTheMainSession();
+    void terminatedWhileRowsCome();
+    void closedWhileTheStatementRuns();
+
+private:
+    int mainPid();
+    bool onMain(const QString &sql);
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Database> m_database;
+    std::unique_ptr<BackendTerminator> m_terminator;
+};
+
+// Every row tells the session that made it and what that session had set.
+static const QStringList kRows = {
+    QStringLiteral("select g, g * 0.5 metade, date '2026-01-01' + g dia, repeat('x', g % 7) texto,"),
+    QStringLiteral("       current_setting('vorta.empresa', true) empresa, current_setting('DateStyle') estilo,"),
+    QStringLiteral("       cast(current_user as text) usuario, pg_backend_pid() pid"),
+    QStringLiteral("  from generate_series(1, :ate) g order by g"),
+};
+
+void TestBackgroundFetch::initTestCase()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_database = std::make_unique<Database>();
+    m_database->attach(m_db->connectionName());
+    m_terminator = std::make_unique<BackendTerminator>(m_db->databaseName());
+    QVERIFY(m_terminator->isReady());
+    // The session state the plug-in sets after connecting.
+    QVERIFY(onMain(QStringLiteral("select set_config('vorta.empresa', '7', false)")));
+    QVERIFY(onMain(QStringLiteral("select set_config('DateStyle', 'ISO, DMY', false)")));
+}
+
+void TestBackgroundFetch::cleanupTestCase()
+{
+    BackgroundFetch::setProbe(-1, {});
+    m_terminator.reset();
+    m_database.reset();
+    m_db.reset();
+}
+
+int TestBackgroundFetch::mainPid()
+{
+    return BackendTerminator::backendPid(m_db->connectionName());
+}
+
+bool TestBackgroundFetch::onMain(const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(m_db->connectionName(), false));
+    return q.exec(sql);
+}
+
+void TestBackgroundFetch::answersAsTheMainSession_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("secondSession");
+    QTest::newRow("idle session") << QString() << QString() << QString() << true;
+    QTest::newRow("role set") << "set role vorta_user" << "reset role" << "vorta_user" << true;
+    // Another session would not see what this one has not committed.
+    QTest::newRow("inside a transaction") << "begin" << "rollback" << QString() << false;
+}
+
+void TestBackgroundFetch::answersAsTheMainSession()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, user);
+    QFETCH(bool, secondSession);
+    const int pid = mainPid();
+
+    Query plain;
+    plain.setSql(kRows);
+    plain.paramByName(QStringLiteral("ate")).setAsInteger(20000);
+    Query background;
+    background.setSql(kRows);
+    background.paramByName(QStringLiteral("ate")).setAsInteger(20000);
+    int beforeOpen = 0;
+    background.beforeOpen = [&beforeOpen](Query &) { ++beforeOpen; };
+
+    if (!before.isEmpty())
+        QVERIFY(onMain(before));
+    const auto undo = qScopeGuard([&] {
+        if (!after.isEmpty())
+            onMain(after);
+    });
+    background.openInBackground();
+    QCOMPARE(background.isOpen(), !secondSession);
+    // The main connection serves other statements meanwhile.
+    plain.open();
+    background.open();
+    QVERIFY(background.isOpen());
+    QCOMPARE(beforeOpen, 1);
+
+    QCOMPARE(background.recordCount(), 20000);
+    QCOMPARE(background.fieldCount(), plain.fieldCount());
+    const int pidField = background.fieldIndex(QStringLiteral("pid"));
+    QCOMPARE(background.value(QStringLiteral("empresa")).toString(), QStringLiteral("7"));
+    QCOMPARE(background.value(QStringLiteral("estilo")).toString(), QStringLiteral("ISO, DMY"));
+    QCOMPARE(background.value(QStringLiteral("usuario")).toString(),
+             user.isEmpty() ? plain.value(QStringLiteral("usuario")).toString() : user);
+    if (secondSession)
+        QVERIFY(background.value(pidField).toInt() != pid);
+    else
+        QCOMPARE(background.value(pidField).toInt(), pid);
+    for (int row = 0; row < 20000; ++row)
+        for (int f = 0; f < plain.fieldCount(); ++f) {
+            if (f == pidField)
+                continue;
+            const QVariant a = background.valueAt(row, f), b = plain.valueAt(row, f);
+            if (a != b || a.metaType() != b.metaType())
+                QFAIL(qPrintable(QStringLiteral("row %1, %2: %3 against %4")
+                                     .arg(row)
+                                     .arg(plain.fieldName(f), a.toString(), b.toString())));
+        }
+}
+
+void TestBackgroundFetch::terminatedWhileRowsCome()
+{
+    // The second session's server process ends while it sends: its rows are
+    // dropped, and the main connection reads the whole result instead.
+    const int pid = mainPid();
+    QSemaphore reached, resume;
+    int secondPid = 0;
+    BackgroundFetch::setProbe(5000, [&](int backendPid) {
+        secondPid = backendPid;
+        reached.release();
+        resume.acquire();
+    });
+    Query q;
+    q.setSql(kRows);
+    q.paramByName(QStringLiteral("ate")).setAsInteger(1000000);
+    q.openInBackground();
+    QVERIFY(reached.tryAcquire(1, 60000));
+    QVERIFY(secondPid != 0 && secondPid != pid);
+    QCOMPARE(m_terminator->terminate(secondPid), QStringLiteral("active"));
+    QVERIFY(m_terminator->terminated());
+    resume.release();
+    q.open();
+    QCOMPARE(q.recordCount(), 1000000);
+    q.moveTo(999999);
+    QCOMPARE(q.value(QStringLiteral("g")).toInt(), 1000000);
+    QCOMPARE(q.value(QStringLiteral("pid")).toInt(), pid);
+}
+
+void TestBackgroundFetch::closedWhileTheStatementRuns()
+{
+    // Closing the query cancels the statement on the server instead of
+    // waiting for it (the test would time out on the sleep).
+    Query q;
+    q.setSql({QStringLiteral("select pg_sleep(900) dorme")});
+    q.openInBackground();
+    QVERIFY(!q.isOpen());
+    QTest::qWait(300);
+    q.close();
+    QVERIFY(!q.isOpen());
+    QSqlQuery check(QSqlDatabase::database(m_db->connectionName(), false));
+    QVERIFY(check.exec(QStringLiteral("select count(*) from pg_stat_activity where state = 'active'"
+                                      " and query like 'select pg_sleep(900)%'"))
+            && check.next());
+    QCOMPARE(check.value(0).toInt(), 0);
+    // And the query opens again as usual afterwards.
+    q.setSql({QStringLiteral("select 1 um")});
+    q.openInBackground();
+    q.open();
+    QCOMPARE(q.value(QStringLiteral("um")).toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestBackgroundFetch)
+#include "tst_background_fetch.moc"
