@@ -142,31 +142,38 @@ QString SubstituiTexto(const QString &texto, const QString &localizar, const QSt
 void HabilitaBlocoSQL(Query &query, const QStringList &blocos, bool habilitar)
 {
     QString text = query.sqlText();
-    for (const QString &name : blocos) {
-        const QString on0 = QStringLiteral("/*") + name + QStringLiteral("(I)*/");
-        const QString on1 = QStringLiteral("/*") + name + QStringLiteral("(F)*/");
-        const QString off0 = QStringLiteral("/*") + name + QStringLiteral("(R)");
-        const QString off1 = name + QStringLiteral("(R)*/");
-        const QString soughtStart = habilitar ? off0 : on0;
-        const QString soughtEnd = habilitar ? off1 : on1;
-        const QString newStart = habilitar ? on0 : off0;
-        const QString newEnd = habilitar ? on1 : off1;
-        for (;;) {
-            const qsizetype start = text.indexOf(soughtStart);
-            if (start < 0)
-                break;
-            // The end marker after the whole start marker: one before it, or
-            // sharing its characters ("X(R)*/*X(R)"), closes no block.
-            const qsizetype end = text.indexOf(soughtEnd, start + soughtStart.size());
-            if (end < 0)
-                break;
-            const qsizetype blockEnd = end + soughtEnd.size();
-            QString block = text.mid(start, blockEnd - start);
-            block = SubstituiTexto(block, soughtStart, newStart);
-            block = SubstituiTexto(block, soughtEnd, newEnd);
-            block = habilitar ? SubstituiTexto(block, QStringLiteral("::"), QStringLiteral(":"))
-                              : SubstituiTexto(block, QStringLiteral(":"), QStringLiteral("::"));
-            text = text.left(start) + block + text.mid(blockEnd);
+    // A marker switched for one name can complete another name's sought
+    // marker with the text beside it ("/*Y(I)*/" before "*X(R)"): passes go
+    // on until one changes nothing. Each switch removes a sought marker, so
+    // they end; SQL that keeps the rules for blocks needs one pass.
+    for (QString before; before != text;) {
+        before = text;
+        for (const QString &name : blocos) {
+            const QString on0 = QStringLiteral("/*") + name + QStringLiteral("(I)*/");
+            const QString on1 = QStringLiteral("/*") + name + QStringLiteral("(F)*/");
+            const QString off0 = QStringLiteral("/*") + name + QStringLiteral("(R)");
+            const QString off1 = name + QStringLiteral("(R)*/");
+            const QString soughtStart = habilitar ? off0 : on0;
+            const QString soughtEnd = habilitar ? off1 : on1;
+            const QString newStart = habilitar ? on0 : off0;
+            const QString newEnd = habilitar ? on1 : off1;
+            for (;;) {
+                const qsizetype start = text.indexOf(soughtStart);
+                if (start < 0)
+                    break;
+                // The end marker after the whole start marker: one before it, or
+                // sharing its characters ("X(R)*/*X(R)"), closes no block.
+                const qsizetype end = text.indexOf(soughtEnd, start + soughtStart.size());
+                if (end < 0)
+                    break;
+                const qsizetype blockEnd = end + soughtEnd.size();
+                QString block = text.mid(start, blockEnd - start);
+                block = SubstituiTexto(block, soughtStart, newStart);
+                block = SubstituiTexto(block, soughtEnd, newEnd);
+                block = habilitar ? SubstituiTexto(block, QStringLiteral("::"), QStringLiteral(":"))
+                                  : SubstituiTexto(block, QStringLiteral(":"), QStringLiteral("::"));
+                text = text.left(start) + block + text.mid(blockEnd);
+            }
         }
     }
     query.setSqlText(text);

@@ -248,29 +248,38 @@ void TestUtilRotinas::blocoParametersFollowTheSwitch()
 }
 
 // Markers in the wrong order or sharing characters: the switch ends (it
-// used to loop for ever on an end marker that overlaps a later start) and
-// still switches a whole block that follows a stray end marker.
+// used to loop for ever on an end marker that overlaps a later start),
+// still switches a whole block that follows a stray end marker, and
+// switches a block whose start marker another name's switch completed.
 void TestUtilRotinas::blocoMarkersOutOfOrder_data()
 {
     QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("blocos");
     QTest::addColumn<bool>("habilitar");
     QTest::addColumn<QString>("resultado");
-    QTest::newRow("on, end shares the start's slash") << "A X(R)*/*X(R) B" << true << "A X(R)*/*X(R) B";
-    QTest::newRow("off, end shares the start's slash") << "/*X(F)*/*X(I)*/ C" << false << "/*X(F)*/*X(I)*/ C";
-    QTest::newRow("on, stray end before a block") << "X(R)*/ a /*X(R) b ::c X(R)*/" << true
+    const QStringList x{"X"};
+    QTest::newRow("on, end shares the start's slash") << "A X(R)*/*X(R) B" << x << true << "A X(R)*/*X(R) B";
+    QTest::newRow("off, end shares the start's slash") << "/*X(F)*/*X(I)*/ C" << x << false << "/*X(F)*/*X(I)*/ C";
+    QTest::newRow("on, stray end before a block") << "X(R)*/ a /*X(R) b ::c X(R)*/" << x << true
                                                   << "X(R)*/ a /*X(I)*/ b :c /*X(F)*/";
-    QTest::newRow("off, stray end before a block") << "/*X(F)*/ a /*X(I)*/ b :c /*X(F)*/" << false
+    QTest::newRow("off, stray end before a block") << "/*X(F)*/ a /*X(I)*/ b :c /*X(F)*/" << x << false
                                                    << "/*X(F)*/ a /*X(R) b ::c X(R)*/";
+    QTest::newRow("on, Y's new start completes X's") << "/*Y(R)*X(R) ::a X(R)*/ b Y(R)*/" << QStringList{"X", "Y"}
+                                                     << true << "/*Y(I)*/*X(I)*/ :a /*X(F)*/ b /*Y(F)*/";
 }
 
 void TestUtilRotinas::blocoMarkersOutOfOrder()
 {
     QFETCH(QString, texto);
+    QFETCH(QStringList, blocos);
     QFETCH(bool, habilitar);
     QFETCH(QString, resultado);
     Query q;
     q.setSql({texto});
-    HabilitaBlocoSQL(q, {"X"}, habilitar);
+    HabilitaBlocoSQL(q, blocos, habilitar);
+    QCOMPARE(q.sql(), QStringList{resultado});
+    // Nothing is left to switch.
+    HabilitaBlocoSQL(q, blocos, habilitar);
     QCOMPARE(q.sql(), QStringList{resultado});
 }
 
