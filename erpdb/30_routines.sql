@@ -46,8 +46,6 @@ $$;
 ------------------------------------------------------------------------------
 -- Session and company context (package VORTA.PKG_VORTA)
 ------------------------------------------------------------------------------
--- A new vorta.* session setting goes into the client's list too
--- (Dialect::sessionSettings): a second session copies the first one's by name.
 
 -- Makes a company the current one of this database session.
 CREATE FUNCTION vorta.pkg_vorta__set_empresa(codigo_empresa numeric) RETURNS void
