@@ -64,6 +64,9 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
         });
         Preview(Sender, &relatorio);
     } else {
+        // A printer is asked for only once the movement rows were read.
+        if (cxRadioButton1->isChecked())
+            Q_SubRelatorio->open();
         relatorio.deviceType = rpt::DevicePrinter;
         relatorio.print();
     }
