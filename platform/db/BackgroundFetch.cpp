@@ -99,7 +99,9 @@ bool copySessionState(const QSqlDatabase &c, const BackgroundFetch::Shared &s)
     if (s.currentUser != s.sessionUser
         && !exec(q, QStringLiteral("select set_config('role', ?, false)"), {s.currentUser}, false))
         return false;
-    return true;
+    // Told apart from the main session in the server's list of sessions.
+    return q.exec(QStringLiteral("select set_config('application_name',"
+                                 " current_setting('application_name') || ' (leitura paralela)', false)"));
 }
 
 std::optional<BackgroundFetch::Rows> readAll(const QSqlDatabase &c, BackgroundFetch::Shared &s)

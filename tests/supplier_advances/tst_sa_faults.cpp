@@ -10,12 +10,14 @@
 #include "forms/U_Preview.h"
 #include "platform/db/Query.h"
 #include "platform/report/PageModel.h"
+#include "platform/report/PageViewer.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Application.h"
 #include "plugin/U_Erro.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 #include "tests/db/BackendTerminator.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -40,20 +42,31 @@ public:
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
-            // A dialog's own queued work (the preview's generation) first.
+            // A preview is closed once its pages are all laid out or its run
+            // failed, as by a user who waits for the whole report. Its run
+            // goes on in the dialog's own loop, not inside this handler (an
+            // error dialog opened in here would wait for this timer).
+            auto *preview = qobject_cast<TF_Preview *>(dialog);
+            if (preview
+                && (preview->ppViewer1->isGenerating() || (!preview->ppViewer1->isGenerated() && !m_failed)))
+                return;
+            // A dialog's own queued work first.
             QCoreApplication::processEvents();
             if (!dialog->isVisible())
                 return;
             if (auto *erro = qobject_cast<TF_Erro *>(dialog)) {
                 errors << erro->Memo1->toPlainText();
+                m_failed = true;
                 const QString dir = qEnvironmentVariable("SA_SCREENSHOTS");
                 static int shot = 0;
                 if (!dir.isEmpty())
                     erro->grab().save(QStringLiteral("%1/sa_fault_%2.png").arg(dir).arg(++shot));
                 erro->accept();
             } else {
-                if (qobject_cast<TF_Preview *>(dialog) && pages)
+                if (preview && pages)
                     shownPages = pages();
+                if (preview)
+                    m_failed = false;
                 dialog->close();
             }
         });
@@ -65,6 +78,7 @@ public:
 
 private:
     QTimer m_timer;
+    bool m_failed = false;   // an error shown since the last preview closed
 };
 
 std::unique_ptr<Form> shownForm()
@@ -156,7 +170,7 @@ private slots:
         QVERIFY2(dialogs.errors.first().contains(QStringLiteral("conexão com o banco de dados"), Qt::CaseInsensitive),
                  qPrintable(dialogs.errors.first()));
         QCOMPARE(cutPages, 0);
-        QCOMPARE(printer.prints, 0);
+        QVERIFY2(!QFile::exists(printer.fileName), "a cut listing was printed");
         QVERIFY(f->isVisible());
         QVERIFY(!f->botaoClicado());
 
@@ -171,7 +185,7 @@ private slots:
         QCOMPARE(dialogs.errors.size(), 1);
         QVERIFY2(dialogs.errors.first().contains(QLatin1String("Connection refused")),
                  qPrintable(dialogs.errors.first()));
-        QCOMPARE(printer.prints, 0);
+        QVERIFY2(!QFile::exists(printer.fileName), "a cut listing was printed");
         QVERIFY(!f->botaoClicado());
 
         // Back: the next run reconnects by itself and lists every advance of
