@@ -9,7 +9,8 @@
 # Seeds are committed in fuzz/corpus/<target>/. Inputs found while fuzzing go
 # to build/fuzz/corpus/<target>/ (copy the interesting ones to the seeds);
 # a failing input to build/fuzz/crashes/<target>/. Exits non-zero when a
-# target fails.
+# target fails. VORTA_FUZZ_MAX_LEN bounds the inputs (default 4096 bytes;
+# smaller inputs run faster where a target's cost grows with their length).
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -55,7 +56,7 @@ for t in "${targets[@]}"; do
   limit=(-max_total_time="$budget")
   [ "$mode" = runs ] && limit=(-runs="$budget" -max_total_time="$cap")
   # New inputs go to the first folder; the seeds are only read.
-  if "$BUILD/bin/$t" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 \
+  if "$BUILD/bin/$t" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 -max_len="${VORTA_FUZZ_MAX_LEN:-4096}" -print_final_stats=1 \
        -artifact_prefix="$BUILD/crashes/$t/" "$BUILD/corpus/$t" "$seeds" >"$BUILD/$t.log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$BUILD/$t.log")
     secs=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$BUILD/$t.log")
