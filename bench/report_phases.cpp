@@ -8,8 +8,8 @@
 // key=value pairs:
 //   t_start   connection, window, defaults and the window's field checks
 //   t_fetch   the run's statements opened through the database layer (rows
-//             fetched into memory): Q_SubRelatorio and Q_Relatorio, or
-//             Q_RelatorioSintetico
+//             fetched into memory): Q_SubRelatorio (on a second session)
+//             while Q_Relatorio runs, or Q_RelatorioSintetico
 //   t_layout  the layout laid out into pages
 //   t_pdf     the pages painted into the PDF file
 // and the rows, pages, resident memory after the fetch and after the layout,
@@ -19,7 +19,7 @@
 // listing is read and laid out):
 //   t_start      as above
 //   t_first_row  until the first master row is laid out: the movements
-//                fetched, the master statement up to its first row
+//                fetched while the master statement runs up to its first row
 //   t_rest       the rest: rows read, laid out and painted together
 // and the pages and the peak.
 #include "ComoORunner.h"
@@ -58,6 +58,8 @@ public:
         preparaExecucao(true);
         Query *principal = cxRadioButton1->isChecked() ? Q_Relatorio : Q_RelatorioSintetico;
         principal->open();
+        if (cxRadioButton1->isChecked())
+            Q_SubRelatorio->open();   // the movements read beside it
         return principal->recordCount();
     }
     int movimentos() const { return cxRadioButton1->isChecked() ? Q_SubRelatorio->recordCount() : 0; }
