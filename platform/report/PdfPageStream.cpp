@@ -1,10 +1,9 @@
 #include "PdfPageStream.h"
-#include "PagePainter.h"
+#include "PdfPageContent.h"
+#include "PdfWriter.h"
 #include "PdfOutline.h"
 #include "ReportError.h"
 
-#include <QPainter>
-#include <QPdfWriter>
 
 namespace rpt::devices {
 
@@ -133,23 +132,16 @@ void PdfPageStream::endPainting(bool failed, const QString &error)
 
 void PdfPageStream::paintPages(QString title, QPageSize size, QPageLayout::Orientation orientation)
 {
-    // Everything painting touches is this thread's own: the writer, the
-    // painter, and fonts built here (a QFont caches its engine per thread).
-    std::vector<QFont> fonts;
-    std::vector<double> ascents;
+    // Everything writing touches is this thread's own: the writer, and
+    // fonts built here (a QFont caches its engine per thread).
+    std::vector<pdf::TextFont> fonts;
     std::vector<QImage> images;
     QString error;
     bool failed = false;
     {
-        QPdfWriter writer(&m_file);
-        writer.setPageLayout(QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-        writer.setResolution(600);
-        writer.setCreator(QStringLiteral("Vorta"));
-        if (!title.isEmpty())
-            writer.setTitle(title);
-        QPainter painter;
-        failed = !painter.begin(&writer);
-        bool firstPage = true;
+        pdf::Writer writer(m_file);
+        const QSizeF sizePt = QPageLayout(size, orientation, QMarginsF()).fullRect(QPageLayout::Point).size();
+        pdf::PageContent content(writer, sizePt.height());
         while (!failed) {
             PageBatch batch;
             {
@@ -160,18 +152,12 @@ void PdfPageStream::paintPages(QString title, QPageSize size, QPageLayout::Orien
                 batch = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-            for (size_t f = fonts.size(); f < batch.fonts.size(); ++f) {
-                fonts.push_back(FontTable::qfontOf(batch.fonts[f].spec));
-                ascents.push_back(batch.fonts[f].ascentMm);
-            }
+            for (size_t f = fonts.size(); f < batch.fonts.size(); ++f)
+                fonts.push_back(pdf::TextFont::of(writer, batch.fonts[f].spec, batch.fonts[f].ascentMm));
             if (!batch.images.empty())
                 images = std::move(batch.images);
-            for (int p = 0; p < batch.pageCount(); ++p) {
-                if (!firstPage)
-                    writer.newPage();
-                firstPage = false;
-                PagePainter::paint(painter, batch.page(p), fonts, ascents, images, writer.logicalDpiY());
-            }
+            for (int p = 0; p < batch.pageCount(); ++p)
+                writer.addPage(sizePt, content.paint(batch.page(p), fonts, images));
             if (m_file.error() != QFileDevice::NoError) {
                 error = m_file.errorString();
                 failed = true;
@@ -184,8 +170,17 @@ void PdfPageStream::paintPages(QString title, QPageSize size, QPageLayout::Orien
             }
             m_changed.notify_all();
         }
-        if (painter.isActive() && !painter.end())
-            failed = true;
+        bool abandoned = false;
+        {
+            std::lock_guard lock(m_mutex);
+            abandoned = m_abandoned;
+        }
+        if (!failed && !abandoned) {
+            // A run without pages still gives a readable file: one blank page.
+            if (writer.pageCount() == 0)
+                writer.addPage(sizePt, QByteArray());
+            writer.finish(title);
+        }
         if (m_file.error() != QFileDevice::NoError) {
             error = m_file.errorString();
             failed = true;
