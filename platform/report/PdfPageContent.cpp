@@ -175,8 +175,13 @@ void PageContent::text(const PageItem &it, const TextFont &font)
         x = it.x + (it.w - it.textWidth) / 2.0;
     const double baseline = it.y + font.ascentMm;
     fillColor(it.color);
-    if (!simpleText(it.text, font, px(x), py(baseline)))
-        laidOutText(it.text, font, px(x), py(baseline));
+    // A letter and its combining mark are written as the one letter they
+    // stand for when there is one: the face's own glyph, found in searches.
+    if (!simpleText(it.text, font, px(x), py(baseline))) {
+        const QString composed = it.text.normalized(QString::NormalizationForm_C);
+        if (composed == it.text || !simpleText(composed, font, px(x), py(baseline)))
+            laidOutText(it.text, font, px(x), py(baseline));
+    }
     if (font.underline)
         underline(it, font, px(x), py(baseline));
 }
