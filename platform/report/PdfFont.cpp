@@ -1,4 +1,5 @@
 #include "PdfFont.h"
+#include "PdfSyntax.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -74,27 +75,15 @@ void appendNumber(QByteArray &out, double v)
     out += QByteArray::number(std::round(v * 100.0) / 100.0, 'g', 10);
 }
 
-// Hex of a character as UTF-16, for the ToUnicode map.
-QByteArray utf16Hex(char32_t c)
+// A character as UTF-16 in hex, for the ToUnicode map.
+void appendUtf16Hex(QByteArray &out, char32_t c)
 {
-    char16_t units[2];
-    int n = 1;
     if (c > 0xFFFF) {
-        units[0] = char16_t(0xD800 + ((c - 0x10000) >> 10));
-        units[1] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        n = 2;
+        appendHex4(out, 0xD800 + ((c - 0x10000) >> 10));
+        appendHex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-        units[0] = char16_t(c);
+        appendHex4(out, c);
     }
-    QByteArray out;
-    for (int i = 0; i < n; ++i)
-        out += QByteArray::number(units[i], 16).rightJustified(4, '0').toUpper();
-    return out;
-}
-
-QByteArray glyphHex(quint32 g)
-{
-    return QByteArray::number(g, 16).rightJustified(4, '0').toUpper();
 }
 
 } // namespace
@@ -311,8 +300,13 @@ QByteArray EmbeddedFont::toUnicodeCMap() const
     for (size_t i = 0; i < mapped.size(); i += 100) {
         const size_t n = std::min<size_t>(100, mapped.size() - i);
         out += QByteArray::number(qulonglong(n)) + " beginbfchar\n";
-        for (size_t k = i; k < i + n; ++k)
-            out += '<' + glyphHex(mapped[k]) + "> <" + utf16Hex(m_unicode[mapped[k]]) + ">\n";
+        for (size_t k = i; k < i + n; ++k) {
+            out += '<';
+            appendHex4(out, mapped[k]);
+            out += "> <";
+            appendUtf16Hex(out, m_unicode[mapped[k]]);
+            out += ">\n";
+        }
         out += "endbfchar\n";
     }
     out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";

@@ -1,4 +1,5 @@
 #include "PdfOutline.h"
+#include "PdfSyntax.h"
 #include "PageModel.h"
 #include "ReportError.h"
 #include "Units.h"
@@ -103,20 +104,6 @@ long long lastXref(QFile &file)
     return ok ? offset : -1;
 }
 
-// A text string as UTF-16BE with its byte order mark, in hex: any title
-// survives, whatever its characters.
-std::string textString(const QString &s)
-{
-    std::string out = "<FEFF";
-    char hex[5];
-    for (const QChar c : s) {
-        std::snprintf(hex, sizeof hex, "%04X", unsigned(c.unicode()));
-        out += hex;
-    }
-    out += '>';
-    return out;
-}
-
 std::string number(double v)
 {
     char buf[32];
@@ -188,7 +175,7 @@ void appendOutline(const QString &fileName, const PageModel &model)
     for (size_t i = 0; i < n; ++i) {
         const OutlineNode &node = nodes[i];
         begin(rootObject + 1 + static_cast<long long>(i));
-        out += "<< /Title " + textString(node.title) + " /Parent " + ref(node.parent);
+        out += "<< /Title " + textString(node.title).toStdString() + " /Parent " + ref(node.parent);
         if (prev[i] >= 0)
             out += " /Prev " + ref(prev[i]);
         if (next[i] >= 0)

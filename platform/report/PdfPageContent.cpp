@@ -1,4 +1,5 @@
 #include "PdfPageContent.h"
+#include "PdfSyntax.h"
 #include "FontTable.h"
 #include "PdfWriter.h"
 #include "Units.h"
@@ -14,14 +15,6 @@ namespace rpt::pdf {
 namespace {
 
 constexpr double kPtPerMm = kPointsPerInch / kMmPerInch;
-constexpr char kHex[] = "0123456789ABCDEF";
-
-void appendHex4(QByteArray &out, quint32 g)
-{
-    const char digits[4] = {kHex[(g >> 12) & 0xF], kHex[(g >> 8) & 0xF], kHex[(g >> 4) & 0xF], kHex[g & 0xF]};
-    out.append(digits, 4);
-}
-
 // A number with at most `decimals` decimals (2 or 3) and a space after it.
 void appendNumber(QByteArray &out, double v, int decimals)
 {

@@ -1,4 +1,5 @@
 #include "PdfWriter.h"
+#include "PdfSyntax.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -22,15 +23,6 @@ QByteArray deflated(const QByteArray &data, int level)
 QByteArray ref(int id)
 {
     return QByteArray::number(id) + " 0 R";
-}
-
-QByteArray textString(const QString &s)
-{
-    QByteArray out = "<FEFF";
-    for (const QChar c : s)
-        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-    out += '>';
-    return out;
 }
 
 QByteArray number(double v)
