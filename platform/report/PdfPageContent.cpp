@@ -83,26 +83,15 @@ void PageContent::colorNum(int component)
     appendNumber(m_out, component / 255.0, 3);
 }
 
-void PageContent::fillColor(QRgb c)
+void PageContent::color(QRgb c, QRgb &current, const char *setter)
 {
-    if ((c & 0xffffff) == (m_fill & 0xffffff))
+    if ((c & 0xffffff) == (current & 0xffffff))
         return;
-    m_fill = c;
+    current = c;
     colorNum(qRed(c));
     colorNum(qGreen(c));
     colorNum(qBlue(c));
-    op("rg\n");
-}
-
-void PageContent::strokeColor(QRgb c)
-{
-    if ((c & 0xffffff) == (m_stroke & 0xffffff))
-        return;
-    m_stroke = c;
-    colorNum(qRed(c));
-    colorNum(qGreen(c));
-    colorNum(qBlue(c));
-    op("RG\n");
+    op(setter);
 }
 
 void PageContent::lineStyle(double widthPt, bool round)

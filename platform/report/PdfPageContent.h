@@ -48,8 +48,9 @@ private:
     void checkBox(const PageItem &it);
     void image(const PageItem &it, const std::vector<QImage> &images);
 
-    void fillColor(QRgb c);
-    void strokeColor(QRgb c);
+    void fillColor(QRgb c) { color(c, m_fill, "rg\n"); }
+    void strokeColor(QRgb c) { color(c, m_stroke, "RG\n"); }
+    void color(QRgb c, QRgb &current, const char *setter);
     void lineStyle(double widthPt, bool round);
     void num(double v);
     void colorNum(int component);

@@ -61,6 +61,23 @@ QImage rendered(const QString &file, const QString &prefix)
     return QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
 }
 
+// Pixels with ink (darker than `paper`) in either picture, and pixels
+// whose grey differs by more than `tolerance`.
+std::pair<qint64, qint64> inkDifference(const QImage &a, const QImage &b, int paper, int tolerance)
+{
+    qint64 ink = 0, differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *la = a.constScanLine(y), *lb = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            if (la[x] < paper || lb[x] < paper)
+                ++ink;
+            if (qAbs(int(la[x]) - int(lb[x])) > tolerance)
+                ++differing;
+        }
+    }
+    return {ink, differing};
+}
+
 // One page of items, as the layout hands pages to the PDF device.
 class PageBuilder
 {
@@ -257,16 +274,7 @@ void TestPdfWriter::textsAsQtPaintsThem()
     // The same ink on the rendered page: glyph outlines, underline, fill.
     const QImage a = rendered(ours, path(QStringLiteral("ours"))), b = rendered(qt, path(QStringLiteral("qt")));
     QCOMPARE(a.size(), b.size());
-    qint64 ink = 0, differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar *la = a.constScanLine(y), *lb = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x) {
-            if (la[x] < 200 || lb[x] < 200)
-                ++ink;
-            if (qAbs(int(la[x]) - int(lb[x])) > 100)
-                ++differing;
-        }
-    }
+    const auto [ink, differing] = inkDifference(a, b, 200, 100);
     QVERIFY(ink > 0);
     QVERIFY2(differing <= ink / 20, qPrintable(QStringLiteral("%1 of %2 ink pixels differ").arg(differing).arg(ink)));
 }
@@ -296,16 +304,7 @@ void TestPdfWriter::marksAsQtPaintsThem()
     page.writeQt(qt);
     const QImage a = rendered(ours, path(QStringLiteral("marks"))), b = rendered(qt, path(QStringLiteral("marks-qt")));
     QCOMPARE(a.size(), b.size());
-    qint64 ink = 0, differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar *la = a.constScanLine(y), *lb = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x) {
-            if (la[x] < 250 || lb[x] < 250)
-                ++ink;
-            if (qAbs(int(la[x]) - int(lb[x])) > 60)
-                ++differing;
-        }
-    }
+    const auto [ink, differing] = inkDifference(a, b, 250, 60);
     QVERIFY(ink > 10000);
     QVERIFY2(differing <= ink / 100, qPrintable(QStringLiteral("%1 of %2 ink pixels differ").arg(differing).arg(ink)));
 }
