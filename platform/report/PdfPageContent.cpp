@@ -122,11 +122,8 @@ QByteArray PageContent::paint(std::span<const PageItem> items, const std::vector
         case ItemKind::Text:
             if (qAlpha(it.fill)) {
                 fillColor(it.fill);
-                num(px(it.x));
-                num(py(it.y + it.h));
-                num(px(it.w));
-                num(px(it.h));
-                op("re f\n");
+                rectPath(it);
+                op("f\n");
             }
             if (!it.text.isEmpty())
                 text(it, fonts[it.font]);
@@ -298,6 +295,15 @@ void PageContent::underline(const PageItem &it, const TextFont &font, double x, 
     op("l S\n");
 }
 
+void PageContent::rectPath(const PageItem &it)
+{
+    num(px(it.x));
+    num(py(it.y + it.h));
+    num(px(it.w));
+    num(px(it.h));
+    op("re ");
+}
+
 void PageContent::line(const PageItem &it)
 {
     strokeColor(it.color);
@@ -322,22 +328,16 @@ void PageContent::rect(const PageItem &it)
         strokeColor(it.color);
         lineStyle(it.penWidth, false);
     }
-    num(px(it.x));
-    num(py(it.y + it.h));
-    num(px(it.w));
-    num(px(it.h));
-    op(border && filled ? "re B\n" : border ? "re S\n" : "re f\n");
+    rectPath(it);
+    op(border && filled ? "B\n" : border ? "S\n" : "f\n");
 }
 
 void PageContent::checkBox(const PageItem &it)
 {
     strokeColor(it.color);
     lineStyle(it.penWidth, false);
-    num(px(it.x));
-    num(py(it.y + it.h));
-    num(px(it.w));
-    num(px(it.h));
-    op("re S\n");
+    rectPath(it);
+    op("S\n");
     if (!it.isChecked())
         return;
     lineStyle(2.0, true);

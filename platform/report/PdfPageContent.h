@@ -43,6 +43,7 @@ private:
     bool simpleText(const QString &text, const TextFont &font, double x, double baseline);
     void laidOutText(const QString &text, const TextFont &font, double x, double baseline);
     void underline(const PageItem &it, const TextFont &font, double x, double baseline);
+    void rectPath(const PageItem &it);
     void line(const PageItem &it);
     void rect(const PageItem &it);
     void checkBox(const PageItem &it);

@@ -54,8 +54,10 @@ QList<Word> wordsOf(const QString &file)
     return words;
 }
 
-QImage rendered(const QString &file, const QString &prefix)
+// The first page at 100 dpi in grey, beside the file.
+QImage rendered(const QString &file)
 {
+    const QString prefix = file.chopped(4);
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
                                      QStringLiteral("-singlefile"), file, prefix});
     return QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
@@ -63,8 +65,11 @@ QImage rendered(const QString &file, const QString &prefix)
 
 // Pixels with ink (darker than `paper`) in either picture, and pixels
 // whose grey differs by more than `tolerance`.
+// Pages of different sizes differ everywhere.
 std::pair<qint64, qint64> inkDifference(const QImage &a, const QImage &b, int paper, int tolerance)
 {
+    if (a.isNull() || a.size() != b.size())
+        return {1, 1 + qint64(std::max(a.width(), b.width())) * std::max(a.height(), b.height())};
     qint64 ink = 0, differing = 0;
     for (int y = 0; y < a.height(); ++y) {
         const uchar *la = a.constScanLine(y), *lb = b.constScanLine(y);
@@ -267,14 +272,12 @@ void TestPdfWriter::textsAsQtPaintsThem()
         // Right-aligned texts end on their box's edge (20 + 120 mm and
         // 15 + 170 mm), as measured.
         constexpr double kPt = 72.0 / 25.4;
-        QVERIFY2(qAbs(got[got.size() / 2 - 1].x1 - 140 * kPt) < 0.2, qPrintable(QString::number(got[0].x1)));
+        QVERIFY2(qAbs(got[got.size() / 2 - 1].x1 - 140 * kPt) < 0.2, qPrintable(QString::number(got[got.size() / 2 - 1].x1)));
         QVERIFY2(qAbs(got.last().x1 - 185 * kPt) < 0.2, qPrintable(QString::number(got.last().x1)));
     }
 
     // The same ink on the rendered page: glyph outlines, underline, fill.
-    const QImage a = rendered(ours, path(QStringLiteral("ours"))), b = rendered(qt, path(QStringLiteral("qt")));
-    QCOMPARE(a.size(), b.size());
-    const auto [ink, differing] = inkDifference(a, b, 200, 100);
+    const auto [ink, differing] = inkDifference(rendered(ours), rendered(qt), 200, 100);
     QVERIFY(ink > 0);
     QVERIFY2(differing <= ink / 20, qPrintable(QStringLiteral("%1 of %2 ink pixels differ").arg(differing).arg(ink)));
 }
@@ -302,9 +305,7 @@ void TestPdfWriter::marksAsQtPaintsThem()
     const QString ours = path(QStringLiteral("marks.pdf")), qt = path(QStringLiteral("marks-qt.pdf"));
     page.writeDevice(ours);
     page.writeQt(qt);
-    const QImage a = rendered(ours, path(QStringLiteral("marks"))), b = rendered(qt, path(QStringLiteral("marks-qt")));
-    QCOMPARE(a.size(), b.size());
-    const auto [ink, differing] = inkDifference(a, b, 250, 60);
+    const auto [ink, differing] = inkDifference(rendered(ours), rendered(qt), 250, 60);
     QVERIFY(ink > 10000);
     QVERIFY2(differing <= ink / 100, qPrintable(QStringLiteral("%1 of %2 ink pixels differ").arg(differing).arg(ink)));
 }
