@@ -11,8 +11,9 @@ namespace rpt {
 class PageModel;
 struct PageItem;
 
-// The one routine every device paints pages with (screen, printer, PDF), so
-// that they all look the same. The page's top left corner is the painter's
+// The one routine the screen and the printer paint pages with, so that they
+// look the same; the PDF device writes the same marks itself
+// (pdf::PageContent). The page's top left corner is the painter's
 // origin; one millimetre is dpi / 25.4 device units, with dpi the painting
 // device's logical resolution (fonts resolve against it too). Any further
 // scaling (zoom) comes from the painter's transform.

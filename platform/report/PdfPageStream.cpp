@@ -1,9 +1,8 @@
 #include "PdfPageStream.h"
+#include "PdfOutline.h"
 #include "PdfPageContent.h"
 #include "PdfWriter.h"
-#include "PdfOutline.h"
 #include "ReportError.h"
-
 
 namespace rpt::devices {
 
