@@ -170,17 +170,18 @@ bool PageContent::simpleText(const QString &text, const TextFont &font, double x
     EmbeddedFont &face = m_writer.face(font.face);
     if (!face.isEmbeddable())
         return false;
-    m_glyphs.clear();
+    // Looked up once; marked as used only when every character has one.
+    m_glyphIds.clear();
     for (const QChar c : text) {
-        const char16_t u = c.unicode() < 0x20 ? u' ' : c.unicode();
-        const quint32 g = face.simpleGlyph(u);
+        const quint32 g = face.simpleGlyph(c.unicode() < 0x20 ? u' ' : c.unicode());
         if (!g)
             return false;
-        appendHex4(m_glyphs, g);
+        m_glyphIds.push_back(g);
     }
+    m_glyphs.clear();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode() < 0x20 ? u' ' : text[i].unicode();
-        face.use(face.simpleGlyph(u), u);
+        face.use(m_glyphIds[size_t(i)], text[i].unicode() < 0x20 ? u' ' : text[i].unicode());
+        appendHex4(m_glyphs, m_glyphIds[size_t(i)]);
     }
     op("BT /F");
     m_out += QByteArray::number(font.face);

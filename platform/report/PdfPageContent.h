@@ -63,6 +63,7 @@ private:
     double m_height;
     QByteArray m_out;
     QByteArray m_glyphs;   // scratch: a text's glyphs in hex
+    std::vector<quint32> m_glyphIds;   // scratch: a text's glyphs
     QRgb m_fill = 0;
     QRgb m_stroke = 0;
     double m_lineWidth = -1;
