@@ -14,10 +14,24 @@ namespace soap {
 
 namespace {
 
+// Extends a path for as long as it lives.
+class PathStep
+{
+public:
+    PathStep(QString &path, const QString &step) : path(path), length(path.size()) { path += step; }
+    ~PathStep() { path.truncate(length); }
+    PathStep(const PathStep &) = delete;
+    PathStep &operator=(const PathStep &) = delete;
+
+private:
+    QString &path;
+    qsizetype length;
+};
+
 class Reader
 {
 public:
-    Reader(const QByteArray &data, const ParseLimits &limits) : r(data), limits(limits) {}
+    Reader(const QByteArray &data, const ParseOptions &options) : r(data), options(options) {}
 
     [[noreturn]] void fail(const QString &message)
     {
@@ -175,8 +189,8 @@ public:
 private:
     void enter()
     {
-        if (int(scopes.size()) >= limits.maxDepth)
-            fail(QStringLiteral("elements nested deeper than %1 levels").arg(limits.maxDepth));
+        if (int(scopes.size()) >= options.maxDepth)
+            fail(QStringLiteral("elements nested deeper than %1 levels").arg(options.maxDepth));
         scopes.push_back(r.namespaceDeclarations());
     }
 
@@ -187,18 +201,19 @@ private:
     }
 
     QXmlStreamReader r;
-    ParseLimits limits;
+    ParseOptions options;
     std::vector<QXmlStreamNamespaceDeclarations> scopes;
 };
 
 class ValueReader
 {
 public:
-    explicit ValueReader(Reader &reader) : in(reader) {}
+    ValueReader(Reader &reader, bool strict, QStringList *skipped) : in(reader), strict(strict), skipped(skipped) {}
 
-    // Reads the current element as a value of the declared type.
-    Value read(const TypeInfo *declared)
+    // Reads the current element, named at, as a value of the declared type.
+    Value read(const TypeInfo *declared, const QString &at)
     {
+        PathStep step(path, at);
         const QXmlStreamAttributes attrs = in.attributes();
         const QStringView nil = attrs.value(ns::xsi, QLatin1String("nil"));
         if (nil == QLatin1String("true") || nil == QLatin1String("1")) {
@@ -216,6 +231,16 @@ public:
         default:
             return scalar(type, in.text());
         }
+    }
+
+    // Reads past an element that no type declares, saying so.
+    void skipUndeclared(const QString &at, const QString &owner)
+    {
+        PathStep step(path, at);
+        if (strict)
+            in.fail(QStringLiteral("element %1 is not declared by %2").arg(path, owner));
+        skipped->append(path);
+        in.skip();
     }
 
 private:
@@ -249,9 +274,10 @@ private:
         Value held = Value::object(new TRemotable(cls));
         TRemotable *obj = held.asObject();
         while (in.nextChild()) {
-            const int index = obj->indexOf(in.localName().toString());
+            const QString name = in.localName().toString();
+            const int index = obj->indexOf(name);
             if (index < 0) {
-                in.skip();   // a member this binding does not know
+                skipUndeclared(QLatin1Char('/') + name, cls->name);
                 continue;
             }
             const PropertyInfo &p = obj->property(index);
@@ -262,10 +288,11 @@ private:
                     items = makeArray();
                     obj->set(index, Value::array(items));
                 }
-                items->items.push_back(read(p.type->itemType));
+                const QString at = QStringLiteral("/%1[%2]").arg(name).arg(items->items.size());
+                items->items.push_back(read(p.type->itemType, at));
                 continue;
             }
-            obj->set(index, read(p.type));
+            obj->set(index, read(p.type, QLatin1Char('/') + name));
         }
         return held;
     }
@@ -275,7 +302,8 @@ private:
         auto items = makeArray();
         Value held = Value::array(items);
         while (in.nextChild())
-            items->items.push_back(read(type->itemType));
+            items->items.push_back(
+                read(type->itemType, QStringLiteral("/%1[%2]").arg(in.localName()).arg(items->items.size())));
         return held;
     }
 
@@ -338,6 +366,9 @@ private:
     }
 
     Reader &in;
+    bool strict;
+    QStringList *skipped;
+    QString path;   // of the element being read, for what is skipped
 };
 
 [[noreturn]] void throwFault(Reader &in)
@@ -359,25 +390,26 @@ private:
 
 } // namespace
 
-Value parseAnswer(const InterfaceRegistration &iface, const QString &operation,
-                  const QByteArray &answer, const ParseLimits &limits)
+Answer parseAnswer(const InterfaceRegistration &iface, const QString &operation, const QByteArray &answer,
+                   const ParseOptions &options)
 {
     const OperationDecl *op = iface.decl->operation(operation);
     if (!op)
         throw SoapError(SoapError::Kind::Usage,
                         QStringLiteral("%1 has no operation %2").arg(iface.decl->name, operation));
-    if (answer.size() > limits.maxBytes)
+    if (answer.size() > options.maxBytes)
         throw SoapError(SoapError::Kind::Parse,
-                        QStringLiteral("the answer is larger than %1 bytes").arg(limits.maxBytes));
+                        QStringLiteral("the answer is larger than %1 bytes").arg(options.maxBytes));
     if (answer.trimmed().isEmpty())
         throw SoapError(SoapError::Kind::Parse, QStringLiteral("the answer is empty"));
 
-    Reader in(answer, limits);
+    Reader in(answer, options);
     in.readDocumentStart();
     if (in.localName() != QLatin1String("Envelope") || in.namespaceUri() != ns::envelope)
         in.fail(QStringLiteral("not a SOAP envelope"));
     bool bodySeen = false;
-    Value result;
+    Answer out;
+    ValueReader values(in, options.strict, &out.skipped);
     while (in.nextChild()) {
         if (in.localName() != QLatin1String("Body") || in.namespaceUri() != ns::envelope) {
             in.skip();   // headers
@@ -389,24 +421,23 @@ Value parseAnswer(const InterfaceRegistration &iface, const QString &operation,
                 throwFault(in);
             // The response wrapper: the result is the element of the return
             // name (document style) or the first part (rpc style).
+            const QString wrapper = in.localName().toString();
             const QString returnName = iface.returnName(operation);
-            bool resultSeen = false;
             while (in.nextChild()) {
-                const bool isResult = iface.isDocument() ? in.localName() == returnName : !resultSeen;
-                if (!isResult || !op->result || resultSeen) {
-                    resultSeen = resultSeen || isResult;
-                    in.skip();
+                const QString name = in.localName().toString();
+                const bool isResult = iface.isDocument() ? name == returnName : !out.resultPresent;
+                if (!isResult || !op->result || out.resultPresent) {
+                    values.skipUndeclared(wrapper + QLatin1Char('/') + name, wrapper);
                     continue;
                 }
-                resultSeen = true;
-                ValueReader values(in);
-                result = values.read(op->result);
+                out.resultPresent = true;
+                out.result = values.read(op->result, name);
             }
         }
     }
     if (!bodySeen)
         in.fail(QStringLiteral("the envelope has no Body"));
-    return result;
+    return out;
 }
 
 } // namespace soap

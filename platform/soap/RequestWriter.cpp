@@ -5,7 +5,9 @@
 #include "platform/soap/Remotable.h"
 #include "platform/soap/RemotableTypeRegistry.h"
 #include "platform/soap/SoapError.h"
+#include "platform/soap/XsdText.h"
 
+#include <QLocale>
 #include <QXmlStreamWriter>
 
 namespace soap {
@@ -33,6 +35,38 @@ WireType wireType(const TypeInfo *t)
     return {QString(), t->name};
 }
 
+// The value a required member that was never set travels with; null for the
+// kinds that have none (objects, arrays, variants, streams).
+Value defaultValue(const TypeInfo *type)
+{
+    switch (type->kind) {
+    case TypeKind::Text:
+    case TypeKind::TextType: return Value::text(QString());
+    case TypeKind::Int16:
+    case TypeKind::Int32:
+    case TypeKind::Int64:
+    case TypeKind::Byte: return Value::integer(0);
+    case TypeKind::Double: return Value::real(0);
+    case TypeKind::Boolean: return Value::boolean(false);
+    case TypeKind::Enumeration: return type->members.isEmpty() ? Value() : Value::enumeration(type->members.first());
+    default: return {};
+    }
+}
+
+// Extends the path of the value being written for as long as it lives.
+class PathStep
+{
+public:
+    PathStep(QString &path, const QString &step) : path(path), length(path.size()) { path += step; }
+    ~PathStep() { path.truncate(length); }
+    PathStep(const PathStep &) = delete;
+    PathStep &operator=(const PathStep &) = delete;
+
+private:
+    QString &path;
+    qsizetype length;
+};
+
 class Writer
 {
 public:
@@ -59,36 +93,55 @@ public:
         w.writeEndElement();
     }
 
+    void parameter(const QString &elemNs, const ParamDecl &p, const Value &v, int flags, const QString &itemName)
+    {
+        PathStep step(path, p.name);
+        value(elemNs, p.name, p.type, v, flags, itemName);
+    }
+
+private:
+    [[noreturn]] void fail(const QString &message) const { throw usage(path + QStringLiteral(": ") + message); }
+
     // Writes one element for a value of a declared type. elemNs is empty for
     // an unqualified element.
-    void value(const QString &elemNs, const QString &name, const TypeInfo *type, const Value &v,
-               int flags, const QString &itemName)
+    void value(const QString &elemNs, const QString &name, const TypeInfo *type, const Value &v, int flags,
+               const QString &itemName)
     {
         if (type->kind == TypeKind::Array && (flags & xoUnbounded) && !rpc) {
             // An unbounded array has no wrapper: one element per item.
             if (!v.asArray())
                 return;
             const QString item = itemName.isEmpty() ? name : itemName;
-            for (const Value &entry : v.asArray()->items)
-                value(elemNs, item, type->itemType, entry, flags & ~xoUnbounded, {});
+            const auto &items = v.asArray()->items;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                PathStep step(path, QStringLiteral("[%1]").arg(i));
+                value(elemNs, item, type->itemType, items[i], flags & ~xoUnbounded, {});
+            }
             return;
         }
         w.writeStartElement(elemNs, name);
-        content(type, v, itemName);
+        if (v.isNull()) {
+            if (!(flags & xoNillable))
+                fail(QStringLiteral("null is not allowed here: the element is not nillable"));
+            w.writeAttribute(ns::xsi, QStringLiteral("nil"), QStringLiteral("true"));
+        } else {
+            content(type, v, itemName);
+        }
         w.writeEndElement();
     }
 
-private:
-    void nil() { w.writeAttribute(ns::xsi, QStringLiteral("nil"), QStringLiteral("true")); }
+    void typeAttribute(const QString &wireNs, const QString &wireName)
+    {
+        if (!wireNs.isEmpty())
+            w.writeAttribute(ns::xsi, QStringLiteral("type"), qname(wireNs, wireName));
+    }
 
-    void typeAttribute(const TypeInfo *type)
+    void rpcTypeAttribute(const TypeInfo *type)
     {
         if (!rpc)
             return;
         const WireType wt = wireType(type);
-        if (wt.ns.isEmpty())
-            return;
-        w.writeAttribute(ns::xsi, QStringLiteral("type"), qname(wt.ns, wt.name));
+        typeAttribute(wt.ns, wt.name);
     }
 
     // A QName for an attribute value: declares a prefix on the current element
@@ -104,49 +157,89 @@ private:
         return prefix + QLatin1Char(':') + local;
     }
 
-    void text(const QString &t) { w.writeCharacters(t); }
+    // Character data, every character as sent: a carriage return would reach
+    // any XML reader as a line feed unless it goes as a reference, and what
+    // XML cannot carry at all is refused rather than dropped.
+    void text(const QString &t)
+    {
+        if (const auto bad = firstNonXmlCharacter(t))
+            fail(QStringLiteral("character %1 cannot travel in XML").arg(characterCode(*bad)));
+        qsizetype from = 0;
+        for (qsizetype cr = t.indexOf(QLatin1Char('\r')); cr >= 0; cr = t.indexOf(QLatin1Char('\r'), from)) {
+            w.writeCharacters(t.mid(from, cr - from));
+            w.writeEntityReference(QStringLiteral("#xD"));
+            from = cr + 1;
+        }
+        w.writeCharacters(t.mid(from));
+    }
+
+    void expect(const Value &v, Value::Tag tag, const QString &what)
+    {
+        if (v.tag() != tag)
+            fail(QStringLiteral("%1 is expected").arg(what));
+    }
+
+    QString integerText(TypeKind kind, const Value &v)
+    {
+        expect(v, Value::Tag::Integer, QStringLiteral("an integer"));
+        const IntegerRange r = *integerRange(kind);
+        if (v.asInteger() < r.min || v.asInteger() > r.max)
+            fail(outOfRange(kind, QString::number(v.asInteger())));
+        return QString::number(v.asInteger());
+    }
+
+    static QString doubleText(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
 
     void content(const TypeInfo *type, const Value &v, const QString &itemName)
     {
         switch (type->kind) {
         case TypeKind::Text:
         case TypeKind::TextType:
-            typeAttribute(builtinType(TypeKind::Text));
-            text(scalarText(type, v));
+        case TypeKind::XmlDocument:
+            expect(v, Value::Tag::Text, QStringLiteral("a text"));
+            if (type->kind != TypeKind::XmlDocument)
+                rpcTypeAttribute(builtinType(TypeKind::Text));
+            text(v.asText());
             return;
         case TypeKind::Int16:
         case TypeKind::Int32:
         case TypeKind::Int64:
         case TypeKind::Byte:
+            rpcTypeAttribute(type);
+            text(integerText(type->kind, v));
+            return;
         case TypeKind::Double:
+            if (v.tag() != Value::Tag::Integer)
+                expect(v, Value::Tag::Real, QStringLiteral("a number"));
+            rpcTypeAttribute(type);
+            text(v.tag() == Value::Tag::Integer ? QString::number(v.asInteger()) : doubleText(v.asReal()));
+            return;
         case TypeKind::Boolean:
-            typeAttribute(type);
-            text(scalarText(type, v));
+            expect(v, Value::Tag::Boolean, QStringLiteral("true or false"));
+            rpcTypeAttribute(type);
+            text(v.asBoolean() ? QStringLiteral("true") : QStringLiteral("false"));
             return;
         case TypeKind::Enumeration:
-            typeAttribute(type);
-            text(enumText(type, v));
+            if (v.tag() != Value::Tag::Enum && v.tag() != Value::Tag::Text)
+                fail(QStringLiteral("a member name of %1 is expected").arg(type->name));
+            if (!type->members.contains(v.asText()))
+                fail(QStringLiteral("\"%1\" is not a member of %2").arg(v.asText().left(64), type->name));
+            rpcTypeAttribute(type);
+            text(v.asText());
             return;
         case TypeKind::DateTime:
         case TypeKind::Decimal:
-            if (v.isNull()) {
-                nil();
-                return;
-            }
-            typeAttribute(type);
+            rpcTypeAttribute(type);
             text(xsText(type, v));
             return;
         case TypeKind::Variant:
             variant(v);
             return;
-        case TypeKind::XmlDocument:
-            text(v.asText());
-            return;
         case TypeKind::Stream:
-            typeAttribute(type);
-            text(QString::fromLatin1((v.tag() == Value::Tag::Variant ? v.asVariant().toByteArray()
-                                                                    : v.asText().toUtf8())
-                                         .toBase64()));
+            if (v.tag() != Value::Tag::Variant || v.asVariant().typeId() != QMetaType::QByteArray)
+                fail(QStringLiteral("bytes are expected"));
+            rpcTypeAttribute(type);
+            text(QString::fromLatin1(v.asVariant().toByteArray().toBase64()));
             return;
         case TypeKind::Class:
             object(type, v);
@@ -157,95 +250,68 @@ private:
         }
     }
 
-    QString scalarText(const TypeInfo *type, const Value &v)
-    {
-        switch (type->kind) {
-        case TypeKind::Text:
-        case TypeKind::TextType:
-            if (v.tag() != Value::Tag::Text && !v.isNull())
-                throw usage(QStringLiteral("a text value is expected for %1").arg(type->name));
-            return v.asText();
-        case TypeKind::Boolean:
-            if (v.tag() != Value::Tag::Boolean && !v.isNull())
-                throw usage(QStringLiteral("a Boolean value is expected"));
-            return v.asBoolean() ? QStringLiteral("true") : QStringLiteral("false");
-        case TypeKind::Double:
-            if (v.tag() == Value::Tag::Integer)
-                return QString::number(v.asInteger());
-            if (v.tag() != Value::Tag::Real && !v.isNull())
-                throw usage(QStringLiteral("a number is expected"));
-            return QString::number(v.asReal(), 'g', 17);
-        default:
-            if (v.tag() != Value::Tag::Integer && !v.isNull())
-                throw usage(QStringLiteral("an integer is expected for %1").arg(type->name));
-            return QString::number(v.asInteger());
-        }
-    }
-
-    QString enumText(const TypeInfo *type, const Value &v)
-    {
-        if (v.isNull())
-            return type->members.value(0);
-        if (v.tag() != Value::Tag::Enum && v.tag() != Value::Tag::Text)
-            throw usage(QStringLiteral("a member name of %1 is expected").arg(type->name));
-        if (!type->members.contains(v.asText()))
-            throw usage(QStringLiteral("\"%1\" is not a member of %2").arg(v.asText(), type->name));
-        return v.asText();
-    }
-
     QString xsText(const TypeInfo *type, const Value &v)
     {
         if (type->kind == TypeKind::DateTime) {
             if (auto *dt = dynamic_cast<const TXSDateTime *>(v.asObject()))
                 return dt->toXS();
-            throw usage(QStringLiteral("a date-time value is expected"));
+            fail(QStringLiteral("a date-time value is expected"));
         }
         if (auto *dec = dynamic_cast<const TXSDecimal *>(v.asObject()))
             return dec->toXS();
-        throw usage(QStringLiteral("a decimal value is expected"));
+        fail(QStringLiteral("a decimal value is expected"));
     }
 
+    // An anyType travels as the type it holds, named by xsi:type, or not at all.
     void variant(const Value &v)
     {
-        if (v.isNull()) {
-            nil();
-            return;
+        const auto scalar = [this](TypeKind kind, const QString &t) {
+            typeAttribute(ns::xsd, xsdName(kind));
+            text(t);
+        };
+        switch (v.tag()) {
+        case Value::Tag::Text:
+            return scalar(TypeKind::Text, v.asText());
+        case Value::Tag::Integer:
+            return scalar(v.asInteger() >= INT32_MIN && v.asInteger() <= INT32_MAX ? TypeKind::Int32 : TypeKind::Int64,
+                          QString::number(v.asInteger()));
+        case Value::Tag::Real:
+            return scalar(TypeKind::Double, doubleText(v.asReal()));
+        case Value::Tag::Boolean:
+            return scalar(TypeKind::Boolean, v.asBoolean() ? QStringLiteral("true") : QStringLiteral("false"));
+        case Value::Tag::Object:
+            if (auto *dec = dynamic_cast<const TXSDecimal *>(v.asObject()))
+                return scalar(TypeKind::Decimal, dec->toXS());
+            if (auto *dt = dynamic_cast<const TXSDateTime *>(v.asObject()))
+                return scalar(TypeKind::DateTime, dt->toXS());
+            break;
+        case Value::Tag::Variant: {
+            const QVariant &q = v.asVariant();
+            switch (q.typeId()) {
+            case QMetaType::QString: return scalar(TypeKind::Text, q.toString());
+            case QMetaType::Int: return scalar(TypeKind::Int32, q.toString());
+            case QMetaType::LongLong: return scalar(TypeKind::Int64, q.toString());
+            case QMetaType::Double: return scalar(TypeKind::Double, doubleText(q.toDouble()));
+            case QMetaType::Bool: return scalar(TypeKind::Boolean, q.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+            default: break;
+            }
+            break;
         }
-        const QVariant q = v.tag() == Value::Tag::Variant ? v.asVariant()
-                           : v.tag() == Value::Tag::Integer ? QVariant(v.asInteger())
-                           : v.tag() == Value::Tag::Real    ? QVariant(v.asReal())
-                           : v.tag() == Value::Tag::Boolean ? QVariant(v.asBoolean())
-                                                            : QVariant(v.asText());
-        TypeKind kind = TypeKind::Text;
-        switch (q.typeId()) {
-        case QMetaType::Int: kind = TypeKind::Int32; break;
-        case QMetaType::LongLong: kind = TypeKind::Int64; break;
-        case QMetaType::Double: kind = TypeKind::Double; break;
-        case QMetaType::Bool: kind = TypeKind::Boolean; break;
-        default: break;
+        default:
+            break;
         }
-        w.writeAttribute(ns::xsi, QStringLiteral("type"), qname(ns::xsd, xsdName(kind)));
-        text(kind == TypeKind::Boolean ? (q.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
-                                       : q.toString());
+        fail(QStringLiteral("an anyType value must be a text, a number, true or false, a decimal or a date-time"));
     }
 
     void object(const TypeInfo *declared, const Value &v)
     {
-        if (v.isNull()) {
-            nil();
-            return;
-        }
         const TRemotable *obj = v.asObject();
         if (!obj || !obj->classType() || !obj->classType()->derivesFrom(declared))
-            throw usage(QStringLiteral("an object of class %1 is expected").arg(declared->name));
+            fail(QStringLiteral("an object of class %1 is expected").arg(declared->name));
         const TypeInfo *cls = obj->classType();
         const WireType wt = wireType(cls);
-        if (rpc || cls != declared) {
-            // A derived object, or any object in rpc style, names its type.
-            const QString prefix = QStringLiteral("NS%1").arg(++prefixes);
-            w.writeNamespace(wt.ns, prefix);
-            w.writeAttribute(ns::xsi, QStringLiteral("type"), prefix + QLatin1Char(':') + wt.name);
-        }
+        if (rpc || cls != declared)   // a derived object, or any object in rpc style, names its type
+            typeAttribute(wt.ns, wt.name);
         // One declaration of the class's namespace for all its members.
         if (!rpc && !wt.ns.isEmpty())
             w.writeNamespace(wt.ns);
@@ -253,18 +319,26 @@ private:
             if (!obj->isStored(i))
                 continue;
             const PropertyInfo &p = obj->property(i);
+            PathStep step(path, QLatin1Char('.') + p.name);
             const QString memberNs = (rpc || (p.flags & xoUnqualified)) ? QString() : wt.ns;
-            value(memberNs, p.name, p.type, obj->get(i), p.flags,
-                  RemClassRegistry().arrayItemName(cls, p.name));
+            const QString itemName = RemClassRegistry().arrayItemName(cls, p.name);
+            const Value &mv = obj->get(i);
+            if (mv.isNull() && !(p.flags & xoNillable)) {
+                // A required member never set travels with its type's zero value.
+                const Value zero = defaultValue(p.type);
+                if (zero.isNull())
+                    fail(QStringLiteral("a value is required: the member is neither optional nor nillable"));
+                value(memberNs, p.name, p.type, zero, p.flags, itemName);
+                continue;
+            }
+            value(memberNs, p.name, p.type, mv, p.flags, itemName);
         }
     }
 
     void array(const TypeInfo *type, const Value &v, const QString &itemName)
     {
-        if (v.isNull()) {
-            nil();
-            return;
-        }
+        if (v.tag() != Value::Tag::Array)
+            fail(QStringLiteral("a list is expected"));
         const TypeInfo *item = type->itemType;
         const WireType at = wireType(type);
         const WireType it = wireType(item);
@@ -277,13 +351,17 @@ private:
         }
         if (!rpc && !at.ns.isEmpty() && !items.empty())
             w.writeNamespace(at.ns);
-        for (const Value &entry : items)
-            value(rpc ? QString() : at.ns, name, item, entry, xoNillable, {});
+        const int itemFlags = itemsNillable(type) ? xoNillable : 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            PathStep step(path, QStringLiteral("[%1]").arg(i));
+            value(rpc ? QString() : at.ns, name, item, items[i], itemFlags, {});
+        }
     }
 
     QXmlStreamWriter w;
     bool rpc;
     int prefixes = 0;
+    QString path;   // where the value being written sits, for messages
 };
 
 QByteArray encode(const QString &xml, const QString &encoding)
@@ -344,7 +422,7 @@ QByteArray buildRequest(const InterfaceRegistration &iface, const QString &opera
         const QString elemNs = (rpc || (flags & xoUnqualified)) ? QString() : iface.ns;
         const QString itemName =
             reg ? attributeValue(reg->attributeText, QStringLiteral("ArrayItemName")) : QString();
-        writer.value(elemNs, p.name, p.type, args[i], flags, itemName);
+        writer.parameter(elemNs, p, args[i], flags, itemName);
     }
     writer.finish();
     return encode(xml, requestEncoding(iface));

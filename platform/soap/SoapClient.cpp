@@ -24,7 +24,7 @@ SoapClient::~SoapClient()
         delete m_manager;
 }
 
-Value SoapClient::call(const QString &interfaceName, const QString &operation,
+Answer SoapClient::call(const QString &interfaceName, const QString &operation,
                        const Arguments &args, const CallOptions &options)
 {
     const InterfaceRegistration *iface = InvRegistry().find(interfaceName);
@@ -64,7 +64,7 @@ Value SoapClient::call(const QString &interfaceName, const QString &operation,
     });
     QObject::connect(reply.data(), &QNetworkReply::readyRead, &loop, [&] {
         answer += reply->readAll();
-        if (answer.size() > options.limits.maxBytes) {
+        if (answer.size() > options.parse.maxBytes) {
             tooLarge = true;
             reply->abort();
         }
@@ -85,11 +85,11 @@ Value SoapClient::call(const QString &interfaceName, const QString &operation,
     if (tooLarge)
         throw SoapError(SoapError::Kind::Parse, QStringLiteral("the answer of %1 is larger than %2 bytes")
                                                     .arg(where)
-                                                    .arg(options.limits.maxBytes));
+                                                    .arg(options.parse.maxBytes));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // A fault comes with status 500 and an envelope: read it as an answer.
     if (!answer.trimmed().isEmpty() && (error == QNetworkReply::NoError || status == 500))
-        return parseAnswer(*iface, operation, answer, options.limits);
+        return parseAnswer(*iface, operation, answer, options.parse);
     if (error != QNetworkReply::NoError) {
         const char *code = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
         throw SoapError(SoapError::Kind::Transport,

@@ -19,7 +19,7 @@ struct CallOptions
 {
     QUrl endpoint;
     int timeoutMs = 30000;   // the whole exchange, from sending to the last byte
-    ParseLimits limits;
+    ParseOptions parse;
 };
 
 class SoapClient
@@ -33,7 +33,7 @@ public:
 
     // Runs a local event loop until the answer is in. Throws SoapError:
     // Usage, Transport, Timeout, Parse or Fault.
-    Value call(const QString &interfaceName, const QString &operation, const Arguments &args,
+    Answer call(const QString &interfaceName, const QString &operation, const Arguments &args,
                const CallOptions &options);
 
 private:

@@ -43,6 +43,12 @@ bool TypeInfo::ownsObjects() const
     return false;
 }
 
+bool itemsNillable(const TypeInfo *arrayType)
+{
+    const TypeInfo *item = arrayType->itemType;
+    return item && (item->kind == TypeKind::Class || item->kind == TypeKind::Text);
+}
+
 namespace {
 
 struct Builtin

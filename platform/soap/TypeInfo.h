@@ -69,6 +69,10 @@ struct TypeInfo
     bool ownsObjects() const;  // holds nested objects or arrays of objects
 };
 
+// Whether the items of an array may be nil: objects and texts, as the
+// generated WSDL declares them.
+bool itemsNillable(const TypeInfo *arrayType);
+
 // The XML Schema name of a built-in kind ("string", "int", ...), empty for
 // registered kinds.
 QString xsdName(TypeKind kind);

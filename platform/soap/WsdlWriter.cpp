@@ -196,7 +196,7 @@ private:
             // here, so this holds only where the namespaces agree.
             w.writeStartElement(ns::xsd, QStringLiteral("complexType"));
             w.writeStartElement(ns::xsd, QStringLiteral("sequence"));
-            itemElement(itemName, t->itemType);
+            itemElement(itemName, t);
             w.writeEndElement();
             w.writeEndElement();
         } else {
@@ -207,15 +207,15 @@ private:
 
     QString defaultItemName(const TypeInfo *array) { return wireOf(array->itemType); }
 
-    void itemElement(const QString &name, const TypeInfo *item)
+    void itemElement(const QString &name, const TypeInfo *array)
     {
         w.writeEmptyElement(ns::xsd, QStringLiteral("element"));
         w.writeAttribute(QStringLiteral("name"), name);
         w.writeAttribute(QStringLiteral("minOccurs"), QStringLiteral("0"));
         w.writeAttribute(QStringLiteral("maxOccurs"), QStringLiteral("unbounded"));
-        if (item->kind == TypeKind::Class || item->kind == TypeKind::Text)
+        if (itemsNillable(array))
             w.writeAttribute(QStringLiteral("nillable"), QStringLiteral("true"));
-        w.writeAttribute(QStringLiteral("type"), typeRef(item));
+        w.writeAttribute(QStringLiteral("type"), typeRef(array->itemType));
     }
 
     void anyContent()
@@ -300,7 +300,7 @@ private:
                 w.writeEndElement();
             } else {
                 w.writeStartElement(ns::xsd, QStringLiteral("sequence"));
-                itemElement(defaultItemName(t), t->itemType);
+                itemElement(defaultItemName(t), t);
                 w.writeEndElement();
             }
             w.writeEndElement();

@@ -381,14 +381,14 @@ void TestSoapRuntime::answerIsReadIntoTheResultType()
 {
     const int before = TRemotable::liveCount();
     {
-        const Value v = parseAnswer(
+        const Answer answer = parseAnswer(
             *InvRegistry().find("ITeste"), "Enviar",
             answerWith("<EnviarResult><Id xmlns=\"urn:test-types\">4</Id><Nome xmlns=\"urn:test-types\">n</Nome>"
                        "<Desconhecido><a><b/></a></Desconhecido>"
                        "<Data xmlns=\"urn:test-types\">2024-01-02T10:00:00Z</Data><Valor xmlns=\"urn:test-types\">1.5</Valor>"
                        "<Itens><Item><Nome>a</Nome></Item><Item xsi:nil=\"true\"/></Itens>"
                        "<Cor>Verde</Cor><Codigos><int>1</int><int>2</int></Codigos></EnviarResult>"));
-        TRemotable *p = v.asObject();
+        TRemotable *p = answer.result.asObject();
         QVERIFY(p);
         QCOMPARE(p->classType(), &fx().pedido);
         QCOMPARE(p->get("Id").asInteger(), 4);
@@ -472,14 +472,14 @@ void TestSoapRuntime::badAnswersAreClearErrors()
 
 void TestSoapRuntime::answerLargerThanTheCapIsRefused()
 {
-    ParseLimits limits;
+    ParseOptions limits;
     limits.maxBytes = 4096;
     const QByteArray big = answerWith("<EnviarResult><Nome xmlns=\"urn:test-types\">" + QByteArray(8192, 'x') +
                                       "</Nome></EnviarResult>");
     QVERIFY_THROWS_EXCEPTION(SoapError, parseAnswer(*InvRegistry().find("ITeste"), "Enviar", big, limits));
     limits.maxBytes = big.size();
-    const Value v = parseAnswer(*InvRegistry().find("ITeste"), "Enviar", big, limits);
-    QCOMPARE(v.asObject()->get("Nome").asText().size(), 8192);
+    const Answer answer = parseAnswer(*InvRegistry().find("ITeste"), "Enviar", big, limits);
+    QCOMPARE(answer.result.asObject()->get("Nome").asText().size(), 8192);
 }
 
 QTEST_GUILESS_MAIN(TestSoapRuntime)
