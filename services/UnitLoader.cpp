@@ -187,6 +187,8 @@ public:
                 reg.RegisterInvokeOptions(decl, ioDocument);
             ++report.interfaces;
             report.operations += int(decl->operations.size());
+            for (const OperationDecl &op : decl->operations)
+                report.operationsWithParameters += op.paramsKnown;
             if (row.rule == ParamRule::Contract)
                 contractRule(row, decl, report);
             else if (row.rule == ParamRule::Transactional)
@@ -210,6 +212,7 @@ public:
                     reg.RegisterXSClass(t, ns, t->name, wire, false, ocDefault);
                 ++report.classes;
                 report.properties += int(t->properties.size());
+                report.inheritedProperties += int(t->allProperties().size() - t->properties.size());
                 if (!t->membersKnown)
                     ++report.classesWithUnknownMembers;
                 for (const PropertyInfo &p : t->properties) {

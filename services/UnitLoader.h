@@ -20,6 +20,7 @@ struct UnitReport
     QString unit;
     int interfaces = 0;
     int operations = 0;
+    int operationsWithParameters = 0;   // whose parameters the services publish
     int methodRegistrations = 0;
     int paramRegistrations = 0;
     int classes = 0;
@@ -29,6 +30,7 @@ struct UnitReport
     int textTypes = 0;
     int itemNames = 0;
     int properties = 0;
+    int inheritedProperties = 0;   // published by the classes' bases
     ExpectedCounts expected{};
 };
 
