@@ -35,22 +35,29 @@ TRemotable::~TRemotable()
 {
     if (gObserver)
         gObserver(this);
-    // Arrays of objects first, each element freed and its slot cleared before
-    // the array is emptied; then the single owned objects; both in declaration
-    // order. Anything else goes with the value vector.
-    for (std::size_t i = 0; i < m_props.size(); ++i) {
-        const TypeInfo *t = m_props[i]->type;
-        if (t->kind != TypeKind::Array || !t->itemType || t->itemType->kind != TypeKind::Class)
-            continue;
-        if (const auto &items = m_values[i].asArray()) {
-            for (Value &item : items->items)
-                item.reset();
-            items->items.clear();
+    // Each class frees its own members and then leaves the rest to its base,
+    // so the derived class's members go first. Within a class: the arrays of
+    // objects, each element freed and its slot cleared before the array is
+    // emptied; then the single owned objects; both in declaration order.
+    // Anything else goes with the value vector.
+    std::size_t end = m_props.size();
+    for (const TypeInfo *level = m_class; level && end > 0; level = level->base) {
+        const std::size_t begin = end - level->properties.size();
+        for (std::size_t i = begin; i < end; ++i) {
+            const TypeInfo *t = m_props[i]->type;
+            if (t->kind != TypeKind::Array || !t->itemType || t->itemType->kind != TypeKind::Class)
+                continue;
+            if (const auto &items = m_values[i].asArray()) {
+                for (Value &item : items->items)
+                    item.reset();
+                items->items.clear();
+            }
         }
+        for (std::size_t i = begin; i < end; ++i)
+            if (isObjectKind(m_props[i]->type->kind))
+                m_values[i].reset();
+        end = begin;
     }
-    for (std::size_t i = 0; i < m_props.size(); ++i)
-        if (isObjectKind(m_props[i]->type->kind))
-            m_values[i].reset();
     --gLive;
 }
 

@@ -7,7 +7,9 @@
 // always stored.
 //
 // An object owns the nested objects its properties hold (contract objects,
-// date-times, decimals) and the elements of its arrays of objects.
+// date-times, decimals) and the elements of its arrays of objects. It frees
+// them class by class, the derived class's first: its arrays' elements, then
+// its single objects, each in declaration order.
 
 #include "platform/soap/TypeInfo.h"
 #include "platform/soap/Value.h"
