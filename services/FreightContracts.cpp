@@ -94,7 +94,7 @@ const TypeRow kTypes[] = {
     {RowKind::Class, "PlanoDeConta", "dc:Dominio.ObjetosDeValor.Embarcador.Financeiro", nullptr, nullptr, nullptr, Members::Unknown},
     {RowKind::Class, "Componente", "dc:Dominio.ObjetosDeValor.Embarcador.Frete", nullptr, nullptr, nullptr, Members::Unknown},
     {RowKind::Class, "ComponenteAdicional", "dc:Dominio.ObjetosDeValor.Embarcador.Frete", nullptr, nullptr, nullptr, Members::Unknown},
-    {RowKind::Class, "FreteRota", "dc:Dominio.ObjetosDeValor.Embarcador.Frete", nullptr, nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "FreteRota", "dc:Dominio.ObjetosDeValor.Embarcador.Frete", nullptr, nullptr, "rotaSemFrete:variant:5 tabelas:variant:5", Members::Partial},
     {RowKind::Class, "FreteValor", "dc:Dominio.ObjetosDeValor.Embarcador.Frete", nullptr, nullptr, nullptr, Members::Unknown},
     {RowKind::Class, "Equipamento", "dc:Dominio.ObjetosDeValor.Embarcador.Frota", nullptr, nullptr, nullptr, Members::Unknown},
     {RowKind::Class, "Marca", "dc:Dominio.ObjetosDeValor.Embarcador.Frota", nullptr, nullptr, nullptr, Members::Unknown},

@@ -4,7 +4,9 @@
 
 // Binding of the risk-management firm's trip-monitoring service (SMP). Every
 // wire type is declared twice: the type class (suffix 2) that holds the
-// members, and the element class registered under the wire name.
+// members, and the element class registered under the wire name. Every answer
+// class derives from RetornoMensagemModelo2, so each carries TransacaoOk and
+// the three message lists.
 
 namespace services {
 
@@ -87,25 +89,25 @@ const TypeRow kTypes[] = {
     {RowKind::Class, "RastreadorModeloIntegracao", "dc:ApisulLog.Integracao.Modelo", "RastreadorModeloIntegracao", "RastreadorModeloIntegracao2", nullptr, Members::Known, true},
     {RowKind::Class, "ReprogramaSMPModeloIntegracao2", "dc:ApisulLog.Integracao.Modelo", "ReprogramaSMPModeloIntegracao", nullptr, nullptr, Members::Unknown},
     {RowKind::Class, "ReprogramaSMPModeloIntegracao", "dc:ApisulLog.Integracao.Modelo", "ReprogramaSMPModeloIntegracao", "ReprogramaSMPModeloIntegracao2", nullptr, Members::Known, true},
-    {RowKind::Class, "RetornoAtualizaPreSMPCarregamento2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoAtualizaPreSMPCarregamento", nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "RetornoAtualizaPreSMPCarregamento2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoAtualizaPreSMPCarregamento", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoAtualizaPreSMPCarregamento", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoAtualizaPreSMPCarregamento", "RetornoAtualizaPreSMPCarregamento2", nullptr, Members::Known, true},
-    {RowKind::Class, "RetornoBuscaListaSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaListaSMP", nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "RetornoBuscaListaSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaListaSMP", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoBuscaListaSMP", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaListaSMP", "RetornoBuscaListaSMP2", nullptr, Members::Known, true},
-    {RowKind::Class, "RetornoBuscaSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaSMP", nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "RetornoBuscaSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaSMP", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoBuscaSMP", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaSMP", "RetornoBuscaSMP2", nullptr, Members::Known, true},
-    {RowKind::Class, "RetornoBuscaSMPPlanoViagem2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaSMPPlanoViagem", nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "RetornoBuscaSMPPlanoViagem2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaSMPPlanoViagem", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoBuscaSMPPlanoViagem", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaSMPPlanoViagem", "RetornoBuscaSMPPlanoViagem2", nullptr, Members::Known, true},
-    {RowKind::Class, "RetornoBuscaTipoCarga2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaTipoCarga", nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "RetornoBuscaTipoCarga2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaTipoCarga", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoBuscaTipoCarga", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaTipoCarga", "RetornoBuscaTipoCarga2", nullptr, Members::Known, true},
-    {RowKind::Class, "RetornoBuscaTiposCarga2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaTiposCarga", nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "RetornoBuscaTiposCarga2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaTiposCarga", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoBuscaTiposCarga", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoBuscaTiposCarga", "RetornoBuscaTiposCarga2", nullptr, Members::Known, true},
-    {RowKind::Class, "RetornoCancelaSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoCancelaSMP", nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "RetornoCancelaSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoCancelaSMP", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoCancelaSMP", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoCancelaSMP", "RetornoCancelaSMP2", nullptr, Members::Known, true},
-    {RowKind::Class, "RetornoFinalizaSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoFinalizaSMP", nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "RetornoFinalizaSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoFinalizaSMP", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoFinalizaSMP", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoFinalizaSMP", "RetornoFinalizaSMP2", nullptr, Members::Known, true},
-    {RowKind::Class, "RetornoInserePontoSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoInserePontoSMP", nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "RetornoInserePontoSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoInserePontoSMP", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoInserePontoSMP", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoInserePontoSMP", "RetornoInserePontoSMP2", nullptr, Members::Known, true},
-    {RowKind::Class, "RetornoInserePreSMP2", "dc:ApisulLog.Negocio.Integracao.Modelo.Retorno", "RetornoInserePreSMP", nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "RetornoInserePreSMP2", "dc:ApisulLog.Negocio.Integracao.Modelo.Retorno", "RetornoInserePreSMP", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoInserePreSMP", "dc:ApisulLog.Negocio.Integracao.Modelo.Retorno", "RetornoInserePreSMP", "RetornoInserePreSMP2", nullptr, Members::Known, true},
     {RowKind::Class, "RetornoInsereSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoInsereSMP", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoInsereSMP", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoInsereSMP", "RetornoInsereSMP2", nullptr, Members::Known, true},
@@ -115,7 +117,7 @@ const TypeRow kTypes[] = {
     {RowKind::Class, "RetornoMensagemModelo", "dc:ApisulLog.Modelo.Retorno", "RetornoMensagemModelo", "RetornoMensagemModelo2", nullptr, Members::Known, true},
     {RowKind::Class, "RetornoModelo2", "dc:ApisulLog.Modelo.Retorno", "RetornoModelo", nullptr, "MensagensErro:ArrayOfRetornoMensagem:5 TransacaoOk:boolean:1", Members::Known},
     {RowKind::Class, "RetornoModelo", "dc:ApisulLog.Modelo.Retorno", "RetornoModelo", "RetornoModelo2", nullptr, Members::Known, true},
-    {RowKind::Class, "RetornoReprogramaSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoReprogramaSMP", nullptr, nullptr, Members::Unknown},
+    {RowKind::Class, "RetornoReprogramaSMP2", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoReprogramaSMP", "RetornoMensagemModelo2", nullptr, Members::Unknown},
     {RowKind::Class, "RetornoReprogramaSMP", "dc:ApisulLog.Integracao.Modelo.Retorno", "RetornoReprogramaSMP", "RetornoReprogramaSMP2", nullptr, Members::Known, true},
     {RowKind::Class, "SMPModeloIntegracao2", "dc:ApisulLog.Integracao.Modelo", "SMPModeloIntegracao", "BaseModeloIntegracao2", "AnoSMP:int16:1 CNPJEmbarcador:text:5 CNPJTransportadora:text:5 DataInicioViagem:datetime:1 DocumentoControle:text:5 IdEmitenteEmbarcador:int32:1 IdEmitenteTransportadora:int32:1 IdRota:int32:5 IdSMP:int64:1 IdTipoOperacao:int16:1 Manifesto:text:5 Motoristas:ArrayOfMotoristaModeloIntegracao:5 NomeRota:text:5 NomeSolicitante:text:5 NumeroSMP:int32:1 Observacao:text:5 Pontos:ArrayOfSMPPontoModeloIntegracao:5 Rastreadores:ArrayOfRastreadorModeloIntegracao:5 Status:text:5 Veiculos:ArrayOfVeiculoModeloIntegracao:5", Members::Known},
     {RowKind::Class, "SMPModeloIntegracao", "dc:ApisulLog.Integracao.Modelo", "SMPModeloIntegracao", "SMPModeloIntegracao2", nullptr, Members::Known, true},

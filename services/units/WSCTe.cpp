@@ -13,11 +13,13 @@ namespace {
 const OperationRow kOperations[] = {
     {"BuscarAverbacaoCTes", nullptr, nullptr},
     {"BuscarCTes", "protocolo:Protocolos2 tipoDocumentoRetorno:TipoDocumentoRetorno inicio:int32 limite:int32", "RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2"},
-    {"BuscarCTesTk", nullptr, nullptr},
+    // A "...Tk" operation takes its pair's parameters and then a text token;
+    // BuscarCTesTk and BuscarCTesPorPeriodo are derived from their pairs so.
+    {"BuscarCTesTk", "protocolo:Protocolos2 tipoDocumentoRetorno:TipoDocumentoRetorno inicio:int32 limite:int32 token:text", "RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2"},
     {"BuscarCTesPorCarga", nullptr, nullptr},
     {"BuscarCTesPorOcorrencia", nullptr, nullptr},
     {"BuscarCTesPorBoleto", nullptr, nullptr},
-    {"BuscarCTesPorPeriodo", nullptr, nullptr},
+    {"BuscarCTesPorPeriodo", "dataInicial:text dataFinal:text tipoDocumentoRetorno:TipoDocumentoRetorno inicio:int32 limite:int32 codigoTipoOperacao:text situacao:text", "RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2"},
     {"BuscarCTesPorPeriodoTk", "dataInicial:text dataFinal:text tipoDocumentoRetorno:TipoDocumentoRetorno inicio:int32 limite:int32 codigoTipoOperacao:text situacao:text token:text", "RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2"},
     {"BuscarCTesComplementaresAguardandoIntegracao", nullptr, nullptr},
     {"ConfirmarIntegracaoCTeComplementar", nullptr, nullptr},

@@ -102,7 +102,7 @@ const TypeRow kTypes[] = {
     {RowKind::Class, "StatusVeiculo", "tracking", nullptr, "StatusVeiculo2", nullptr, Members::Known, true},
     {RowKind::Class, "Table1", "tracking", nullptr, nullptr, "DTINCL:datetime:0 DTPREVORIG:datetime:0 DTPREVCHEGADA:datetime:0 DTULTPOS:datetime:0", Members::Partial},
     {RowKind::Class, "Transportadora", "tracking", nullptr, nullptr, nullptr, Members::Unknown},
-    {RowKind::Class, "Viagem", "tracking", nullptr, nullptr, "IdCliente:int32:4 Peso:decimal:4 Valor:decimal:4 Cubagem:decimal:4 Entregas:ArrayOfEntrega:1", Members::Partial},
+    {RowKind::Class, "Viagem", "tracking", nullptr, nullptr, "EstimativaInicio:datetime:0 EstimativaFim:datetime:0 IdCliente:int32:4 Peso:decimal:4 Valor:decimal:4 Cubagem:decimal:4 ViagemPrioritaria:boolean:0 QtdCaixas:int32:0 PossuiOrdemEspecial:boolean:0 Entregas:ArrayOfEntrega:1", Members::Partial},
     {RowKind::Class, "ViagemPlanejada", "tracking", nullptr, nullptr, nullptr, Members::Unknown},
     {RowKind::Class, "programacao", "tracking", nullptr, nullptr, nullptr, Members::Unknown},
     {RowKind::Class, "sgrAdicionarProgramacaoResult", "tracking", nullptr, nullptr, "ReturnID:int32:0 ReturnDescription:text:1 ReturnDataset:ReturnDataset:1", Members::Known},
