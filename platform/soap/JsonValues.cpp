@@ -250,7 +250,7 @@ QJsonValue valueToJson(const TypeInfo *type, const Value &value)
             return dec->toXS();
         QJsonObject out;
         for (int i = 0; i < obj->propertyCount(); ++i)
-            if (obj->isStored(i))
+            if (obj->isSet(i))
                 out.insert(obj->property(i).name, valueToJson(obj->property(i).type, obj->get(i)));
         return out;
     }

@@ -22,6 +22,8 @@ namespace soap {
 Arguments argumentsFromJson(const OperationDecl &op, const JsonNode &json);
 Value valueFromJson(const TypeInfo *type, const JsonNode &json, const QString &path = {});
 
+// An object gives the members that were set or read: one an answer left out
+// is absent, one it sent nil is null.
 QJsonValue valueToJson(const TypeInfo *type, const Value &value);
 
 } // namespace soap

@@ -41,6 +41,9 @@ public:
     void set(int index, Value value);
     bool isStored(const QString &name) const;
     bool isStored(int index) const;
+    // Whether a value was set (or read from an answer), required members
+    // included: a member an answer leaves out is told from one it sends nil.
+    bool isSet(int index) const { return m_specified[std::size_t(index)]; }
 
     // Objects alive in the process, and a hook that sees each one as its
     // destructor starts: lets tests check what is freed, in which order, and
