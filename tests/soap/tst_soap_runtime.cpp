@@ -8,80 +8,15 @@
 #include "platform/soap/RequestWriter.h"
 #include "platform/soap/SoapError.h"
 
+#include "tests/soap/SoapTestFixture.h"
+
 #include <QTest>
 #include <QXmlStreamReader>
 
 using namespace soap;
+using namespace soap::test;
 
 namespace {
-
-const QString kNs = QStringLiteral("urn:test-types");
-const QString kIfaceNs = QStringLiteral("urn:test-service");
-
-// Item(Nome text 5, Qtd int32 1); Base(Id int32 1);
-// Pedido : Base (Nome, Data, Valor, Itens, Cor, Obrig (required), Extra, Codigos)
-struct Fixture
-{
-    TypeInfo cor, item, arrayOfItem, arrayOfInt, base, pedido;
-    InterfaceDecl docIface, rpcIface;
-
-    Fixture()
-    {
-        cor.kind = TypeKind::Enumeration;
-        cor.name = "Cor";
-        cor.members = {"Azul", "Verde"};
-        item.kind = TypeKind::Class;
-        item.name = "Item2";
-        item.properties = {{"Nome", builtinType(TypeKind::Text), 5}, {"Qtd", builtinType(TypeKind::Int32), 1}};
-        arrayOfItem.kind = TypeKind::Array;
-        arrayOfItem.name = "ArrayOfItem";
-        arrayOfItem.itemType = &item;
-        arrayOfInt.kind = TypeKind::Array;
-        arrayOfInt.name = "ArrayOfint";
-        arrayOfInt.itemType = builtinType(TypeKind::Int32);
-        base.kind = TypeKind::Class;
-        base.name = "Base2";
-        base.properties = {{"Id", builtinType(TypeKind::Int32), 1}};
-        pedido.kind = TypeKind::Class;
-        pedido.name = "Pedido2";
-        pedido.base = &base;
-        pedido.properties = {
-            {"Nome", builtinType(TypeKind::Text), 5},         {"Data", builtinType(TypeKind::DateTime), 1},
-            {"Valor", builtinType(TypeKind::Decimal), 5},     {"Itens", &arrayOfItem, 5},
-            {"Cor", &cor, 1},                                 {"Obrig", builtinType(TypeKind::Int32), 0},
-            {"Extra", &item, 5},                              {"Codigos", &arrayOfInt, 5},
-            {"Solto", builtinType(TypeKind::Text), 9},
-        };
-        TRemotableTypeRegistry &reg = RemClassRegistry();
-        reg.RegisterXSInfo(&cor, kNs, "Cor");
-        reg.RegisterXSInfo(&arrayOfItem, kNs, "ArrayOfItem");
-        reg.RegisterXSInfo(&arrayOfInt, QStringLiteral("urn:arrays"), "ArrayOfint");
-        reg.RegisterXSClass(&item, kNs, "Item2", "Item");
-        reg.RegisterXSClass(&base, kNs, "Base2", "Base");
-        reg.RegisterXSClass(&pedido, kNs, "Pedido2", "Pedido");
-        reg.RegisterExternalPropName(&pedido, "Itens", "[ArrayItemName=\"Item\"]");
-        reg.RegisterExternalPropName(&pedido, "Codigos", "[ArrayItemName=\"int\"]");
-
-        docIface.name = "ITeste";
-        docIface.operations = {{"Enviar", {{"pedido", &pedido, false}, {"codigo", builtinType(TypeKind::Int32), false}},
-                                &pedido, true}};
-        rpcIface.name = "ITesteRpc";
-        rpcIface.operations = {{"Consulta", {{"cep", builtinType(TypeKind::Text), false}}, &arrayOfItem, true}};
-        TInvokableClassRegistry &inv = InvRegistry();
-        inv.RegisterInterface(&docIface, kIfaceNs, "utf-8");
-        inv.RegisterDefaultSOAPAction(&docIface, kIfaceNs + "/%operationName%");
-        inv.RegisterInvokeOptions(&docIface, ioDocument);
-        inv.RegisterMethodInfo(&docIface, "Enviar", {}, "[ReturnName=\"EnviarResult\"]", 5);
-        inv.RegisterParamInfo(&docIface, "Enviar", "pedido", {}, "[Namespace=\"" + kNs + "\"]", 4);
-        inv.RegisterInterface(&rpcIface, "urn:rpc", "ISO-8859-1");
-    }
-};
-
-Fixture &fx()
-{
-    static Fixture f;
-    return f;
-}
 
 TRemotable *newItem(const QString &nome)
 {
@@ -137,6 +72,7 @@ private Q_SLOTS:
     void optionalMembersCarryTheirMark();
     void basePropertiesComeFirst();
     void destructionFreesEachOwnedObjectOnceInOrder();
+    void derivedMembersAreFreedBeforeTheBaseMembers();
     void sharedArrayFreesItsElementsOnce();
     void replacingAnOwnedMemberFreesTheOldObject();
     void xsValuesCheckTheirText_data();
@@ -207,6 +143,31 @@ void TestSoapRuntime::destructionFreesEachOwnedObjectOnceInOrder()
     QCOMPARE(TRemotable::liveCount(), before);
     // The array was emptied, not left with dangling entries.
     QVERIFY(items->items.empty());
+}
+
+void TestSoapRuntime::derivedMembersAreFreedBeforeTheBaseMembers()
+{
+    const int before = TRemotable::liveCount();
+    auto *p = new TRemotable(&fx().especial);
+    auto itens = makeArray();
+    TRemotable *item = newItem("i");
+    itens->items.push_back(Value::object(item));
+    p->set("Itens", Value::array(itens));
+    TRemotable *extra = newItem("x");
+    p->set("Extra", Value::object(extra));
+    auto brindes = makeArray();
+    TRemotable *brinde = newItem("b");
+    brindes->items.push_back(Value::object(brinde));
+    p->set("Brindes", Value::array(brindes));
+    TRemotable *selo = newItem("s");
+    p->set("Selo", Value::object(selo));
+
+    QList<const TRemotable *> freed;
+    TRemotable::setDestroyObserver([&](const TRemotable *o) { freed << o; });
+    delete p;
+    // The derived class's array and object, then the base class's.
+    QCOMPARE(freed, (QList<const TRemotable *>{p, brinde, selo, item, extra}));
+    QCOMPARE(TRemotable::liveCount(), before);
 }
 
 void TestSoapRuntime::sharedArrayFreesItsElementsOnce()
