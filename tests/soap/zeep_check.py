@@ -15,6 +15,7 @@ encodingStyle attribute (zeep writes neither on rpc parts).
 usage: zeep_check.py PATH/TO/vorta_soap
 """
 
+import base64
 import decimal
 import http.server
 import json
@@ -30,6 +31,8 @@ import xml.etree.ElementTree as ET
 import zeep
 import zeep.transports
 from lxml import etree
+
+import zeep_values
 
 TOOL = None
 SOAP_ENC = "http://schemas.xmlsoap.org/soap/encoding/"
@@ -82,8 +85,8 @@ class OfflineTransport(zeep.transports.Transport):
         raise IOError("offline: refused to post to %s" % address)
 
 
-def tool(*args, check=True, timeout=60):
-    r = subprocess.run([TOOL, *args], capture_output=True, timeout=timeout)
+def tool(*args, check=True, timeout=60, stdin=None):
+    r = subprocess.run([TOOL, *args], capture_output=True, timeout=timeout, input=stdin)
     if check and r.returncode != 0:
         raise AssertionError("vorta_soap %s failed (%d): %s" % (" ".join(args), r.returncode,
                                                                 r.stderr.decode(errors="replace")))
@@ -97,25 +100,29 @@ def canonical(xml_bytes, rpc=False):
             el.attrib.pop("{%s}type" % XSI, None)
             el.attrib.pop("{%s}encodingStyle" % SOAP_ENV, None)
     text = etree.tostring(root)
-    return ET.canonicalize(xml_data=text.decode(), strip_text=True, rewrite_prefixes=True)
+    # Text is kept as it is: a carriage return or a space lost on one side
+    # is a difference.
+    return ET.canonicalize(xml_data=text.decode(), strip_text=False, rewrite_prefixes=True)
+
+
+_CLIENTS = {}
+
+
+def wsdl_client(interface):
+    """zeep's client of our WSDL for an interface, its transport and the WSDL."""
+    if interface not in _CLIENTS:
+        wsdl = tool("wsdl", interface).stdout
+        path = os.path.join(tempfile.mkdtemp(prefix="vorta_zeep_"), interface + ".wsdl")
+        with open(path, "wb") as f:
+            f.write(wsdl)
+        transport = OfflineTransport()
+        _CLIENTS[interface] = (zeep.Client(path, transport=transport), transport, wsdl)
+    return _CLIENTS[interface]
 
 
 class ZeepComparison(unittest.TestCase):
-    tmp = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.mkdtemp(prefix="vorta_zeep_")
-        cls.clients = {}
-
     def client(self, interface):
-        if interface not in self.clients:
-            path = os.path.join(self.tmp, interface + ".wsdl")
-            with open(path, "wb") as f:
-                f.write(tool("wsdl", interface).stdout)
-            transport = OfflineTransport()
-            self.clients[interface] = (zeep.Client(path, transport=transport), transport)
-        return self.clients[interface]
+        return wsdl_client(interface)[:2]
 
     def compare(self, interface, operation, zeep_values, json_values, rpc=False, encoding="UTF-8"):
         client, transport = self.client(interface)
@@ -180,6 +187,157 @@ class ZeepComparison(unittest.TestCase):
         self.assertEqual(transport.load(SOAP_ENC), SOAP_ENC_SCHEMA)
 
 
+# --- every operation whose parameters are published ----------------------
+
+# The operations per interface whose parameters the services publish: the
+# comparison covers every one of them, in every variant of zeep_values.
+PUBLISHED = {"ISDMCep": 9, "SiviraFullWebServiceSoap": 27, "SiviraFullWebServiceHttpGet": 11,
+             "SiviraFullWebServiceHttpPost": 11, "LeitorCarnesWS": 1, "ICargas": 15, "INFe": 34, "ICTe": 10,
+             "IMDFe": 11, "InvoiceCareServicesSoap": 2, "ISDM": 9, "VisiLog_Rotas_PRO_WSSoap": 3, "ISMP": 12,
+             "WSTransacional": 1, "ATMWebSvrPortType": 7}
+
+
+class EveryOperation(unittest.TestCase):
+    def test_requests_equal_zeeps_for_every_published_operation(self):
+        cases, lines = [], []
+        for line in tool("list").stdout.decode().splitlines():
+            interface, rpc = line.split("\t")[0], line.split("\t")[2].startswith("rpc")
+            client, _, wsdl = wsdl_client(interface)
+            enums = zeep_values.enumerations(wsdl)
+            for op_line in tool("list", interface).stdout.decode().splitlines():
+                if "parameters not published" in op_line:
+                    continue
+                operation = op_line.split("(")[0]
+                body = client.service._binding._operations[operation].input.body
+                for variant in zeep_values.VARIANTS:
+                    kwargs, values = zeep_values.gen_request(body.type, enums, variant, len(cases))
+                    cases.append((interface, operation, variant, rpc, kwargs, values))
+                    lines.append('{"interface": %s, "operation": %s, "values": %s}'
+                                 % (json.dumps(interface), json.dumps(operation), values))
+        answers = tool("envelopes", stdin="\n".join(lines).encode()).stdout.decode().splitlines()
+        self.assertEqual(len(answers), len(cases))
+        covered = {}
+        for (interface, operation, variant, rpc, kwargs, values), answer in zip(cases, answers):
+            with self.subTest(interface=interface, operation=operation, variant=variant, values=values):
+                result = json.loads(answer)
+                self.assertNotIn("error", result)
+                ours = base64.b64decode(result["envelope"])
+                encoding = "ISO-8859-1" if interface == "ATMWebSvrPortType" else "UTF-8"
+                self.assertTrue(ours.startswith(('<?xml version="1.0" encoding="%s"?>' % encoding).encode()))
+                client, transport, _ = wsdl_client(interface)
+                theirs = etree.tostring(client.create_message(client.service, operation, **kwargs))
+                self.assertEqual(canonical(ours, rpc), canonical(theirs, rpc))
+                self.assertEqual(transport.refused, [])
+                covered.setdefault(interface, set()).add(operation)
+        self.assertEqual({name: len(ops) for name, ops in covered.items()}, PUBLISHED)
+
+
+# --- the faults once found on the wire, each a row -------------------------
+
+ABSENT = "absent"
+NIL = "nil"
+VIAGEM = '"EstimativaInicio": "2024-03-01T08:00:00", "EstimativaFim": "2024-03-02T18:00:00"'
+STREAM = b"\x00\x01<NFe/>\xfe\xff"
+
+# Values that must arrive as given: (fault, interface, operation, JSON
+# values, element, what an XML reader gets from its last occurrence).
+EXACT = [
+    ("1 CR, document", "ICargas", "IniciarViagem", '{"chaveCTe": "a\\r\\nb\\rc"}', "chaveCTe", "a\r\nb\rc"),
+    ("1 CR, rpc", "ISDMCep", "ConsultaCep", '{"pHashAut": "h", "cep": "a\\r\\nb\\rc", "pInfo": ""}', "cep",
+     "a\r\nb\rc"),
+    ("1 CR, ISO-8859-1", "ATMWebSvrPortType", "listaErros",
+     '{"usuario": "Jo\\u00e3o\\r\\n\\u20ac \\ud83d\\ude00", "senha": "s", "codatm": "1"}', "usuario",
+     "Jo\u00e3o\r\n\u20ac \U0001F600"),
+    ("2 decimal, integral number", "ICargas", "AverbarCarga", '{"novoValorMercadoria": 3}', "novoValorMercadoria",
+     "3"),
+    ("2 decimal, seven places", "ICargas", "AverbarCarga", '{"novoValorMercadoria": 0.1234567}',
+     "novoValorMercadoria", "0.1234567"),
+    ("2 decimal, exponent", "ICargas", "AverbarCarga", '{"novoValorMercadoria": 1e-7}', "novoValorMercadoria",
+     "0.0000001"),
+    ("2 decimal, 38 digits", "ICTe", "QuitarTituloCTe",
+     '{"valorDesconto": 12345678901234567890.123456789012345678}', "valorDesconto",
+     "12345678901234567890.123456789012345678"),
+    ("3 int64 past 2^53", "ISMP", "InserePontoSMP", '{"idSMP": 9007199254740993}', "idSMP", "9007199254740993"),
+    ("3 int64 maximum", "ISMP", "InserePontoSMP", '{"idSMP": 9223372036854775807}', "idSMP",
+     "9223372036854775807"),
+    ("4 null optional int16 left out", "ISMP", "InsereSMP", '{"smp": {"AnoSMP": null, "NumeroSMP": 5}}', "AnoSMP",
+     ABSENT),
+    ("4 null optional text left out", "ISMP", "InsereSMP", '{"smp": {"Status": null, "NumeroSMP": 5}}', "Status",
+     ABSENT),
+    ("4 null text item is nil", "ICTe", "VerificarSituacaoCTe", '{"chavesCTe": ["a", null]}', "string", NIL),
+    ("4 null required nillable member is nil", "SiviraFullWebServiceSoap", "ImportarViagem",
+     '{"Viagem": {%s, "Peso": null}}' % VIAGEM, "Peso", NIL),
+    ("8 stream as base64", "ICTe", "EnviarArquivoXMLCTe", '{"arquivo": "AAEC/w=="}', "arquivo", "AAEC/w=="),
+    ("8 stream from a file", "INFe", "EnviarXMLNotaFiscal", '{"arquivo": "@{file}"}', "arquivo",
+     base64.b64encode(STREAM).decode()),
+]
+
+# Values that must be refused: (fault, interface, operation, JSON values, error).
+REFUSED = [
+    ("4 null on a required member not nillable", "SiviraFullWebServiceSoap", "ImportarViagem",
+     '{"Viagem": {%s, "QtdCaixas": null}}' % VIAGEM,
+     "Viagem.QtdCaixas: null is not allowed: the member is required and not nillable"),
+    ("4 null required date-time", "SiviraFullWebServiceSoap", "ImportarViagem",
+     '{"Viagem": {"EstimativaInicio": null}}', "Viagem.EstimativaInicio: null is not allowed"),
+    ("4 null number item", "ICargas", "AgruparCargas", '{"ProtocoloCargas": [1, null]}',
+     "ProtocoloCargas[1]: null is not allowed: the items of ArrayOfint cannot be nil"),
+    ("5 int32 out of range", "ISMP", "InsereSMP", '{"token": 3000000000}',
+     "token: 3000000000 is out of range for xsd:int (-2147483648 to 2147483647)"),
+    ("5 int16 out of range", "ISMP", "InsereSMP", '{"smp": {"AnoSMP": 70000}}',
+     "smp.AnoSMP: 70000 is out of range for xsd:short (-32768 to 32767)"),
+    ("5 int64 out of range", "ISMP", "InserePontoSMP", '{"idSMP": 9223372036854775808}',
+     "idSMP: 9223372036854775808 is out of range for xsd:long"),
+    ("5 integer with a fraction", "ISMP", "InsereSMP", '{"token": 1.5}', "token: 1.5 is not an integer"),
+    ("6 anyType object", "ISDMCep", "AS_DataRequest", '{"Data": {"a": 1}}',
+     "Data: an anyType value must be a text, a number or true/false, not an object"),
+    ("6 anyType list", "ISDM", "AS_DataRequest", '{"Data": [1, 2]}', "Data: an anyType value must be"),
+    ("6 anyType nested lists", "ISDM", "AS_GetParams", '{"OwnerData": [[1], [2]]}',
+     "OwnerData: an anyType value must be"),
+    ("7 U+0000", "ISDMCep", "ConsultaCep", '{"cep": "a\\u0000"}', "cep: character U+0000 cannot travel in XML"),
+    ("7 U+0001 in a member", "ISMP", "InsereSMP", '{"smp": {"Observacao": "x\\u0001"}}',
+     "smp.Observacao: character U+0001 cannot travel in XML"),
+    ("7 U+FFFE", "ICargas", "IniciarViagem", '{"nomeEmpurrador": "\\ufffe"}',
+     "nomeEmpurrador: character U+FFFE cannot travel in XML"),
+    ("7 lone surrogate, ISO-8859-1", "ATMWebSvrPortType", "listaErros", '{"senha": "\\ud800"}',
+     "senha: character U+D800 cannot travel in XML"),
+    ("8 stream not base64", "ICTe", "EnviarArquivoXMLCTe", '{"arquivo": "a\\u00e7\\u00e3o"}',
+     "arquivo: not base64 text"),
+    ("10 top-level list", "ICargas", "AgruparCargas", '[1, 2]',
+     "the values must be a JSON object of parameters, not a list"),
+    ("decimal of a million digits", "ICargas", "AverbarCarga", '{"novoValorMercadoria": 1e999999}',
+     "novoValorMercadoria: 1e999999 needs more than 1000 digits"),
+]
+
+
+class WireFaults(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        fd, cls.stream_file = tempfile.mkstemp(prefix="vorta_stream_")
+        with os.fdopen(fd, "wb") as f:
+            f.write(STREAM)
+
+    def test_values_arrive_as_given(self):
+        for fault, interface, operation, values, element, expected in EXACT:
+            with self.subTest(fault=fault):
+                r = tool("envelope", interface, operation, values.replace("{file}", self.stream_file), check=False)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                found = [e for e in etree.fromstring(r.stdout.strip()).iter() if etree.QName(e).localname == element]
+                if expected == ABSENT:
+                    self.assertEqual(found, [])
+                elif expected == NIL:
+                    self.assertEqual(found[-1].get("{%s}nil" % XSI), "true")
+                else:
+                    self.assertEqual(found[-1].text, expected)
+
+    def test_values_that_cannot_travel_are_refused_by_member(self):
+        for fault, interface, operation, values, error in REFUSED:
+            with self.subTest(fault=fault):
+                r = tool("envelope", interface, operation, values, check=False)
+                self.assertEqual(r.returncode, 2, r.stdout)
+                self.assertEqual(r.stdout, b"")
+                self.assertIn(error, r.stderr.decode())
+
+
 # --- loopback calls ------------------------------------------------------
 
 CANNED_INT = (b'<?xml version="1.0" encoding="utf-8"?><s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/">'
@@ -206,6 +364,41 @@ CANNED_SMP = (b'<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/">
               b'<b:MensagensErro><b:RetornoMensagem><b:Codigo>12</b:Codigo><b:Mensagem>placa</b:Mensagem>'
               b'</b:RetornoMensagem></b:MensagensErro><b:TransacaoOk>false</b:TransacaoOk>'
               b'<a:IdSMP>99</a:IdSMP></InsereSMPResult></InsereSMPResponse></s:Body></s:Envelope>')
+
+
+def smp_answer(operation, content):
+    return (b'<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" '
+            b'xmlns:i="http://www.w3.org/2001/XMLSchema-instance" '
+            b'xmlns:b="http://schemas.datacontract.org/2004/07/ApisulLog.Modelo.Retorno"><s:Body>'
+            b'<%sResponse xmlns="http://tempuri.org/">%s</%sResponse></s:Body></s:Envelope>'
+            % (operation, content, operation))
+
+
+RENAMED = CANNED_INT.replace(b"Status>", b"Situacao>")
+OBJETO = {"CodigoMensagem": 200, "DataRetorno": "15/12/2026", "Mensagem": "ok", "Objeto": 4711}
+
+# Answers and what `call` makes of them: (fault, interface, operation, answer,
+# options, exit code, result (ABSENT: none printed), on standard error).
+ANSWERS = [
+    ("9 a renamed member is reported", "ICargas", "AgruparCargas", RENAMED, [], 0, OBJETO,
+     "skipped AgruparCargasResult/Situacao: its type does not declare it"),
+    ("9 --strict refuses it", "ICargas", "AgruparCargas", RENAMED, ["--strict"], 3, ABSENT,
+     "element AgruparCargasResult/Situacao is not declared by RetornoOfint2"),
+    ("9 nil result", "ISMP", "InsereSMP", smp_answer(b"InsereSMP", b'<InsereSMPResult i:nil="true"/>'), [], 0,
+     None, ""),
+    ("9 empty result", "ISMP", "InsereSMP", smp_answer(b"InsereSMP", b"<InsereSMPResult/>"), [], 0, {}, ""),
+    ("9 no result", "ISMP", "InsereSMP", smp_answer(b"InsereSMP", b""), [], 0, ABSENT,
+     "the answer holds no result element"),
+    ("9 nil and empty members", "ISMP", "BuscaSMP",
+     smp_answer(b"BuscaSMP", b'<BuscaSMPResult><b:MensagensErro i:nil="true"/><b:MensagensAviso/>'
+                             b'<b:TransacaoOk>true</b:TransacaoOk></BuscaSMPResult>'), [], 0,
+     {"MensagensErro": None, "MensagensAviso": [], "TransacaoOk": True}, ""),
+    ("every SMP answer has the base members", "ISMP", "CancelaSMP",
+     smp_answer(b"CancelaSMP", b'<CancelaSMPResult><b:MensagensErro><b:RetornoMensagem><b:Codigo>3</b:Codigo>'
+                               b'</b:RetornoMensagem></b:MensagensErro><b:TransacaoOk>false</b:TransacaoOk>'
+                               b'<b:MensagensSucesso/></CancelaSMPResult>'), [], 0,
+     {"MensagensErro": [{"Codigo": 3}], "TransacaoOk": False, "MensagensSucesso": []}, ""),
+]
 FAULT = (b'<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><s:Fault>'
          b'<faultcode>s:Client</faultcode><faultstring>Protocolo inexistente</faultstring>'
          b'</s:Fault></s:Body></s:Envelope>')
@@ -238,9 +431,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             except (BrokenPipeError, ConnectionResetError):
                 pass
             return
-        status, payload = {"/answer": (200, CANNED_INT), "/cep": (200, CANNED_CEP), "/fault": (500, FAULT),
-                           "/fields": (200, CANNED_FIELDS), "/smp": (200, CANNED_SMP),
-                           "/notxml": (200, b"<html><body>gateway")}[self.path]
+        if self.path.startswith("/canned/"):
+            status, payload = 200, ANSWERS[int(self.path[8:])][3]
+        else:
+            status, payload = {"/answer": (200, CANNED_INT), "/cep": (200, CANNED_CEP), "/fault": (500, FAULT),
+                               "/fields": (200, CANNED_FIELDS), "/smp": (200, CANNED_SMP),
+                               "/notxml": (200, b"<html><body>gateway")}[self.path]
         self.send_response(status)
         self.send_header("Content-Type", "text/xml; charset=utf-8")
         self.send_header("Content-Length", str(len(payload)))
@@ -296,9 +492,25 @@ class LoopbackCalls(unittest.TestCase):
         r = self.call("ISMP", "InsereSMP", {"token": 1, "smp": {"AnoSMP": 2024}}, "/smp")
         self.assertEqual(r.returncode, 0, r.stderr)
         # Members of the base classes are read; IdSMP is not a published member
-        # of this answer class and is skipped.
+        # of this answer class: it is skipped, and said so.
         self.assertEqual(json.loads(r.stdout)["result"],
                          {"MensagensErro": [{"Codigo": 12, "Mensagem": "placa"}], "TransacaoOk": False})
+        self.assertIn(b"skipped InsereSMPResult/IdSMP: its type does not declare it", r.stderr)
+
+    def test_answers_tell_nil_empty_absent_and_undeclared_apart(self):
+        for index, (fault, interface, operation, _, options, code, result, stderr) in enumerate(ANSWERS):
+            with self.subTest(fault=fault):
+                r = self.call(interface, operation, {}, "/canned/%d" % index, *options)
+                self.assertEqual(r.returncode, code, r.stderr)
+                printed = json.loads(r.stdout) if code == 0 else {}
+                if result == ABSENT:
+                    self.assertNotIn("result", printed)
+                else:
+                    self.assertEqual(printed["result"], result)
+                if stderr:
+                    self.assertIn(stderr, r.stderr.decode())
+                else:
+                    self.assertEqual(r.stderr, b"")
 
     def test_fault_becomes_an_error_with_code_and_text(self):
         r = self.call("ICargas", "AgruparCargas", {"ProtocoloCargas": [1]}, "/fault")
