@@ -1,6 +1,7 @@
 #include "platform/soap/AnswerReader.h"
 
 #include "platform/soap/Namespaces.h"
+#include "platform/soap/PathStep.h"
 #include "platform/soap/Remotable.h"
 #include "platform/soap/RemotableTypeRegistry.h"
 #include "platform/soap/SoapError.h"
@@ -13,20 +14,6 @@
 namespace soap {
 
 namespace {
-
-// Extends a path for as long as it lives.
-class PathStep
-{
-public:
-    PathStep(QString &path, const QString &step) : path(path), length(path.size()) { path += step; }
-    ~PathStep() { path.truncate(length); }
-    PathStep(const PathStep &) = delete;
-    PathStep &operator=(const PathStep &) = delete;
-
-private:
-    QString &path;
-    qsizetype length;
-};
 
 class Reader
 {

@@ -2,6 +2,7 @@
 
 #include "platform/soap/SoapError.h"
 
+#include <QSet>
 #include <QStringDecoder>
 
 namespace soap {
@@ -115,13 +116,14 @@ private:
             ++pos;
             return;
         }
+        QSet<QString> names;
         while (true) {
             space();
             if (pos >= s.size() || s[pos] != QLatin1Char('"'))
                 fail(QStringLiteral("a member name in quotes is expected"));
             const qsizetype at = pos;
             QString name = string();
-            if (n.member(name)) {
+            if (names.contains(name)) {
                 pos = at;
                 fail(QStringLiteral("member \"%1\" given twice").arg(name));
             }
@@ -129,6 +131,7 @@ private:
             if (pos >= s.size() || s[pos] != QLatin1Char(':'))
                 fail(QStringLiteral("':' is expected"));
             ++pos;
+            names.insert(name);
             n.members.emplace_back(std::move(name), value(depth + 1));
             space();
             if (pos < s.size() && s[pos] == QLatin1Char(',')) {

@@ -2,6 +2,7 @@
 
 #include "platform/soap/AttributeText.h"
 #include "platform/soap/Namespaces.h"
+#include "platform/soap/PathStep.h"
 #include "platform/soap/Remotable.h"
 #include "platform/soap/RemotableTypeRegistry.h"
 #include "platform/soap/SoapError.h"
@@ -52,20 +53,6 @@ Value defaultValue(const TypeInfo *type)
     default: return {};
     }
 }
-
-// Extends the path of the value being written for as long as it lives.
-class PathStep
-{
-public:
-    PathStep(QString &path, const QString &step) : path(path), length(path.size()) { path += step; }
-    ~PathStep() { path.truncate(length); }
-    PathStep(const PathStep &) = delete;
-    PathStep &operator=(const PathStep &) = delete;
-
-private:
-    QString &path;
-    qsizetype length;
-};
 
 class Writer
 {
