@@ -149,18 +149,21 @@ void TestSoapRuntime::derivedMembersAreFreedBeforeTheBaseMembers()
 {
     const int before = TRemotable::liveCount();
     auto *p = new TRemotable(&fx().especial);
-    auto itens = makeArray();
-    TRemotable *item = newItem("i");
-    itens->items.push_back(Value::object(item));
-    p->set("Itens", Value::array(itens));
-    TRemotable *extra = newItem("x");
-    p->set("Extra", Value::object(extra));
-    auto brindes = makeArray();
-    TRemotable *brinde = newItem("b");
-    brindes->items.push_back(Value::object(brinde));
-    p->set("Brindes", Value::array(brindes));
-    TRemotable *selo = newItem("s");
-    p->set("Selo", Value::object(selo));
+    const auto set = [p](const char *member, bool inAList) {
+        TRemotable *item = newItem(member);
+        if (!inAList) {
+            p->set(member, Value::object(item));
+            return item;
+        }
+        auto list = makeArray();
+        list->items.push_back(Value::object(item));
+        p->set(member, Value::array(list));
+        return item;
+    };
+    TRemotable *item = set("Itens", true);
+    TRemotable *extra = set("Extra", false);
+    TRemotable *brinde = set("Brindes", true);
+    TRemotable *selo = set("Selo", false);
 
     QList<const TRemotable *> freed;
     TRemotable::setDestroyObserver([&](const TRemotable *o) { freed << o; });

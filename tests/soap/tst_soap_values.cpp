@@ -226,6 +226,8 @@ void TestSoapValues::valuesReachTheWireAsGiven_data()
     QTest::newRow("anyType null is nil") << "Medir" << medidas("\"Qualquer\": null") << "Qualquer" << kAbsent << "";
     QTest::newRow("wrapped base64") << "Medir" << QByteArray(R"({"arquivo": "AAEC\n/w=="})") << "arquivo"
                                     << "AAEC/w==" << "";
+    QTest::newRow("null object item is nil") << "Enviar" << QByteArray(R"({"pedido": {"Itens": [{}, null]}})")
+                                             << "Item" << kNil << "";
     QTest::newRow("null text item is nil") << "Medir" << QByteArray(R"({"nomes": ["a", null]})") << "string" << kNil
                                            << "";
 }
