@@ -226,8 +226,18 @@ public:
         PathStep step(path, at);
         if (strict)
             in.fail(QStringLiteral("element %1 is not declared by %2").arg(path, owner));
-        skipped->append(path);
+        if (skipped->size() < kMaxSkippedNamed)
+            skipped->append(path);
+        else
+            ++skippedUnnamed;
         in.skip();
+    }
+
+    // Closes the list of what was skipped.
+    void finish()
+    {
+        if (skippedUnnamed > 0)
+            skipped->append(QStringLiteral("and %1 more elements").arg(skippedUnnamed));
     }
 
 private:
@@ -353,8 +363,13 @@ private:
     }
 
     Reader &in;
+    // An answer of undeclared elements only should not fill the memory with
+    // their names.
+    static constexpr qsizetype kMaxSkippedNamed = 1000;
+
     bool strict;
     QStringList *skipped;
+    qint64 skippedUnnamed = 0;
     QString path;   // of the element being read, for what is skipped
 };
 
@@ -424,6 +439,7 @@ Answer parseAnswer(const InterfaceRegistration &iface, const QString &operation,
     }
     if (!bodySeen)
         in.fail(QStringLiteral("the envelope has no Body"));
+    values.finish();
     return out;
 }
 

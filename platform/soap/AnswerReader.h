@@ -29,7 +29,8 @@ struct Answer
     Value result;                // null when absent or nil
     bool resultPresent = false;  // the answer carries the result element, nil or not
     // Elements read past because their type does not declare them, by path
-    // ("AgruparCargasResult/Situacao", "...Itens/Carga[0]/Numero").
+    // ("AgruparCargasResult/Situacao", "...Itens/Carga[0]/Numero"); past a
+    // thousand, one last entry counts the rest.
     QStringList skipped;
 };
 

@@ -107,17 +107,40 @@ private:
         return n;
     }
 
+    // Past an opening bracket: true when the closing one follows at once.
+    bool opensEmpty(char close)
+    {
+        ++pos;
+        space();
+        return skip(close);
+    }
+
+    // After an item: true at the closing bracket, false past a comma.
+    bool closesAfterItem(char close)
+    {
+        space();
+        if (skip(','))
+            return false;
+        if (skip(close))
+            return true;
+        fail(QStringLiteral("',' or '%1' is expected").arg(QLatin1Char(close)));
+    }
+
+    bool skip(char c)
+    {
+        if (pos >= s.size() || s[pos] != QLatin1Char(c))
+            return false;
+        ++pos;
+        return true;
+    }
+
     void object(JsonNode &n, int depth)
     {
         n.kind = JsonNode::Kind::Object;
-        ++pos;
-        space();
-        if (pos < s.size() && s[pos] == QLatin1Char('}')) {
-            ++pos;
+        if (opensEmpty('}'))
             return;
-        }
         QSet<QString> names;
-        while (true) {
+        do {
             space();
             if (pos >= s.size() || s[pos] != QLatin1Char('"'))
                 fail(QStringLiteral("a member name in quotes is expected"));
@@ -128,46 +151,21 @@ private:
                 fail(QStringLiteral("member \"%1\" given twice").arg(name));
             }
             space();
-            if (pos >= s.size() || s[pos] != QLatin1Char(':'))
+            if (!skip(':'))
                 fail(QStringLiteral("':' is expected"));
-            ++pos;
             names.insert(name);
             n.members.emplace_back(std::move(name), value(depth + 1));
-            space();
-            if (pos < s.size() && s[pos] == QLatin1Char(',')) {
-                ++pos;
-                continue;
-            }
-            if (pos < s.size() && s[pos] == QLatin1Char('}')) {
-                ++pos;
-                return;
-            }
-            fail(QStringLiteral("',' or '}' is expected"));
-        }
+        } while (!closesAfterItem('}'));
     }
 
     void array(JsonNode &n, int depth)
     {
         n.kind = JsonNode::Kind::Array;
-        ++pos;
-        space();
-        if (pos < s.size() && s[pos] == QLatin1Char(']')) {
-            ++pos;
+        if (opensEmpty(']'))
             return;
-        }
-        while (true) {
+        do
             n.items.push_back(value(depth + 1));
-            space();
-            if (pos < s.size() && s[pos] == QLatin1Char(',')) {
-                ++pos;
-                continue;
-            }
-            if (pos < s.size() && s[pos] == QLatin1Char(']')) {
-                ++pos;
-                return;
-            }
-            fail(QStringLiteral("',' or ']' is expected"));
-        }
+        while (!closesAfterItem(']'));
     }
 
     QString number()

@@ -16,9 +16,15 @@ namespace soap {
 // left out of the message.
 using Arguments = std::vector<Value>;
 
-// Throws SoapError (Usage) for an unknown operation, a wrong number of
-// arguments, a value of the wrong kind or an enumeration value that is not a
-// member.
+// Every text goes out with each character as given (a carriage return as a
+// reference, on ISO-8859-1 interfaces whatever Latin-1 lacks as well). A
+// required member never set travels with its type's zero value.
+//
+// Throws SoapError (Usage) naming the parameter or member at fault
+// ("smp.AnoSMP: ..."): an unknown operation, a wrong number of arguments, a
+// value of the wrong kind, an enumeration value that is not a member, a number
+// out of its type's range, a character XML cannot carry, null where the
+// element is not nillable, a required object never set.
 QByteArray buildRequest(const InterfaceRegistration &iface, const QString &operation,
                         const Arguments &args);
 

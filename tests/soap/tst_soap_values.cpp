@@ -364,6 +364,13 @@ void TestSoapValues::answersListWhatNoTypeDeclares()
                                         "EnviarResponse/Sobra"}));
     QCOMPARE(read.result.asObject()->get("Nome").asText(), QString("n"));
 
+    // A flood of them is named up to a bound and counted past it.
+    const Answer flood = parseAnswer(testInterface(), "Enviar",
+                                     answerFor("Enviar", "<EnviarResult>" + QByteArray("<x/>").repeated(1500) +
+                                                             "</EnviarResult>"));
+    QCOMPARE(flood.skipped.size(), 1001);
+    QCOMPARE(flood.skipped.last(), QString("and 500 more elements"));
+
     ParseOptions strict;
     strict.strict = true;
     const int before = TRemotable::liveCount();
