@@ -1,16 +1,19 @@
 #!/usr/bin/python3
 """Checks the bindings against a real SOAP client (zeep), offline.
 
-For each told operation: zeep loads the WSDL that our registrations generate
-and builds the request for some values; our runtime builds the envelope for
-the same values; both must be the same XML once canonicalised. Then a
-loopback HTTP server answers our calls with a canned answer, a SOAP Fault, an
-oversize answer, or nothing at all.
+zeep loads the WSDL that our registrations generate and builds the request
+for some values; our runtime builds the envelope for the same values; both
+must be the same XML once canonicalised. That holds for a few told cases and
+for every operation whose parameters are published, with values generated
+for each shape (zeep_values.py). The faults once found on the wire are rows
+of values that must arrive as given and of values that must be refused.
+Then a loopback HTTP server answers our calls with canned answers, a SOAP
+Fault, an oversize answer, or nothing at all.
 
 Normalised before comparing: namespace prefixes and where they are declared,
-whitespace between elements, the XML declaration and the byte encoding, and,
-on rpc/encoded messages, the xsi:type attributes of the parts and the body's
-encodingStyle attribute (zeep writes neither on rpc parts).
+the XML declaration and the byte encoding, and, on rpc/encoded messages, the
+xsi:type attributes of the parts and the body's encodingStyle attribute (zeep
+writes neither on rpc parts). Text is compared as it is.
 
 usage: zeep_check.py PATH/TO/vorta_soap
 """
