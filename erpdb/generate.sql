@@ -12,7 +12,8 @@
 --   15    receivable + other payable
 --   16-18 open, nothing consumed yet
 --   19    travel advance (not tracked by the report)
--- Across kinds: ~5% in US dollars (half with a closing rate, half without),
+-- Across kinds: ~5% in US dollars (half with a closing rate, half without:
+-- rate 0, or none recorded),
 -- 2% rejected, 3% awaiting approval, 1% written off without payment (TIPO 'N',
 -- PAGAR 1), 1% with no cost allocation line, 60% with a purchase order.
 
@@ -116,7 +117,7 @@ SELECT g,
        valor,
        g % 20 AS k,
        CASE WHEN g % 20 = 7 OR g % 40 = 13 THEN 2 ELSE 1 END AS indice,
-       CASE WHEN g % 20 = 7 THEN round((5.10 + r2 * 0.6)::numeric, 6) ELSE 0 END AS cambio,
+       CASE WHEN g % 20 = 7 THEN round((5.10 + r2 * 0.6)::numeric, 6) WHEN g % 80 = 53 THEN NULL ELSE 0 END AS cambio,
        CASE WHEN g % 100 = 17 THEN 3 WHEN g % 100 = 71 THEN 4 ELSE 1 + g % 2 END AS tipo_baixa,
        CASE WHEN g % 50 = 3 THEN 'R' WHEN g % 33 = 5 THEN 'P' ELSE 'A' END AS situacao,
        CASE WHEN g % 5 < 3 THEN true ELSE false END AS com_oc,

@@ -159,6 +159,14 @@ StatementHarness::~StatementHarness()
     m_db.reset();
 }
 
+bool StatementHarness::generate(int advances)
+{
+    return TestDatabase::pg({QStringLiteral("superpsql"), QStringLiteral("-d"), m_db->databaseName(),
+                             QStringLiteral("-v"), QStringLiteral("n=%1").arg(advances), QStringLiteral("-f"),
+                             TestDatabase::sourceDir() + QStringLiteral("/erpdb/generate.sql")})
+           == 0;
+}
+
 void StatementHarness::exec(const QString &sql)
 {
     QSqlQuery q(QSqlDatabase::database(QStringLiteral("host")));

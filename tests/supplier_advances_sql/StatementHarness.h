@@ -50,6 +50,9 @@ public:
     void loadScenario(const QString &name);
     // Runs SQL on the test connection; fails the test on error.
     void exec(const QString &sql);
+    // Adds `advances` generated advances with their movements (the
+    // benchmarks' generator, every movement kind and currency case).
+    bool generate(int advances);
 
     // The statement text compiled into the program (Q_Relatorio, ...).
     static QStringList statement(const QString &name);

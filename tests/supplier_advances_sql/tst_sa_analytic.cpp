@@ -74,7 +74,7 @@ void TstSaAnalytic::movements_data()
         << "b4_ocorrencia" << ""
         << QStringList{"1401|N|NF - 901|2024-03-01|300.00|0.00|300.00|700.00",
                        "1401|N|TIT.AD TIT-1491|2024-03-10|150.00|0.00|150.00|550.00",
-                       "1401|N|OCR-ENCONTRO DE CONTAS COM O FORNE|2024-06-15|550.00|0.00|-|0.00",
+                       "1401|N|OCR-ENCONTRO DE CONTAS COM O FORNE…|2024-06-15|550.00|0.00|-|0.00",
                        "1402|N|TIT - AD-1402|2024-02-02|0.00|0.00|500.00|500.00",
                        "1402|N|OCR-ACERTO COM DATA PONTUADA|2024-06-20|500.00|0.00|-|0.00"};
     QTest::newRow("B5 the invoice on the advance, dated at its entry")
@@ -104,11 +104,13 @@ void TstSaAnalytic::movements_data()
                        "2801|N|NF - 981|2024-03-02|300.00|0.00|300.00|700.00",
                        "2802|N|TIT - AD-2802|2024-02-02|0.00|0.00|500.00|500.00",
                        "2802|N|NF - 982|2024-03-04|100.00|0.00|100.00|400.00"};
-    QTest::newRow("conversion with a closing rate, with the index and by the receivable's own rate")
+    QTest::newRow("conversion with a closing rate, with the index (rate 0 or none) and by the receivable's own rate")
         << "conversao" << ""
         << QStringList{"1701|N|TIT - AD-1701|2024-02-01|0.00|0.00|1040.00|1040.00",
                        "1701|N|NF - 71|2024-03-01|260.00|0.00|624.00|780.00",
                        "1701|R|TIT - RC-5704|2024-07-15|0.00|220.00|550.00|560.00",
+                       "1703|N|TIT - AD-1703|2024-02-01|0.00|0.00|1000.00|1000.00",
+                       "1703|N|NF - 73|2024-03-01|250.00|0.00|300.00|750.00",
                        "1702|N|TIT - AD-1702|2024-08-01|0.00|0.00|1100.00|1100.00",
                        "1702|N|NF - 72|2024-09-01|275.00|0.00|330.00|825.00"};
     QTest::newRow("running balance falls document by document")
@@ -225,11 +227,11 @@ void TstSaAnalytic::advances_data()
     QTest::newRow("two records, the sales order of one of them selects the advance")
         << "dois_registros" << "ov=90001"
         << QStringList{"2801|9001|901|1000.00|300.00|0.00|300.00|0.00|2024/9001, 2024/9002|90001"};
-    QTest::newRow("conversion; unknown closing rate read as 0 by the open line")
+    QTest::newRow("conversion; an unknown closing rate read as none in every line")
         << "conversao" << ""
-        << QStringList{"1701|9001|901|1040.00|260.00|220.00|535.00|220.00||-",
-                       "1703|9001|901|1000.00|0.00|0.00|535.00|220.00||-",
-                       "1702|9001|901|1100.00|275.00|0.00|535.00|220.00||-"};
+        << QStringList{"1701|9001|901|1040.00|260.00|220.00|785.00|220.00||-",
+                       "1703|9001|901|1000.00|250.00|0.00|785.00|220.00||-",
+                       "1702|9001|901|1100.00|275.00|0.00|785.00|220.00||-"};
     QTest::newRow("base date: settled today, pending then")
         << "data_base" << "base=2024-06-30 compensado=N"
         << QStringList{"1801|9001|901|1000.00|400.00|0.00|400.00|100.00||-",

@@ -27,7 +27,7 @@ private slots:
     void percentagesAddUpTo100();
     void captions_data();
     void captions();
-    void analyticAndSyntheticDifferForForeignInstalments();
+    void foreignInstalmentsConvertedAsInTheAnalytic();
 };
 
 void TstSaSynthetic::lines_data()
@@ -73,19 +73,19 @@ void TstSaSynthetic::lines_data()
         << "baixa" << "pendente=N"
         << QStringList{"9001|9001 - ZULU INSUMOS|500.00|500.00|0.00|0.00|100.0000"};
     QTest::newRow("neither pending nor settled") << "baixa" << "pendente=N compensado=N" << QStringList{};
-    // The amounts as in the master statement, 1703's unknown rate read as 0
-    // by the open line here too (1040 + 1000 + 1100); the instalments
-    // unconverted (US$ 50 each).
+    // The amounts as in the master statement (1040 + 1000 + 1100), 1703's
+    // unknown rate read as none; the instalments converted as there
+    // (260 + 250 + 275).
     QTest::newRow("conversion")
         << "conversao" << ""
-        << QStringList{"9001|9001 - ZULU INSUMOS|3140.00|150.00|220.00|2770.00|100.0000"};
+        << QStringList{"9001|9001 - ZULU INSUMOS|3140.00|785.00|220.00|2135.00|100.0000"};
     QTest::newRow("base date")
         << "data_base" << "base=2024-06-30"
         << QStringList{"9001|9001 - ZULU INSUMOS|2000.00|400.00|100.00|1500.00|100.0000"};
     QTest::newRow("reimbursement of the record, travel record elsewhere")
         << "viagem" << ""
         << QStringList{"9001|9001 - ZULU INSUMOS|200.00|0.00|60.00|140.00|100.0000"};
-    QTest::newRow("B5 unconverted, dated at the invoice's issue")
+    QTest::newRow("B5, dated at the invoice's issue")
         << "b5_nota_unica" << "base=2024-03-05"
         << QStringList{"9001|9001 - ZULU INSUMOS|3000.00|1600.00|0.00|1400.00|100.0000"};
     QTest::newRow("B6 with compensation and reimbursement")
@@ -170,21 +170,19 @@ void TstSaSynthetic::captions()
              QStringList{expected});
 }
 
-// US$ 100 at 5,00 paid off by instalments of US$ 40 + 60: the analytic
-// listing converts them (500, settled), the synthetic one adds them as they
-// are (100, pending with 400 open).
-void TstSaSynthetic::analyticAndSyntheticDifferForForeignInstalments()
+// US$ 100 at 5,00 paid off by instalments of US$ 40 + 60: both listings
+// convert them (500, settled).
+void TstSaSynthetic::foreignInstalmentsConvertedAsInTheAnalytic()
 {
     h->loadScenario(QStringLiteral("moeda_parcelas"));
     const QStringList master{"VALOR_ADIANTAMENTO", "T_COMPENSADO", "T_RESARCIDO"};
     const QStringList line{"VALOR_ADIANTAMENTO", "COMPENSADO", "RESARCIDO", "SALDO"};
     QCOMPARE(h->rows(QStringLiteral("Q_Relatorio"), Filtros{}, master), QStringList{"500.00|500.00|0.00"});
     QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), Filtros{}, line),
-             QStringList{"500.00|100.00|0.00|400.00"});
+             QStringList{"500.00|500.00|0.00|0.00"});
     const Filtros pendentes = Filtros::parse(QStringLiteral("compensado=N"));
     QCOMPARE(h->rows(QStringLiteral("Q_Relatorio"), pendentes, master), QStringList{});
-    QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), pendentes, line),
-             QStringList{"500.00|100.00|0.00|400.00"});
+    QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), pendentes, line), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TstSaSynthetic)

@@ -1,54 +1,91 @@
-// The analytic and the synthetic listing count every advance once: for the
-// same filters the advanced amounts of the two add up to the same cent, on
-// the demo books and on a book of advances with several records each.
+// The analytic and the synthetic listing count every advance once and in the
+// same currency: for the same filters their advanced, compensated,
+// reimbursed and open amounts agree to the cent, supplier by supplier, on the
+// demo books, on a book of advances with several records each and on a
+// generated book with dollar advances (with a closing rate, with rate 0 and
+// with none recorded).
 #include "StatementHarness.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
-
-// Sum of a column shown with two decimals, in cents.
-qint64 centavos(const QStringList &valores)
-{
-    qint64 soma = 0;
-    for (const QString &v : valores)
-        soma += qRound64(v.toDouble() * 100);
-    return soma;
-}
 
 struct Totais
 {
     qint64 adiantado = 0;
     qint64 compensado = 0;
     qint64 ressarcido = 0;
+    qint64 saldo = 0;
     int linhas = 0;
+
+    bool operator==(const Totais &o) const
+    {
+        return adiantado == o.adiantado && compensado == o.compensado && ressarcido == o.ressarcido
+               && saldo == o.saldo;
+    }
 };
 
-Totais analitico(StatementHarness &h, const Filtros &f)
+qint64 centavos(const QString &v)
 {
-    Totais t;
-    const QStringList linhas = h.rows(QStringLiteral("Q_Relatorio"), f, {"VALOR_ADIANTAMENTO"});
-    t.adiantado = centavos(linhas);
-    t.compensado = centavos(h.rows(QStringLiteral("Q_Relatorio"), f, {"T_COMPENSADO"}));
-    t.ressarcido = centavos(h.rows(QStringLiteral("Q_Relatorio"), f, {"T_RESARCIDO"}));
-    t.linhas = int(linhas.size());
-    return t;
+    return qRound64(v.toDouble() * 100);
 }
 
-Totais sintetico(StatementHarness &h, const Filtros &f)
+// The listing's totals per supplier (and overall under the key ""), from the
+// amounts each of its lines prints; the balance is the line's own when it
+// prints one, else what the analytic layout computes from the other three.
+QMap<QString, Totais> porFornecedor(StatementHarness &h, const QString &statement, const Filtros &f,
+                                    const QStringList &amounts)
 {
-    Totais t;
-    const QStringList linhas = h.rows(QStringLiteral("Q_RelatorioSintetico"), f, {"VALOR_ADIANTAMENTO"});
-    t.adiantado = centavos(linhas);
-    t.compensado = centavos(h.rows(QStringLiteral("Q_RelatorioSintetico"), f, {"COMPENSADO"}));
-    t.ressarcido = centavos(h.rows(QStringLiteral("Q_RelatorioSintetico"), f, {"RESARCIDO"}));
-    t.linhas = int(linhas.size());
-    return t;
+    QMap<QString, Totais> totais;
+    for (const QString &linha : h.rows(statement, f, QStringList{"CODIGO_FORNECEDOR:0"} + amounts)) {
+        const QStringList v = linha.split(u'|');
+        for (const QString &chave : {v[0], QString()}) {
+            Totais &t = totais[chave];
+            t.adiantado += centavos(v[1]);
+            t.compensado += centavos(v[2]);
+            t.ressarcido += centavos(v[3]);
+            t.saldo += v.size() > 4 ? centavos(v[4]) : centavos(v[1]) - centavos(v[2]) - centavos(v[3]);
+            ++t.linhas;
+        }
+    }
+    return totais;
+}
+
+QMap<QString, Totais> analiticoPorFornecedor(StatementHarness &h, const Filtros &f)
+{
+    return porFornecedor(h, QStringLiteral("Q_Relatorio"), f, {"VALOR_ADIANTAMENTO", "T_COMPENSADO", "T_RESARCIDO"});
+}
+
+QMap<QString, Totais> sinteticoPorFornecedor(StatementHarness &h, const Filtros &f)
+{
+    return porFornecedor(h, QStringLiteral("Q_RelatorioSintetico"), f, {"VALOR_ADIANTAMENTO", "COMPENSADO", "RESARCIDO", "SALDO"});
 }
 
 QString reais(qint64 c)
 {
     return QString::number(double(c) / 100, 'f', 2);
+}
+
+// Both listings for the same filters: the four totals of every supplier
+// and of the whole listing agree to the cent. Returns the whole listing's.
+Totais concordam(StatementHarness &h, const Filtros &f)
+{
+    const QMap<QString, Totais> a = analiticoPorFornecedor(h, f);
+    const QMap<QString, Totais> s = sinteticoPorFornecedor(h, f);
+    [&] { QCOMPARE(a.keys(), s.keys()); }();
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        const Totais &x = it.value();
+        const Totais y = s.value(it.key());
+        const QString diferenca =
+            QStringLiteral("supplier %1: analytic %2 %3 %4 %5, synthetic %6 %7 %8 %9")
+                .arg(it.key().isEmpty() ? QStringLiteral("(all)") : it.key(), reais(x.adiantado), reais(x.compensado),
+                     reais(x.ressarcido), reais(x.saldo), reais(y.adiantado), reais(y.compensado), reais(y.ressarcido),
+                     reais(y.saldo));
+        [&] { QVERIFY2(x == y, qPrintable(diferenca)); }();
+    }
+    return a.value(QString());
 }
 
 } // namespace
@@ -65,17 +102,19 @@ private slots:
 
     void demo_data();
     void demo();
-    void demoCompensationDiffersOnlyInForeignCurrency();
     void book_data();
     void book();
     void bookAdvances();
     void bookMovements();
     void bookSynthetic();
     void tiesKeepTheirOrder();
+    void generatedBook_data();
+    void generatedBook();
 
 private:
     void livro();
     bool m_livro = false;
+    bool m_gerado = false;
 };
 
 // Switches from the demo books to the fixture book, once.
@@ -91,95 +130,68 @@ void TstSaTotals::livro()
 void TstSaTotals::demo_data()
 {
     QTest::addColumn<QString>("filters");
-    QTest::addColumn<QString>("adiantado");   // both listings
+    QTest::addColumn<QString>("adiantado");    // both listings
+    QTest::addColumn<QString>("compensado");   // both listings, where worked out by hand
     const QString ano = QStringLiteral("inicial=2026-01-01 final=2026-12-31 base=2026-12-31 ano=2026 ");
-    QTest::newRow("every company, every status") << ano << "552466.50";
-    QTest::newRow("company 1") << ano + "empresa=1" << "341809.75";
-    QTest::newRow("purchase order 2026/1003") << ano + "oc=1003" << "68000.00";
-    QTest::newRow("purchase order 2026/1004, the second of 1020") << ano + "oc=1004" << "22938.75";
-    QTest::newRow("sales order 5002") << ano + "ov=5002" << "68000.00";
-    QTest::newRow("supplier 9") << ano + "fornecedor=9" << "80938.75";
+    // Supplier 11's dollar advances are consumed by invoices: 1013's
+    // instalment of US$ 4.000 at its rate 5,4321 (21.728,40) and 1038's own
+    // invoice of US$ 1.200 at the index of 13/10/2026 (6.042,60). The
+    // synthetic listing once added US$ 5.200 as reais here (255.850,40).
+    QTest::newRow("every company, every status") << ano << "552466.50" << "278421.40";
+    QTest::newRow("supplier 11, in dollars") << ano + "fornecedor=11" << "" << "27771.00";
+    QTest::newRow("company 1") << ano + "empresa=1" << "341809.75" << "";
+    QTest::newRow("purchase order 2026/1003") << ano + "oc=1003" << "68000.00" << "";
+    QTest::newRow("purchase order 2026/1004, the second of 1020") << ano + "oc=1004" << "22938.75" << "";
+    QTest::newRow("sales order 5002") << ano + "ov=5002" << "68000.00" << "";
+    QTest::newRow("supplier 9") << ano + "fornecedor=9" << "80938.75" << "";
+    QTest::newRow("base date in June, pending only")
+        << ano + "base=2026-06-30 compensado=N" << "" << "";
 }
 
 void TstSaTotals::demo()
 {
     QFETCH(QString, filters);
     QFETCH(QString, adiantado);
+    QFETCH(QString, compensado);
     const Filtros f = Filtros::parse(filters);
-    const Totais a = analitico(*h, f);
-    const Totais s = sintetico(*h, f);
-    qInfo().noquote() << "analytic" << reais(a.adiantado) << reais(a.compensado) << reais(a.ressarcido) << a.linhas
-                      << "synthetic" << reais(s.adiantado) << reais(s.compensado) << reais(s.ressarcido) << s.linhas;
-    QCOMPARE(reais(a.adiantado), adiantado);
-    QCOMPARE(reais(s.adiantado), adiantado);
-    QCOMPARE(reais(a.ressarcido), reais(s.ressarcido));
-}
-
-// Supplier by supplier, the two listings' compensated and reimbursed
-// amounts agree except for supplier 11, whose dollar advances are consumed
-// by invoices (1013's instalments, 1038's own invoice) that only the
-// analytic listing converts: US$ 4.000 at 5,4321 and US$ 1.200 at the
-// index of 13/10/2026, 27.771,00 there against 5.200,00.
-void TstSaTotals::demoCompensationDiffersOnlyInForeignCurrency()
-{
-    const QString ano = QStringLiteral("inicial=2026-01-01 final=2026-12-31 base=2026-12-31 ano=2026");
-    QStringList fornecedores = h->rows(QStringLiteral("Q_RelatorioSintetico"), Filtros::parse(ano),
-                                       {"CODIGO_FORNECEDOR:0"});
-    fornecedores.removeDuplicates();
-    QCOMPARE(fornecedores.size(), 13);
-    for (const QString &codigo : fornecedores) {
-        const Filtros f = Filtros::parse(ano + QStringLiteral(" fornecedor=") + codigo);
-        const Totais a = analitico(*h, f);
-        const Totais s = sintetico(*h, f);
-        QCOMPARE(reais(a.adiantado), reais(s.adiantado));
-        QCOMPARE(reais(a.ressarcido), reais(s.ressarcido));
-        if (codigo == QLatin1String("11")) {
-            QCOMPARE(reais(a.compensado), QStringLiteral("27771.00"));
-            QCOMPARE(reais(s.compensado), QStringLiteral("5200.00"));
-        } else {
-            QCOMPARE(reais(a.compensado), reais(s.compensado));
-        }
-    }
+    const Totais t = concordam(*h, f);
+    if (QTest::currentTestFailed())
+        return;
+    if (!adiantado.isEmpty())
+        QCOMPARE(reais(t.adiantado), adiantado);
+    if (!compensado.isEmpty())
+        QCOMPARE(reais(t.compensado), compensado);
 }
 
 void TstSaTotals::book_data()
 {
     QTest::addColumn<QString>("filters");
     QTest::addColumn<QString>("adiantado");
-    QTest::addColumn<QString>("compensadoAnalitico");
-    QTest::addColumn<QString>("compensadoSintetico");
+    QTest::addColumn<QString>("compensado");
     QTest::addColumn<QString>("ressarcido");
-    // 3004's instalment: US$ 200 converted at 5,00 in the analytic listing only.
-    QTest::newRow("all") << "" << "27000.00" << "10500.00" << "9700.00" << "1900.00";
-    QTest::newRow("purchase order 2024/9002: 3001 and 3004")
-        << "oc=9002 ano=2024" << "14000.00" << "3000.00" << "2200.00" << "1500.00";
-    QTest::newRow("sales order 90001: 3001 and 3002") << "ov=90001" << "15000.00" << "3700.00" << "3700.00"
-                                                      << "1500.00";
-    QTest::newRow("sales order 90002: 3002 by its third record")
-        << "ov=90002" << "6000.00" << "1700.00" << "1700.00" << "0.00";
-    QTest::newRow("company 902") << "empresa=902" << "5000.00" << "1000.00" << "200.00" << "0.00";
-    QTest::newRow("supplier 9002") << "fornecedor=9002" << "2000.00" << "800.00" << "800.00" << "400.00";
+    // 3004's instalment: US$ 200 converted at 5,00 (1.000,00) in both.
+    QTest::newRow("all") << "" << "27000.00" << "10500.00" << "1900.00";
+    QTest::newRow("purchase order 2024/9002: 3001 and 3004") << "oc=9002 ano=2024" << "14000.00" << "3000.00"
+                                                               << "1500.00";
+    QTest::newRow("sales order 90001: 3001 and 3002") << "ov=90001" << "15000.00" << "3700.00" << "1500.00";
+    QTest::newRow("sales order 90002: 3002 by its third record") << "ov=90002" << "6000.00" << "1700.00" << "0.00";
+    QTest::newRow("company 902") << "empresa=902" << "5000.00" << "1000.00" << "0.00";
+    QTest::newRow("supplier 9002") << "fornecedor=9002" << "2000.00" << "800.00" << "400.00";
 }
 
 void TstSaTotals::book()
 {
     QFETCH(QString, filters);
     QFETCH(QString, adiantado);
-    QFETCH(QString, compensadoAnalitico);
-    QFETCH(QString, compensadoSintetico);
+    QFETCH(QString, compensado);
     QFETCH(QString, ressarcido);
     livro();
-    const Filtros f = Filtros::parse(filters);
-    const Totais a = analitico(*h, f);
-    const Totais s = sintetico(*h, f);
-    qInfo().noquote() << "analytic" << reais(a.adiantado) << reais(a.compensado) << reais(a.ressarcido) << a.linhas
-                      << "synthetic" << reais(s.adiantado) << reais(s.compensado) << reais(s.ressarcido) << s.linhas;
-    QCOMPARE(reais(a.adiantado), adiantado);
-    QCOMPARE(reais(s.adiantado), adiantado);
-    QCOMPARE(reais(a.compensado), compensadoAnalitico);
-    QCOMPARE(reais(s.compensado), compensadoSintetico);
-    QCOMPARE(reais(a.ressarcido), ressarcido);
-    QCOMPARE(reais(s.ressarcido), ressarcido);
+    const Totais t = concordam(*h, Filtros::parse(filters));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(reais(t.adiantado), adiantado);
+    QCOMPARE(reais(t.compensado), compensado);
+    QCOMPARE(reais(t.ressarcido), ressarcido);
 }
 
 // One line per advance, with all its purchase orders.
@@ -227,7 +239,7 @@ void TstSaTotals::bookSynthetic()
                      {"CODIGO_FORNECEDOR:0", "DESCRICAO_FORNECEDOR", "VALOR_ADIANTAMENTO", "COMPENSADO", "RESARCIDO",
                       "SALDO", "PERCENTUAL:4", "CODIGO_EMPRESA:0", "RAZAO_EMPRESA"}),
              (QStringList{"9001|9001 - ZULU INSUMOS|20000.00|8700.00|1500.00|9800.00|74.0741|901|EMPRESA TESTE UM",
-                          "9001|9001 - ZULU INSUMOS|5000.00|200.00|0.00|4800.00|18.5185|902|EMPRESA TESTE DOIS",
+                          "9001|9001 - ZULU INSUMOS|5000.00|1000.00|0.00|4000.00|18.5185|902|EMPRESA TESTE DOIS",
                           "9002|9002 - ALFA GRAOS|2000.00|800.00|400.00|800.00|7.4074|901|EMPRESA TESTE UM"}));
 }
 
@@ -247,6 +259,51 @@ void TstSaTotals::tiesKeepTheirOrder()
                            "UPDATE vorta_fin.titulo_receber SET valor = valor WHERE sequencial_titulo_receber = 6005; "
                            "ANALYZE"));
     QCOMPARE(h->rows(QStringLiteral("Q_SubRelatorio"), f, colunas), esperado);
+}
+
+void TstSaTotals::generatedBook_data()
+{
+    QTest::addColumn<QString>("filters");
+    const QString periodo = QStringLiteral("inicial=2025-01-01 final=2026-12-31 ano=2025 ");
+    QTest::newRow("both statuses, base at the end") << periodo + "base=2026-12-31";
+    QTest::newRow("base date mid-way, pending only") << periodo + "base=2025-12-31 compensado=N";
+    QTest::newRow("settled only") << periodo + "base=2026-12-31 pendente=N";
+    QTest::newRow("company 2, alphabetic") << periodo + "base=2026-12-31 empresa=2 ordem=alfabetica";
+}
+
+// Generated advances of every movement kind, some in dollars with a closing
+// rate, with rate 0 and with none recorded.
+void TstSaTotals::generatedBook()
+{
+    QFETCH(QString, filters);
+    if (!m_gerado) {
+        h.reset();
+        h = std::make_unique<StatementHarness>(StatementHarness::Dados::Demo);
+        QVERIFY(h->generate(3000));
+        m_gerado = true;
+        m_livro = false;
+    }
+    const Filtros f = Filtros::parse(filters);
+    const Totais t = concordam(*h, f);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(t.linhas > 100);
+    if (QTest::currentDataTag() != QLatin1String("both statuses, base at the end"))
+        return;
+    // The listing holds dollar advances of the three kinds.
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("host")));
+    QVERIFY(q.exec(QStringLiteral(
+        "SELECT DISTINCT CASE WHEN tp.valor_fechamento_cambio IS NULL THEN 'none' "
+        "                     WHEN tp.valor_fechamento_cambio = 0 THEN 'zero' ELSE 'rate' END "
+        "  FROM vorta_fin.titulo_pagar tp CROSS JOIN vorta.config_vorta c "
+        " WHERE tp.origem = 'A' AND tp.codigo_indice <> c.moeda_nacional "
+        "   AND tp.sequencial_titulo_pagar IN (%1)")
+                       .arg(h->rows(QStringLiteral("Q_Relatorio"), f, {"CHAVE:0"}).join(u','))));
+    QStringList kinds;
+    while (q.next())
+        kinds << q.value(0).toString();
+    kinds.sort();
+    QCOMPARE(kinds, (QStringList{"none", "rate", "zero"}));
 }
 
 QTEST_GUILESS_MAIN(TstSaTotals)

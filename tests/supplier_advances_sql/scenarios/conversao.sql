@@ -7,9 +7,9 @@
 -- 220,00 of a 550,00 receivable (the receivable's own rate, not 5,20).
 -- 1702: US$ 200,00 with closing rate 0, issued 01/08 -> 200 * 5,50 = 1100,00;
 -- instalment US$ 50 (invoice 72, US$ 60, entered 01/09) -> 275,00 of 330,00.
--- 1703: US$ 200,00 whose closing rate is unknown (null), issued 01/02,
--- instalment US$ 50: every converted amount is null, except in the master
--- statement's open line, which reads the null rate as 0 -> 200 * 5,00.
+-- 1703: US$ 200,00 whose closing rate is unknown (null), issued 01/02: read
+-- as no rate, so at the index (5,00) in every line -> 1000,00; instalment
+-- US$ 50 (invoice 73, US$ 60) -> 250,00 of 300,00.
 SELECT teste.adiantamento(1701, 200.00, '2024-02-10', p_indice => 92, p_cambio => 5.20);
 SELECT teste.nota(3701, 71, 120.00, '2024-02-28', '2024-03-01');
 SELECT teste.parcela(3701, 1, 1701, 50.00);

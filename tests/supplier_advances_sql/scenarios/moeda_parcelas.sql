@@ -1,8 +1,7 @@
 -- A foreign-currency advance compensated by instalments. 2601: US$ 100,00
 -- with closing rate 5,00 (500,00) pays US$ 40 (invoice 61, entered 01/03) and
--- US$ 60 (invoice 62, entered 01/04). Analytic: 200 + 300 = 500 compensated,
--- settled. Synthetic: the instalments unconverted, 40 + 60 = 100, so the
--- advance is pending there with a balance of 400.
+-- US$ 60 (invoice 62, entered 01/04): 200 + 300 = 500 compensated, settled,
+-- in both listings.
 SELECT teste.adiantamento(2601, 100.00, '2024-02-10', p_indice => 92, p_cambio => 5.00);
 SELECT teste.nota(3611, 61, 40.00, '2024-02-25', '2024-03-01');
 SELECT teste.nota(3612, 62, 60.00, '2024-03-25', '2024-04-01');
