@@ -7,7 +7,7 @@
 
 namespace rpt {
 
-enum class BandKind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+enum class BandKind { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
 
 // A horizontal strip of a layout, as wide as the printable area. A band
 // whose `canGrow` is set stretches to hold memos and sub-reports.
@@ -23,6 +23,9 @@ public:
     double height;              // mm, as designed
     bool visible = true;        // a before-print handler may switch it off
     bool canGrow = true;
+    // The band prints the report's column captions itself: a page whose body
+    // opens with it needs no column header (see Report::columnHeader).
+    bool printsColumnHeader = false;
     std::function<void()> beforePrint;
 
     // Components print in the order they were added (later ones on top).

@@ -54,6 +54,9 @@ public:
     // An opaque text paints its box in `background` first.
     bool transparent = true;
     QColor background = Qt::white;
+    // A text (each line of a memo) wider than the box is cut to it and ends
+    // in an ellipsis, so that it never runs into the next column.
+    bool elide = false;
 
 private:
     friend class LayoutEngine;

@@ -129,4 +129,18 @@ QStringList FontTable::wrap(int index, const QString &text, double widthMm) cons
     return lines;
 }
 
+QString FontTable::elided(int index, const QString &text, double widthMm) const
+{
+    const QFontMetricsF &fm = m_metrics[size_t(index)];
+    const double limit = widthMm * kPxPerMm + 0.01;
+    if (fm.horizontalAdvance(text) <= limit)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    const double room = limit - fm.horizontalAdvance(ellipsis);
+    QString cut = text;
+    while (!cut.isEmpty() && (fm.horizontalAdvance(cut) > room || cut.back().isSpace() || cut.back().isHighSurrogate()))
+        cut.chop(1);
+    return cut + ellipsis;
+}
+
 } // namespace rpt

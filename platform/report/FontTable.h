@@ -38,6 +38,9 @@ public:
     // Breaks text into lines no wider than widthMm, at spaces and line
     // breaks only; a single word wider than the box keeps its own line.
     QStringList wrap(int index, const QString &text, double widthMm) const;
+    // The text as it fits in widthMm: whole when it fits, else cut and ended
+    // with an ellipsis (just the ellipsis when nothing else fits).
+    QString elided(int index, const QString &text, double widthMm) const;
 
     // Maps the Windows families of the layouts to installed equivalents
     // (Liberation Sans is metric-compatible with Arial). Idempotent.

@@ -143,8 +143,8 @@ void LayoutEngine::begin()
     openPipeline(m_main);
     const auto &groups = m_report.groups();
     m_groupCalcs.assign(groups.size(), {});
-    for (Band *b : {&m_report.title(), &m_report.pageHeader(), &m_report.detail(), &m_report.summary(),
-                    &m_report.pageFooter()})
+    for (Band *b : {&m_report.title(), &m_report.pageHeader(), &m_report.columnHeader(), &m_report.detail(),
+                    &m_report.summary(), &m_report.pageFooter()})
         prepareBand(*b, m_main, m_mainCalcs);
     for (const auto &g : groups) {
         prepareBand(g->header(), m_main, m_mainCalcs);
@@ -330,6 +330,8 @@ void LayoutEngine::addText(std::vector<PageItem> &out, const TextComponent &c, f
                            QString &&text, quint8 flags)
 {
     const FontTable::Entry &fe = m_model->fonts().entry(c.m_font);
+    if (c.elide && !text.isEmpty())
+        text = m_model->fonts().elided(c.m_font, text, w);
     PageItem it;
     it.kind = ItemKind::Text;
     it.component = &c;
@@ -552,6 +554,8 @@ void LayoutEngine::emitBand(Band &band, int row, const Ctx &ctx)
     f.itemBegin = quint32(m_arena.size());
     f.breakBegin = quint32(m_breaks.size());
     f.height = renderBand(band, m_arena, &m_breaks, 0, 0, ctx);
+    // The report's title comes before any column captions.
+    f.needsColumnHeader = !band.printsColumnHeader && band.kind() != BandKind::Title;
     f.itemEnd = quint32(m_arena.size());
     f.breakEnd = quint32(m_breaks.size());
     if (f.height <= 0 && f.itemEnd == f.itemBegin)
@@ -732,7 +736,23 @@ void LayoutEngine::startPage(int row)
         moveItem(std::move(it), m_cursorY);
     m_headerHeight = h;
     m_cursorY += h;
+    m_columnHeaderPlaced = false;
     m_bodyBottom = float(ps.pageHeight() - ps.marginBottom - m_report.pageFooter().height);
+}
+
+void LayoutEngine::placeColumnHeader(int row)
+{
+    // The body stays empty: a band that does not fit under the captions
+    // on a fresh page is still split there, not pushed to another page.
+    m_columnHeaderPlaced = true;
+    Band &band = m_report.columnHeader();
+    if (band.height <= 0 && band.components().empty())
+        return;
+    m_pageArena.clear();
+    const float h = renderBand(band, m_pageArena, nullptr, 0, 0, Ctx{row});
+    for (PageItem &it : m_pageArena)
+        moveItem(std::move(it), m_cursorY);
+    m_cursorY += h;
 }
 
 void LayoutEngine::finishPage()
@@ -773,6 +793,8 @@ void LayoutEngine::placeBand(const Fragment &f)
     constexpr float kNoBreak = 1e30f;
     float top = 0;
     for (;;) {
+        if (m_bodyEmpty && !m_columnHeaderPlaced && (top > 0 || f.needsColumnHeader))
+            placeColumnHeader(f.row);
         const float rest = f.height - top;
         const float room = m_bodyBottom - m_cursorY;
         if (rest <= room + kEps) {

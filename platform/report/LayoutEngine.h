@@ -59,6 +59,7 @@ private:
         float height = 0;        // band height; for GroupOpen the whole group's
         double cumulative = 0;   // GroupOpen: stacked height before the group
         int row = -1;            // main pipeline row it printed with
+        bool needsColumnHeader = false;   // at the top of a page body
     };
     struct Ctx
     {
@@ -103,6 +104,7 @@ private:
     void placeBand(const Fragment &f);
     void emitPart(const Fragment &f, float top, float bottom);
     void startPage(int row);
+    void placeColumnHeader(int row);
     void finishPage();
     void moveItem(PageItem &&item, float dy);
     float freshBodyHeight() const;
@@ -128,6 +130,7 @@ private:
     std::vector<PageItem> m_pageArena;   // page header and footer
     bool m_pageOpen = false;
     bool m_bodyEmpty = true;
+    bool m_columnHeaderPlaced = false;   // this page's, or none needed
     int m_pageNo = 0;
     int m_lastRow = -1;
     float m_cursorY = 0;

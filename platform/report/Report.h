@@ -70,6 +70,10 @@ public:
     Band &detail() { return m_detail; }
     Band &summary() { return m_summary; }
     Band &pageFooter() { return m_pageFooter; }
+    // Printed under the page header on every page whose body does not open
+    // with a band that prints the column captions itself: a page that goes
+    // on with a group, or holds only the summary. Empty: none.
+    Band &columnHeader() { return m_columnHeader; }
     const Band &title() const { return m_title; }
     const Band &pageHeader() const { return m_pageHeader; }
     const Band &detail() const { return m_detail; }
@@ -110,6 +114,7 @@ private:
     friend class ReportRun;
     Band m_title{BandKind::Title, 0};
     Band m_pageHeader{BandKind::PageHeader, 0};
+    Band m_columnHeader{BandKind::ColumnHeader, 0};
     Band m_detail{BandKind::Detail, 0};
     Band m_summary{BandKind::Summary, 0};
     Band m_pageFooter{BandKind::PageFooter, 0};

@@ -38,7 +38,8 @@ constexpr Coluna Colunas[] = {
     {"Compensado", 128.1, 19.6, true, "COMPENSADO", 126.2, 19.8, true, Banda::Movimento, Tipo::ValorOuBranco},
     {"Ressarcido", 157.2, 16.4, true, "RESARCIDO", 146.9, 25.4, true, Banda::Movimento, Tipo::ValorOuBranco},
     {"Saldo", 186.8, 7.9, true, "SALDO", 177.3, 17.5, true, Banda::Movimento, Tipo::Valor},
-    {"Tit/Docto", 199.0, 12.7, true, "DOC", 199.8, 31.9, false, Banda::Movimento, Tipo::Memo},
+    // Ends 1.5 mm before the date beside it, so the two never read as one.
+    {"Tit/Docto", 199.0, 12.7, true, "DOC", 199.8, 31.0, false, Banda::Movimento, Tipo::Memo},
     {"Data", 231.8, 6.1, false, "DATA_DOC", 232.3, 19.6, false, Banda::Movimento, Tipo::Data},
     {"Valor", 265.4, 7.7, true, "VALOR_DOC", 255.8, 17.3, true, Banda::Movimento, Tipo::Valor},
 };
@@ -56,10 +57,10 @@ Qt::Alignment alinhamento(bool direita)
     return direita ? Qt::AlignRight : Qt::AlignLeft;
 }
 
-// The listing as its current row shows it, with one text field cut to the
-// width of its column: an advance paid for several purchase orders lists
-// them all, and the list stops at the column's edge instead of running
-// into the next one.
+// The listing as its current row shows it, with the purchase orders cut to
+// the width of their column: an advance paid for several orders shows as
+// many whole orders as fit, then an ellipsis for the rest (files keep the
+// whole list).
 class TextoNaColuna : public rpt::DataPipeline
 {
 public:
@@ -93,11 +94,22 @@ private:
     {
         if (v.isNull() || field != m_listagem->fieldIndex(m_campo))
             return v;
-        QString texto = v.toString();
-        while (!texto.isEmpty() && m_fontes.widthMm(m_fonte, texto) > m_largura)
-            texto.chop(1);
-        return texto.trimmed();
+        const QString texto = v.toString();
+        if (cabe(texto))
+            return texto;
+        const QString separador = QStringLiteral(", ");
+        const QString resto = separador + QChar(0x2026);
+        QString visivel;
+        for (const QString &ordem : texto.split(separador)) {
+            const QString mais = visivel.isEmpty() ? ordem : visivel + separador + ordem;
+            if (!cabe(mais + resto))
+                break;
+            visivel = mais;
+        }
+        return visivel.isEmpty() ? m_fontes.elided(m_fonte, texto, m_largura) : visivel + resto;
     }
+
+    bool cabe(const QString &texto) const { return m_fontes.widthMm(m_fonte, texto) <= m_largura + 1e-6; }
 
     rpt::DataPipeline *m_listagem;
     QString m_campo;
@@ -147,51 +159,76 @@ void montaCabecalho(rpt::Report &r, LayoutAnalitico &l)
     regua(h, 42.3, QStringLiteral("lnCabecalho"));
 }
 
+// The column captions from `top`, and the rule under them at the band's
+// bottom.
+void montaTitulosColunas(rpt::Band &b, double top)
+{
+    int i = 0;
+    for (const Coluna &c : Colunas) {
+        rotulo(b, QStringLiteral("lblColuna%1").arg(++i), QString::fromUtf8(c.titulo),
+               QRectF(c.xTitulo, top, c.wTitulo, 3.6), arial(8, true), alinhamento(c.tituloDireita));
+    }
+    rpt::Line &l = b.addLine(QRectF(0, b.height - 0.3, LarguraUtil, 0.3), rpt::LinePosition::Bottom);
+    l.name = QStringLiteral("lnColunas");
+}
+
 // Supplier header: the grey bar with the supplier, the column captions.
 void montaCabecalhoFornecedor(rpt::Group &g)
 {
     rpt::Band &h = g.header();
     h.height = 15.6;
+    h.printsColumnHeader = true;
     rpt::Shape &barra = h.addShape(QRectF(0, 3.4, LarguraUtil, 5.3), QColor(192, 192, 192), false);
     barra.name = QStringLiteral("shpFornecedor");
     rotulo(h, QStringLiteral("lblGrupoFornecedor"), QStringLiteral("Fornecedor:"), QRectF(0, 3.9, 20.6, 4.4),
            arial(10), Qt::AlignRight);
     campo(h, QStringLiteral("txtDescricaoFornecedor"), QStringLiteral("DESCRICAO_FORNECEDOR"),
           QRectF(21.4, 3.9, 200.0, 4.4), arial(10));
-    int i = 0;
-    for (const Coluna &c : Colunas) {
-        rotulo(h, QStringLiteral("lblColuna%1").arg(++i), QString::fromUtf8(c.titulo),
-               QRectF(c.xTitulo, 10.6, c.wTitulo, 3.6), arial(8, true), alinhamento(c.tituloDireita));
-    }
-    rpt::Line &l = h.addLine(QRectF(0, 15.3, LarguraUtil, 0.3), rpt::LinePosition::Bottom);
-    l.name = QStringLiteral("lnColunas");
+    montaTitulosColunas(h, 10.6);
 }
 
+// The captions again on a page that goes on with a supplier or holds only
+// the TOTAL line, so that every number printed has its column's name.
+void montaTitulosContinuacao(rpt::Report &r)
+{
+    rpt::Band &b = r.columnHeader();
+    b.height = 5.3;
+    montaTitulosColunas(b, 0.6);
+}
+
+// Every column's text stays inside its column: what does not fit is cut
+// with an ellipsis instead of running into the next column.
 void montaCampo(rpt::Band &band, const Coluna &c, double top, double height)
 {
     const QRectF box(c.xCampo, top, c.wCampo, height);
     const QString name = QStringLiteral("txt") + QString::fromLatin1(c.campo);
     const QString field = QString::fromLatin1(c.campo);
+    rpt::TextComponent *texto = nullptr;
     switch (c.tipo) {
     case Tipo::Texto:
-        campo(band, name, field, box, arial(8), alinhamento(c.campoDireita));
+        texto = &campo(band, name, field, box, arial(8), alinhamento(c.campoDireita));
         break;
     case Tipo::Data:
-        campo(band, name, field, box, arial(8), alinhamento(c.campoDireita), FormatoData);
+        texto = &campo(band, name, field, box, arial(8), alinhamento(c.campoDireita), FormatoData);
         break;
     case Tipo::Valor:
-        campo(band, name, field, box, arial(8), alinhamento(c.campoDireita), FormatoValor);
+        texto = &campo(band, name, field, box, arial(8), alinhamento(c.campoDireita), FormatoValor);
         break;
-    case Tipo::ValorOuBranco:
-        campo(band, name, field, box, arial(8), alinhamento(c.campoDireita), FormatoValor).blankWhenZero = true;
+    case Tipo::ValorOuBranco: {
+        rpt::DBText &t = campo(band, name, field, box, arial(8), alinhamento(c.campoDireita), FormatoValor);
+        t.blankWhenZero = true;
+        texto = &t;
         break;
+    }
     case Tipo::Memo: {
         rpt::DBMemo &m = band.addDBMemo(field, box, arial(8));
         m.name = name;
         m.stretch = true;
+        texto = &m;
         break;
     }
     }
+    texto->elide = true;
 }
 
 // One line per advance, its movements in the sub-report from the band's top.
@@ -298,6 +335,7 @@ LayoutAnalitico LayoutAnalitico::monta(rpt::Report &r, rpt::DataPipeline *ppDBPi
     l.ppGroup1->keepTogether = true;
     l.ppGroup1->setOutline(QStringLiteral("DESCRICAO_FORNECEDOR"));   // a node per supplier
     montaCabecalhoFornecedor(*l.ppGroup1);
+    montaTitulosContinuacao(r);
 
     // Each advance stays on one page with its movements where possible.
     l.ppGroup2 = &r.addGroup(QStringLiteral("CHAVE"));

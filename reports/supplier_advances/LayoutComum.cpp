@@ -100,7 +100,7 @@ RodapeComum montaRodape(rpt::Band &footer, const PosicoesRodape &p)
     r.software = &rotulo(footer, QStringLiteral("lblSoftware"), QStringLiteral("CORVANE Software"),
                          QRectF(1.3, top, 26.4, h), f, Qt::AlignHCenter);
     r.usuario = &rotulo(footer, p.nomeUsuario, QStringLiteral("ppNomeUsuario"), QRectF(83.6, top, 80.0, h), f);
-    r.rotuloEmissao = &rotulo(footer, QStringLiteral("lblEmissao"), QStringLiteral("Emissâo:"),
+    r.rotuloEmissao = &rotulo(footer, QStringLiteral("lblEmissao"), QStringLiteral("Emissão:"),
                               QRectF(p.xRotuloEmissao, top, p.xEmissao - p.xRotuloEmissao - 0.5, h), f);
     r.emissao = &footer.addSystemVariable(rpt::SystemVar::PrintDateTime, QRectF(p.xEmissao, top, 28.0, h), f,
                                           Qt::AlignLeft, FormatoEmissao);

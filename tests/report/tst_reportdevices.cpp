@@ -193,7 +193,7 @@ struct Sample
         f.addLine({0, 0.3, full, 0});
         f.addLabel(QStringLiteral("CORVANE Software"), {1.3, 1.3, 26.4, 3.6}, f8, Qt::AlignHCenter);
         user = &f.addLabel(QStringLiteral("ppNomeUsuario"), {83.6, 1.3, 60, 3.6}, f8);
-        f.addLabel(QStringLiteral("Emissâo:"), {177.3, 1.3, 13, 3.6}, f8);
+        f.addLabel(QStringLiteral("Emissão:"), {177.3, 1.3, 13, 3.6}, f8);
         f.addSystemVariable(SystemVar::PrintDateTime, {190.5, 1.3, 25, 3.6}, f8);
         f.addLabel(QStringLiteral("Página:"), {270.9, 1.3, 11, 3.6}, f8);
         f.addSystemVariable(SystemVar::PageNumber, {282.3, 1.3, 2, 3.6}, f8, Qt::AlignRight);
@@ -318,7 +318,7 @@ void TestReportDevices::pdfDevice()
     QVERIFY2(inOrder(text, {"Acompanhamento de Adiantamento a Fornecedores - Analítico", "Pendentes", "Compensados",
                             "Empresa:", "FIN081", "Fornecedor:", "Fornecedor A Ltda", "Chave", "Adiantamento",
                             "02/03/2026", "1.137,25", "10,50", "Total:", "Fornecedor B Ltda", "CORVANE Software",
-                            "Usuário: VORTA_APP", "Emissâo:", "07/03/2026 09:05", "Página:"},
+                            "Usuário: VORTA_APP", "Emissão:", "07/03/2026 09:05", "Página:"},
                      &missing),
              qPrintable("missing or out of order: " + missing));
     // The last page ends with the grand total and its own page number.

@@ -290,7 +290,7 @@ private slots:
         QTest::newRow("Compensado") << 8 << "Compensado" << 128.1 << 19.6 << true << "txtCOMPENSADO" << 126.2 << 19.8 << true;
         QTest::newRow("Ressarcido") << 9 << "Ressarcido" << 157.2 << 16.4 << true << "txtRESARCIDO" << 146.9 << 25.4 << true;
         QTest::newRow("Saldo") << 10 << "Saldo" << 186.8 << 7.9 << true << "txtSALDO" << 177.3 << 17.5 << true;
-        QTest::newRow("Tit/Docto") << 11 << "Tit/Docto" << 199.0 << 12.7 << true << "txtDOC" << 199.8 << 31.9 << false;
+        QTest::newRow("Tit/Docto") << 11 << "Tit/Docto" << 199.0 << 12.7 << true << "txtDOC" << 199.8 << 31.0 << false;
         QTest::newRow("Data doc") << 12 << "Data" << 231.8 << 6.1 << false << "txtDATA_DOC" << 232.3 << 19.6 << false;
         QTest::newRow("Valor") << 13 << "Valor" << 265.4 << 7.7 << true << "txtVALOR_DOC" << 255.8 << 17.3 << true;
     }
@@ -390,7 +390,7 @@ private slots:
         const auto *firstDoc = m->itemsOf(analyticItem(f, "txtDOC"), 0).front();
         QVERIFY(qAbs(firstDoc->y - advances[0]->y) < 0.1);
         // A long document text wraps at words inside its column.
-        QCOMPARE(movements(2, "txtDOC").mid(1), (QStringList{"OCR-Encontro de contas", "com a coope"}));
+        QCOMPARE(movements(2, "txtDOC").mid(1), (QStringList{"OCR-Encontro de", "contas com a coope…"}));
     }
 
     // An advance whose only movement is dated after the base date prints
@@ -621,7 +621,7 @@ private slots:
             QCOMPARE(usuario->text, user);
             QVERIFY(near(usuario->x - Margin, 83.6));
             const rpt::PageItem *lEmissao = itemOf(*m, band.find("lblEmissao"), page);
-            QCOMPARE(lEmissao->text, QStringLiteral("Emissâo:"));
+            QCOMPARE(lEmissao->text, QStringLiteral("Emissão:"));
             QVERIFY(near(lEmissao->x - Margin, emissaoLabel));
             const rpt::PageItem *vEmissao = itemOf(*m, band.find("svEmissao"), page);
             QCOMPARE(vEmissao->text, QStringLiteral("15/12/2026 10:30"));
@@ -717,9 +717,9 @@ private slots:
         QVERIFY(near(itemOf(*m, syntheticItem(f, "lblTotal"))->x - Margin, 6.9));
     }
 
-    // Advance 1020 was paid for two purchase orders: one line, both orders
-    // in "O. Compra", the list cut at the column's edge on the page (the
-    // listing's row keeps it whole), the sales order that one of them names.
+    // Advance 1020 was paid for two purchase orders: one line, in "O. Compra"
+    // the whole orders that fit and an ellipsis for the other (the listing's
+    // row keeps them all), the sales order that one of them names.
     void severalPurchaseOrders()
     {
         Form f;
@@ -730,8 +730,7 @@ private slots:
         QCOMPARE(keys.count(QStringLiteral("1020")), 1);
         const int i = int(keys.indexOf(QStringLiteral("1020")));
         const rpt::PageItem *ordem = m->itemsOf(analyticItem(f, "txtORDEM_COMPRA"))[size_t(i)];
-        QVERIFY2(QStringLiteral("2026/1003, 2026/1004").startsWith(ordem->text), qPrintable(ordem->text));
-        QVERIFY2(ordem->text.startsWith(QStringLiteral("2026/1003")), qPrintable(ordem->text));
+        QCOMPARE(ordem->text, QStringLiteral("2026/1003, …"));
         QVERIFY(near(ordem->x - Margin, 64.8));
         QVERIFY(m->fonts().widthMm(ordem->font, ordem->text) <= 20.1);
         QVERIFY(m->fonts().widthMm(ordem->font, QStringLiteral("2026/1003, 2026/1004")) > 20.1);
