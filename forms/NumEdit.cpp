@@ -28,6 +28,7 @@ QString groupSeparator()
     return QLocale().groupSeparator();
 }
 
+constexpr char16_t CtrlA = 1;
 constexpr char16_t CtrlC = 3;
 constexpr char16_t Backspace = 8;
 constexpr char16_t CtrlV = 22;
@@ -401,7 +402,7 @@ void TNumEdit::handleKey(QKeyEvent *event)
         return;
 
     if (key.unicode() < 32) {
-        // Backspace, copy, paste, cut: the edit's own handling.
+        // Select all, backspace, copy, paste, cut: the edit's own handling.
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -427,7 +428,7 @@ QChar TNumEdit::FilterKey(QChar key)
     if (key == u',' || key == u'.')
         key = dec;
     const char16_t c = key.unicode();
-    const bool accepted = c == CtrlC || c == Backspace || c == CtrlV || c == CtrlX || key == u','
+    const bool accepted = c == CtrlA || c == CtrlC || c == Backspace || c == CtrlV || c == CtrlX || key == u','
                           || key == u'-' || key == u'.' || key == dec || isAsciiDigit(key);
     if (!accepted) {
         Msg::beep();

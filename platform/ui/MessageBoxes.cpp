@@ -28,6 +28,19 @@ QString defaultCaption(Icon icon)
     }
     return {};
 }
+// A box breaks long texts into lines, and may break after a slash: glued
+// there, a format such as "dd/mm/aaaa" or a path stays on one line.
+QString keepSlashedWordsWhole(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == u'/' && i + 1 < text.size() && !text[i + 1].isSpace())
+            out += QChar(0x2060);   // word joiner
+    }
+    return out;
+}
 } // namespace
 
 void setResponder(Responder r)
@@ -43,7 +56,8 @@ Answer show(Icon icon, const QString &text, Buttons buttons, const QString &capt
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
-    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(keepSlashedWordsWhole(text));
     switch (icon) {
     case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
     case Icon::Error: box.setIcon(QMessageBox::Critical); break;

@@ -80,10 +80,16 @@ void TF_RelAcompanhamentoAdiantFornec::edtFornecedorExit(QObject *)
         Label3->setText(Todos);
         return;
     }
-    // An unknown supplier is accepted; its name is simply blank.
     const QVariant nome = RetornaValorCampo(QStringLiteral("VORTA_MAT.FORNECEDOR"), QStringLiteral("RAZAO_SOCIAL"),
                                             QStringLiteral("CODIGO_FORNECEDOR"), QString(), codigo);
     Label3->setText(nome.toString());
+    // An unknown code would print an empty listing as if the supplier had
+    // no advances: refused like the other codes.
+    if (nome.isNull()) {
+        mensagem(Msg::Icon::Warning, tr("Fornecedor inexistente!!"));
+        focaCampo(edtFornecedor);
+        abandona(edtFornecedor);
+    }
 }
 
 void TF_RelAcompanhamentoAdiantFornec::NumEdit2Exit(QObject *)
@@ -130,9 +136,9 @@ void TF_RelAcompanhamentoAdiantFornec::edtOrdemVendaExit(QObject *)
         QStringLiteral("id_ordem_venda"), QStringLiteral("codigo_empresa = ") + QString::number(codigoEmpresa()), id);
     if (contrato.isNull()) {
         mensagem(Msg::Icon::Warning, tr("Ordem Venda não localizada! Por favor verifique!"));
+        // The typed order stays, so that a run never widens the filter.
         focaCampo(edtOrdemVenda);
         lblOrdemVenda->clear();
-        edtOrdemVenda->setValue(0);
         abandona(edtOrdemVenda);
     }
     lblOrdemVenda->setText(contrato.toString());
@@ -230,8 +236,8 @@ void TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraKeyDown(QObject *, in
 
 // --- lookups ---------------------------------------------------------------------------
 
-QVariant TF_RelAcompanhamentoAdiantFornec::pesquisa(const QString &sql, int resultField, int defaultField,
-                                                    int defaultOperator, const QString &orderField)
+QVariant TF_RelAcompanhamentoAdiantFornec::pesquisa(QWidget *campo, const QString &sql, int resultField,
+                                                    int defaultField, int defaultOperator, const QString &orderField)
 {
     TF_PesquisaGlobal5 *dialogo = F_PesquisaGlobal5;
     std::unique_ptr<TF_PesquisaGlobal5> proprio;
@@ -240,14 +246,18 @@ QVariant TF_RelAcompanhamentoAdiantFornec::pesquisa(const QString &sql, int resu
         proprio = std::make_unique<TF_PesquisaGlobal5>(this);
         dialogo = proprio.get();
     }
-    return dialogo->Open(sql, resultField, defaultField, defaultOperator, pgWordSearch, orderField);
+    QString &busca = m_buscas[campo->objectName()];
+    dialogo->Word_Search->setText(busca);
+    const QVariant escolha = dialogo->Open(sql, resultField, defaultField, defaultOperator, pgWordSearch, orderField);
+    busca = dialogo->Word_Search->text();
+    return escolha;
 }
 
 void TF_RelAcompanhamentoAdiantFornec::SpeedButton2Click(QObject *)
 {
     entraNoCampo(edtFornecedor);
     const QVariant codigo = pesquisa(
-        QStringLiteral("SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", "
+        edtFornecedor, QStringLiteral("SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", "
                        "nome_fantasia \"Fantasia\" FROM VORTA_MAT.Fornecedor "
                        "UNION ALL SELECT '< Todos >', 0, '', '' FROM dual"),
         2, 1, 1, QString());
@@ -261,7 +271,7 @@ void TF_RelAcompanhamentoAdiantFornec::SpeedButton1Click(QObject *)
 {
     entraNoCampo(NumEdit2);
     const QVariant codigo = pesquisa(
-        QStringLiteral("SELECT descricao \"Descrição\", codigo_empenho \"Código\" FROM VORTA_GER.empenho "
+        NumEdit2, QStringLiteral("SELECT descricao \"Descrição\", codigo_empenho \"Código\" FROM VORTA_GER.empenho "
                        "WHERE ativo = 1 AND tipo_empenho_financeiro = 1"),
         2, 1, 1, QStringLiteral("Descrição"));
     if (codigo.isNull())
@@ -274,7 +284,7 @@ void TF_RelAcompanhamentoAdiantFornec::BOrdemVendaClick(QObject *)
 {
     entraNoCampo(edtOrdemVenda);
     const QVariant id = pesquisa(
-        QStringLiteral("SELECT id_ordem_venda \"Código\", numero_referencia_frigorifico \"Contrato\", "
+        edtOrdemVenda, QStringLiteral("SELECT id_ordem_venda \"Código\", numero_referencia_frigorifico \"Contrato\", "
                        "descricao \"Descrição\" FROM vorta_ven.ordem_venda WHERE codigo_empresa = ")
             + QString::number(codigoEmpresa()) + QStringLiteral(" ORDER BY id_ordem_venda DESC"),
         1, 2, 3, QString());
@@ -310,7 +320,7 @@ void TF_RelAcompanhamentoAdiantFornec::bOrdemCompraClick(QObject *)
         sql += QStringLiteral(" AND OC.CODIGO_EMPRESA = ") + QString::number(empresa);
     sql += QStringLiteral(" ORDER BY OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA");
 
-    const QVariant numero = pesquisa(sql, 1, 1, 1, QString());
+    const QVariant numero = pesquisa(edtNumeroOrdemCompra, sql, 1, 1, 1, QString());
     if (numero.isNull())
         return;
     edtNumeroOrdemCompra->setText(numero.toString());

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include <QDate>
+#include <QHash>
 #include <functional>
 #include <memory>
 
@@ -227,7 +228,9 @@ private:
     // Moves the focus to a lookup's field so the field being left is checked
     // first; ends the click when that check refused.
     void entraNoCampo(QWidget *campo);
-    QVariant pesquisa(const QString &sql, int resultField, int defaultField, int defaultOperator,
+    // The lookup of `campo`: the shared search dialog, starting from the
+    // text last searched for this field (not another field's).
+    QVariant pesquisa(QWidget *campo, const QString &sql, int resultField, int defaultField, int defaultOperator,
                       const QString &orderField);
     qint64 codigoEmpresa() const;
     void reportaProgresso(rpt::Report &report);
@@ -237,5 +240,6 @@ private:
     bool m_naoInterativo = false;
     bool m_saidaRecusada = false;
     QString m_ultimaMensagem;
+    QHash<QString, QString> m_buscas;   // last search text per lookup field
     Msg::Icon m_ultimoIcone = Msg::Icon::Warning;
 };

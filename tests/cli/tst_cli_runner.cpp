@@ -314,9 +314,6 @@ void TstCliRunner::csvIgualAsInstrucoes_data()
     f.inicial = f.final_ = QDate(2026, 3, 2);   // one day is a period
     QTest::newRow("one-day period") << f << false;
     f = FiltrosCli{};
-    f.fornecedor = 99999;   // accepted; lists nothing
-    QTest::newRow("supplier that does not exist") << f << true;
-    f = FiltrosCli{};
     f.pendentes = f.compensados = false;
     QTest::newRow("neither pending nor settled") << f << true;
 }
@@ -472,6 +469,8 @@ void TstCliRunner::filtroRecusado_data()
     QTest::newRow("reversed period, csv") << QStringList{"--data-inicial", "10/02/2026", "--data-final", "09/02/2026",
                                                          "--analitico"}
                                           << "r.csv" << periodo;
+    QTest::newRow("supplier that does not exist") << QStringList{"--fornecedor", "99999", "--analitico"} << "r.csv"
+                                                  << QStringLiteral("Fornecedor inexistente!!");
     QTest::newRow("commitment that does not exist") << QStringList{"--conta-contabil", "999"} << "r.pdf"
                                                     << QStringLiteral("Empenho inexistente!!");
     QTest::newRow("inactive commitment") << QStringList{"--conta-contabil", "105", "--analitico"} << "r.xlsx"

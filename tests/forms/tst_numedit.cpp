@@ -489,13 +489,19 @@ private slots:
         QCOMPARE(w.edit->text(), QStringLiteral("394"));
         QCOMPARE(clip->text(), QStringLiteral("12,"));
 
+        // Other chords are refused with a beep; select all is the edit's own,
+        // so that a typed digit then replaces the whole value.
         beeps = Msg::beepCount();
         w.edit->setCursorPosition(1);
-        QTest::keyClick(w.edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(w.edit, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Msg::beepCount() - beeps, 2);
+        QCOMPARE(Msg::beepCount() - beeps, 1);
         QCOMPARE(w.edit->text(), QStringLiteral("394"));
         QVERIFY(!w.edit->hasSelectedText());
+        QTest::keyClick(w.edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(Msg::beepCount() - beeps, 1);
+        QCOMPARE(w.edit->selectedText(), QStringLiteral("394"));
+        QTest::keyClick(w.edit, Qt::Key_0);
+        QCOMPARE(w.edit->text(), QStringLiteral("0"));
     }
 
     // Navigation and Delete type no character: they reach the edit unfiltered.

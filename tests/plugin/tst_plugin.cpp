@@ -29,6 +29,8 @@ private:
     // Opens the report modally; what the plug-in showed is returned:
     // "window" or the message box text.
     QString openModal();
+    static QString looks(QWidget *window);
+    QStringList m_looks;   // of each window openModal saw
     QList<QWidget *> windowsNamed(const QString &name) const;
 
     std::unique_ptr<TestDatabase> m_db;
@@ -71,6 +73,19 @@ QList<QWidget *> TestPlugin::windowsNamed(const QString &name) const
     return out;
 }
 
+// What the window's text looks like: the faces and sizes its widgets get,
+// and the room their texts take.
+QString TestPlugin::looks(QWidget *window)
+{
+    QStringList out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const QFontInfo fi(w->font());
+        out << QStringLiteral("%1 %2 %3px %4").arg(w->objectName(), fi.family()).arg(fi.pixelSize()).arg(
+            w->sizeHint().width());
+    }
+    return out.join(u'\n');
+}
+
 QString TestPlugin::openModal()
 {
     QString seen;
@@ -83,6 +98,7 @@ QString TestPlugin::openModal()
             box->accept();
         } else if (modal && modal->objectName() == "F_RelAcompanhamentoAdiantFornec") {
             seen = "window";
+            m_looks << looks(modal);
             static_cast<QDialog *>(modal)->accept();
         }
     });
@@ -142,6 +158,9 @@ void TestPlugin::lifecycle()
         QApplication::processEvents();
         QVERIFY2(windowsNamed("F_RelAcompanhamentoAdiantFornec").isEmpty(), c.offset);
     }
+    // Opened again, the window looks as it did the first time.
+    QCOMPARE(m_looks.size(), 2);
+    QCOMPARE(m_looks[1], m_looks[0]);
 
     // Modeless: no clock check; two windows, each on its own.
     exec("set vorta.clock_offset = '1 day'");

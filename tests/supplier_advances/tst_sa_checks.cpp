@@ -68,8 +68,8 @@ private slots:
         const int warning = int(Msg::Icon::Warning), error = int(Msg::Icon::Error);
         QTest::newRow("supplier found") << "edtFornecedor" << 1 << "2026" << "6" << "" << 0
                                         << "Plastipar Embalagens Indústria e Comércio Ltda" << 6.0;
-        QTest::newRow("supplier unknown: blank, no message")
-            << "edtFornecedor" << 1 << "2026" << "999" << "" << 0 << "" << 999.0;
+        QTest::newRow("supplier unknown")
+            << "edtFornecedor" << 1 << "2026" << "999" << "Fornecedor inexistente!!" << warning << "" << 999.0;
         QTest::newRow("supplier 0") << "edtFornecedor" << 1 << "2026" << "0" << "" << 0 << "< Todos >" << 0.0;
 
         QTest::newRow("commitment active, financial")
@@ -91,13 +91,13 @@ private slots:
         QTest::newRow("sales order of the company")
             << "edtOrdemVenda" << 1 << "2026" << "5001" << "" << 0 << "CTR-2026/0145" << 5001.0;
         QTest::newRow("sales order of another company")
-            << "edtOrdemVenda" << 1 << "2026" << "5003" << notFound << warning << "" << 0.0;
+            << "edtOrdemVenda" << 1 << "2026" << "5003" << notFound << warning << "" << 5003.0;
         QTest::newRow("sales order without contract")
-            << "edtOrdemVenda" << 1 << "2026" << "5005" << notFound << warning << "" << 0.0;
+            << "edtOrdemVenda" << 1 << "2026" << "5005" << notFound << warning << "" << 5005.0;
         QTest::newRow("sales order with <Todas>")
-            << "edtOrdemVenda" << 0 << "2026" << "5001" << notFound << warning << "" << 0.0;
+            << "edtOrdemVenda" << 0 << "2026" << "5001" << notFound << warning << "" << 5001.0;
         QTest::newRow("sales order unknown")
-            << "edtOrdemVenda" << 1 << "2026" << "777" << notFound << warning << "" << 0.0;
+            << "edtOrdemVenda" << 1 << "2026" << "777" << notFound << warning << "" << 777.0;
         QTest::newRow("sales order 0") << "edtOrdemVenda" << 1 << "2026" << "0" << "" << 0 << "< Todas >" << 0.0;
 
         const QString noOrder = QStringLiteral("Ordem inexistente !");
@@ -204,6 +204,11 @@ private slots:
                     << "NumEdit2" << "999" << button << typed << "Empenho inexistente!!";
                 QTest::addRow("%s, purchase order, %s", button, how)
                     << "edtNumeroOrdemCompra" << "9999" << button << typed << "Ordem inexistente !";
+                QTest::addRow("%s, supplier, %s", button, how)
+                    << "edtFornecedor" << "99999" << button << typed << "Fornecedor inexistente!!";
+                QTest::addRow("%s, sales order, %s", button, how)
+                    << "edtOrdemVenda" << "777" << button << typed
+                    << "Ordem Venda não localizada! Por favor verifique!";
             }
         }
     }
@@ -288,7 +293,7 @@ private slots:
         QTest::addColumn<QString>("field");
         const int warning = int(Msg::Icon::Warning), error = int(Msg::Icon::Error);
         QTest::newRow("all good") << "" << "" << 0 << "";
-        QTest::newRow("unknown supplier is accepted") << "fornecedor=999" << "" << 0 << "";
+        QTest::newRow("unknown supplier") << "fornecedor=999" << "Fornecedor inexistente!!" << warning << "edtFornecedor";
         QTest::newRow("inactive commitment") << "empenho=105" << "Empenho Desativado!!" << warning << "NumEdit2";
         QTest::newRow("unknown commitment") << "empenho=999" << "Empenho inexistente!!" << warning << "NumEdit2";
         QTest::newRow("sales order of another company")
@@ -339,7 +344,7 @@ private slots:
         QCOMPARE(f.ultimaMensagem(), message);
         QVERIFY(log.entries.isEmpty());
         if (setting == "ov=5003")
-            QCOMPARE(f.edtOrdemVenda->value(), 0.0);
+            QCOMPARE(f.edtOrdemVenda->value(), 5003.0);   // refused, never widened to every order
     }
 
     // A refused period writes no file.

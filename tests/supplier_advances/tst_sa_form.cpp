@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
@@ -523,6 +524,57 @@ private slots:
         QCOMPARE(log.texts(), QStringList{"Deve ser informado um ano válido para a Ordem Compra. Favor verificar !"});
         QCOMPARE(log.entries[0].icon, Msg::Icon::Warning);
         QCOMPARE(QApplication::focusWidget(), f->edtAnoOrdemCompra);
+    }
+
+    // Ctrl+A selects the whole text of every edit field of the window, so
+    // that what is typed next replaces it.
+    void selectAllInEveryEditField()
+    {
+        MessageLog log;
+        auto f = shownForm();
+        const QList<QLineEdit *> edits = f->findChildren<QLineEdit *>();
+        QVERIFY(edits.size() >= 8);
+        for (QLineEdit *edit : edits) {
+            if (!edit->isVisible())
+                continue;
+            edit->setFocus();
+            edit->setText(qobject_cast<TDateEdit *>(edit) ? QStringLiteral("15/03/2026") : QStringLiteral("11"));
+            edit->setCursorPosition(1);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QVERIFY2(edit->hasSelectedText() && edit->selectedText() == edit->text(), qPrintable(edit->objectName()));
+            if (qobject_cast<TNumEdit *>(edit)) {
+                QTest::keyClick(edit, Qt::Key_0);
+                QCOMPARE(edit->text(), QStringLiteral("0"));
+            }
+        }
+        QVERIFY(log.entries.isEmpty());
+    }
+
+    // The search dialog is shared, but each lookup starts from the text last
+    // searched in it, not from another lookup's.
+    void eachLookupStartsFromItsOwnSearch()
+    {
+        auto f = shownForm();
+        f->setEmpresa(1);
+        f->edtAnoOrdemCompra->setValue(2026);
+        auto lookup = [&](QToolButton *button, const QString &type) {
+            QString found;
+            ModalDriver driver([&](QDialog *d) {
+                auto *dlg = qobject_cast<TF_PesquisaGlobal5 *>(d);
+                found = dlg->Word_Search->text();
+                if (!type.isNull())
+                    dlg->Word_Search->setText(type);
+                dlg->B_CancelaClick();
+            });
+            button->click();
+            return driver.ran() ? found : QStringLiteral("(not opened)");
+        };
+        QCOMPARE(lookup(f->SpeedButton2, QStringLiteral("METAL")), QString());
+        QCOMPARE(lookup(f->BOrdemVenda, QStringLiteral("CTR")), QString());
+        QCOMPARE(lookup(f->SpeedButton1, QString()), QString());
+        QCOMPARE(lookup(f->SpeedButton2, QString()), QStringLiteral("METAL"));
+        QCOMPARE(lookup(f->BOrdemVenda, QString()), QStringLiteral("CTR"));
+        QCOMPARE(lookup(f->bOrdemCompra, QString()), QString());
     }
 
     // A lookup button first takes the focus to its field: a refused exit

@@ -15,6 +15,9 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextLayout>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -281,6 +284,48 @@ private slots:
         QCOMPARE(printer.prints, 0);
         QVERIFY(!f->Q_RelatorioSintetico->isOpen());
         QVERIFY(errors.messages.isEmpty());
+    }
+
+    // The real box shows the date format whole on one line, however narrow
+    // its text gets.
+    void dateFormatOnOneLine()
+    {
+        auto f = shownForm();
+        f->cxDateEdit1->setFocus();
+        typeKeys(f->cxDateEdit1, "{selectall}{del}31/02/2026");
+        QString shown;
+        QList<int> splitAt;
+        ModalDriver driver([&](QDialog *d) {
+            auto *box = qobject_cast<QMessageBox *>(d);
+            if (!box)
+                return;
+            const QLabel *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            shown = label->text();
+            const QString format = QStringLiteral("dd/mm/aaaa");
+            const int narrowest = int(QFontMetricsF(label->font()).horizontalAdvance(format + u'.')) + 1;
+            for (int width = narrowest; width <= 600; width += 7) {
+                QTextLayout layout(shown, label->font());
+                QTextOption option;
+                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+                    line.setLineWidth(width);
+                layout.endLayout();
+                for (int i = 1; i < layout.lineCount(); ++i) {
+                    const QString before = QString(shown.left(layout.lineAt(i).textStart())).remove(QChar(0x2060));
+                    const qsizetype at = QString(shown).remove(QChar(0x2060)).indexOf(format);
+                    if (before.size() > at && before.size() < at + format.size())
+                        splitAt << width;
+                }
+            }
+            box->accept();
+        });
+        QTest::keyClick(f->cxDateEdit1, Qt::Key_Tab);
+        QVERIFY(driver.ran());
+        QCOMPARE(QString(shown).remove(QChar(0x2060)),
+                 QStringLiteral("Data inválida: \"31/02/2026\". Informe uma data no formato dd/mm/aaaa."));
+        QVERIFY2(splitAt.isEmpty(), qPrintable(QString::number(splitAt.value(0))));
     }
 
     // The calendar drops down from the field (its button, Alt+Down, F4);
