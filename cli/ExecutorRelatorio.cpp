@@ -1,12 +1,10 @@
 #include "ExecutorRelatorio.h"
-#include "ArquivoSaida.h"
-#include "GravadorListagem.h"
+#include "platform/output/ArquivoSaida.h"
 #include "LinhaProgresso.h"
 #include "SessaoBanco.h"
 
 #include "forms/NumEdit.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/Query.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/EventGuard.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
@@ -37,28 +35,11 @@ void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, Arqu
     if (o.formato == FormatoSaida::Pdf) {
         etapa = QStringLiteral("Gerando o relatório, registro");
         f.progresso = andamento;
-        try {
-            f.gerarPdf(saida.temporario());
-        } catch (const rpt::ReportError &) {
-            // A full disk or an I/O error is reported as such, for the destination.
-            saida.confereSistema();
-            throw;
-        }
+        saida.gravaPdf([&f](const QString &temporario) { f.gerarPdf(temporario); });
         f.progresso = nullptr;
-        // A PDF ends with its end-of-file marker: a write lost without a
-        // word leaves it out.
-        if (!saida.fim(32).contains("%%EOF"))
-            saida.falhaDeGravacao(QStringLiteral("o PDF ficou incompleto."));
     } else {
         etapa = QStringLiteral("Gravando linhas");
-        // CSV is written as the rows come; xlsx sizes its columns from every
-        // row first.
-        Query *listagem = f.abreListagem(o.formato == FormatoSaida::Csv);
-        if (o.formato == FormatoSaida::Csv)
-            gravador::gravaCsv(*listagem, saida, andamento);
-        else
-            gravador::gravaXlsx(*listagem, saida, o.analitico ? QStringLiteral("Analítico") : QStringLiteral("Sintético"),
-                                andamento);
+        f.gravaListagem(saida, o.formato == FormatoSaida::Csv, andamento);
     }
     progresso.mostra(etapa, feitos, feitos);
     saida.confirma();

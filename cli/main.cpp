@@ -1,7 +1,7 @@
 // vorta_report_cli: the supplier advance tracking report without a desktop,
 // for scheduled runs and servers. See --help.
 #include "AjusteProcesso.h"
-#include "ArquivoSaida.h"
+#include "platform/output/ArquivoSaida.h"
 #include "ExecutorRelatorio.h"
 #include "OpcoesLinhaComando.h"
 

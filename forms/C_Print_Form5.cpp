@@ -308,7 +308,13 @@ void TF_Print_Form5::keyPressEvent(QKeyEvent *event)
 void TF_Print_Form5::Preview(QObject *, rpt::Report *report)
 {
     auto F_Preview = std::make_unique<TF_Preview>(this);
+    F_Preview->setExport(previewExport(report));
     F_Preview->Execute(report);
+}
+
+PreviewExport TF_Print_Form5::previewExport(rpt::Report *)
+{
+    return PreviewExport(PreviewExport::fileNameFor(windowTitle(), QString()), {});
 }
 
 void TF_Print_Form5::exportar_excel(Query *Q_Registro, const QString &caminho, int NumeroTotalColunas)

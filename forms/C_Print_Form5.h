@@ -1,6 +1,7 @@
 #pragma once
 #include "C_Global_Form5.h"
 #include "ExportadorRelatorio.h"
+#include "PreviewExport.h"
 
 #include <functional>
 #include <memory>
@@ -76,6 +77,10 @@ public:
     // Shows the report in a preview window (modal) and releases the window
     // afterwards, also when showing fails.
     void Preview(QObject *Sender, rpt::Report *report);
+    // What the preview of `report` saves besides its pages (the listing's
+    // rows) and the name it proposes; by default the pages alone, under
+    // the window's title.
+    virtual PreviewExport previewExport(rpt::Report *report);
 
     // --- exports ---------------------------------------------------------------
     void exportar_excel(Query *Q_Registro, const QString &caminho, int NumeroTotalColunas);

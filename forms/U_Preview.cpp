@@ -5,6 +5,7 @@
 
 #include "platform/report/OutlineView.h"
 #include "platform/report/PageViewer.h"
+#include "platform/report/Report.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -132,8 +134,13 @@ TF_Preview::TF_Preview(QWidget *parent)
                        TF_Global_Form5::Glyph::Sair);
     B_Imprime = bigButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                           QStringLiteral("Imprimir o relatório"), TF_Global_Form5::Glyph::Imprime);
+    B_Exporta = bigButton(QStringLiteral("B_Exporta"), QStringLiteral("E&xporta"),
+                          QStringLiteral("Salvar o relatório em arquivo (PDF, planilha ou CSV)"),
+                          TF_Global_Form5::Glyph::Exporta);
+    B_Exporta->setEnabled(false);
     bar->addWidget(B_Sair);
     bar->addWidget(B_Imprime);
+    bar->addWidget(B_Exporta);
 
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
@@ -263,6 +270,8 @@ TF_Preview::TF_Preview(QWidget *parent)
         return a;
     };
     Imprime1 = item("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Exporta1 = item("Exporta1", QStringLiteral("Exporta ..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+    Exporta1->setEnabled(false);
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Irparapgina1 = item("Irparapgina1", QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -279,6 +288,8 @@ TF_Preview::TF_Preview(QWidget *parent)
     // --- events --------------------------------------------------------------------------
     EventGuard::connect(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(B_Sair); });
     EventGuard::connect(B_Imprime, &QToolButton::clicked, this, [this](bool) { B_ImprimeClick(B_Imprime); });
+    EventGuard::connect(B_Exporta, &QToolButton::clicked, this, [this](bool) { B_ExportaClick(B_Exporta); });
+    EventGuard::connect(Exporta1, &QAction::triggered, this, [this](bool) { B_ExportaClick(Exporta1); });
     EventGuard::connect(SpeedButton3, &QToolButton::clicked, this, [this](bool) { SpeedButton3Click(SpeedButton3); });
     EventGuard::connect(SpeedButton4, &QToolButton::clicked, this, [this](bool) { SpeedButton4Click(SpeedButton4); });
     EventGuard::connect(SpeedButton5, &QToolButton::clicked, this, [this](bool) { SpeedButton5Click(SpeedButton5); });
@@ -294,12 +305,16 @@ TF_Preview::TF_Preview(QWidget *parent)
     EventGuard::connect(ppViewer1, &rpt::PageViewer::statusChanged, this,
                         [this](const QString &) { ppViewer1StatusChange(ppViewer1); });
     // The outline is whole once the last page is laid out.
-    EventGuard::connect(ppViewer1, &rpt::PageViewer::generated, this, [this] { refreshOutline(); });
+    EventGuard::connect(ppViewer1, &rpt::PageViewer::generated, this, [this] {
+        refreshOutline();
+        enableExport();
+    });
     // A run that fails after its first page: the viewer is empty again, the
     // error goes where every error of the window goes, and entering the
     // page field runs the report again.
     EventGuard::connect(ppViewer1, &rpt::PageViewer::generationFailed, this, [this] {
         Executed = false;
+        enableExport();
         if (std::exception_ptr error = ppViewer1->takeError())
             std::rethrow_exception(error);
     });
@@ -339,15 +354,21 @@ void TF_Preview::showEvent(QShowEvent *event)
 
 bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+    const bool press = event->type() == QEvent::KeyPress;
+    if ((!press && event->type() != QEvent::ShortcutOverride) || !watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
     // An open pop-up (the zoom list) takes its keys first.
     if (target->window() != this || QApplication::activePopupWidget())
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
+    if (press) {
+        bool paged = false;
+        EventGuard::run([&] { paged = pagingKey(key->key(), key->modifiers()); });
+        return paged;
+    }
     const QKeySequence pressed(key->keyCombination());
-    for (const QAction *a : {Imprime1, Irparapgina1, Zoom1, Indice1, Sair1})
+    for (const QAction *a : {Imprime1, Exporta1, Irparapgina1, Zoom1, Indice1, Sair1})
         if (a->shortcut() == pressed)
             return true;   // not overridden: the short cut runs
     return false;
@@ -382,44 +403,46 @@ void TF_Preview::NumEdit1Exit(QObject *)
     ppViewer1->gotoPage(page);
 }
 
+bool TF_Preview::pagingKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    const int page = ppViewer1->absolutePageNo();
+    if (key == Qt::Key_PageDown && mods == Qt::NoModifier) {
+        if (page < ppViewer1->pageCount())
+            ppViewer1->gotoPage(page + 1);
+    } else if (key == Qt::Key_PageUp && mods == Qt::NoModifier) {
+        if (page > 1)
+            ppViewer1->gotoPage(page - 1);
+    } else if (key == Qt::Key_Home && mods == Qt::ControlModifier) {
+        ppViewer1->firstPage();
+    } else if (key == Qt::Key_End && mods == Qt::ControlModifier) {
+        ppViewer1->lastPage();
+    } else {
+        return false;
+    }
+    // Each page is read from its top.
+    ppViewer1->verticalScrollBar()->setValue(0);
+    return true;
+}
+
 void TF_Preview::NumEdit1KeyDown(QObject *, int Key, Qt::KeyboardModifiers Shift)
 {
+    // Paging keys are the window's (pagingKey); these scroll the page.
+    if (pagingKey(Key, Shift))
+        return;
     QScrollBar *v = ppViewer1->verticalScrollBar();
     QScrollBar *h = ppViewer1->horizontalScrollBar();
     // The scroll bar's maximum is the range less the visible height.
-    const bool ctrlAlone = (Shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
     switch (Key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         NumEdit1Exit(NumEdit1);
         break;
-    case Qt::Key_PageUp:
-        if (v->value() == 0) {
-            ppViewer1->priorPage();
-            v->setValue(v->maximum());
-        } else {
-            v->setValue(v->value() - 10 * v->singleStep());
-        }
-        break;
-    case Qt::Key_PageDown:
-        if (v->value() == v->maximum()) {
-            ppViewer1->nextPage();
-            v->setValue(0);
-        } else {
-            v->setValue(v->value() + 10 * v->singleStep());
-        }
-        break;
     case Qt::Key_End:
-        if (ctrlAlone)
-            ppViewer1->lastPage();
-        else
-            v->setValue(v->maximum());
+        v->setValue(v->maximum());
         break;
     case Qt::Key_Home:
-        if (ctrlAlone)
-            ppViewer1->firstPage();
-        else
-            v->setValue(0);
+        v->setValue(0);
         break;
     case Qt::Key_Left:
         h->setValue(h->value() - h->singleStep());
@@ -494,6 +517,31 @@ void TF_Preview::AdrockComboBox1Change(QObject *)
 void TF_Preview::B_ImprimeClick(QObject *)
 {
     ppViewer1->print();
+}
+
+void TF_Preview::setExport(PreviewExport exporter)
+{
+    m_export = std::move(exporter);
+}
+
+void TF_Preview::enableExport()
+{
+    const bool complete = ppViewer1->pages() != nullptr;
+    B_Exporta->setEnabled(complete);
+    Exporta1->setEnabled(complete);
+}
+
+void TF_Preview::B_ExportaClick(QObject *)
+{
+    const auto pages = ppViewer1->pages();
+    if (!pages)
+        return;
+    if (m_export.baseName().isEmpty())
+        m_export = PreviewExport(PreviewExport::fileNameFor(windowTitle(), QString()), {});
+    const QString report = ppViewer1->report() ? ppViewer1->report()->name : QString();
+    const QString saved = m_export.save(this, *pages, report);
+    if (!saved.isEmpty())
+        L_Status->setText(QStringLiteral("Salvo em %1").arg(QDir::toNativeSeparators(saved)));
 }
 
 void TF_Preview::B_SairClick(QObject *)

@@ -1,4 +1,6 @@
 #pragma once
+#include "PreviewExport.h"
+
 #include <QDialog>
 
 class QAction;
@@ -36,6 +38,7 @@ public:
     QFrame *ToolBar1 = nullptr;
     QToolButton *B_Sair = nullptr;
     QToolButton *B_Imprime = nullptr;
+    QToolButton *B_Exporta = nullptr;    // enabled once every page is laid out
     QFrame *ToolButton7 = nullptr;       // divider
     QFrame *Panel4 = nullptr;
     QFrame *Panel2 = nullptr;            // paging group
@@ -55,6 +58,7 @@ public:
     QLabel *L_Status = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *Imprime1 = nullptr;
+    QAction *Exporta1 = nullptr;         // Ctrl+S
     QAction *N1 = nullptr;
     QAction *Irparapgina1 = nullptr;
     QAction *Zoom1 = nullptr;
@@ -69,6 +73,11 @@ public:
     // The report's pages are in the viewer.
     bool executed() const { return Executed; }
 
+    // What "Exporta" saves besides the pages: the listing's rows, under a
+    // proposed name. Without it, the pages as PDF under the window's title.
+    void setExport(PreviewExport exporter);
+    PreviewExport &exporter() { return m_export; }
+
     // --- handlers ---------------------------------------------------------------
     void FormShow(QObject *Sender);
     void NumEdit1Enter(QObject *Sender);
@@ -82,6 +91,8 @@ public:
     void SpeedButton6Click(QObject *Sender);
     void AdrockComboBox1Change(QObject *Sender);
     void B_ImprimeClick(QObject *Sender);
+    // Saves the pages (PDF) or the listing's rows (xlsx, CSV) to a file.
+    void B_ExportaClick(QObject *Sender);
     void B_SairClick(QObject *Sender);
     void Imprime1Click(QObject *Sender);
     void Sair1Click(QObject *Sender);
@@ -100,6 +111,14 @@ protected:
 private:
     // Fills the outline panel with the viewer's pages when it is shown.
     void refreshOutline();
+    // Exporting waits for the last page.
+    void enableExport();
+    // Page Up and Down turn a page a press, Ctrl+Home and Ctrl+End go to the
+    // first and last page, wherever the focus is in the window. True when
+    // the key was one of them.
+    bool pagingKey(int key, Qt::KeyboardModifiers modifiers);
+
+    PreviewExport m_export;
 
     bool Executed = false;
     int m_outlineWidth = 240;   // the panel's width when last shown

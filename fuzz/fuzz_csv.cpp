@@ -4,7 +4,7 @@
 // fields unchanged. The whole writer (query, file, standard output) is
 // covered by the runner's tests; this keeps each input cheap.
 #include "FuzzInput.h"
-#include "cli/GravadorListagem.h"
+#include "platform/output/GravadorListagem.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "forms/NumEdit.h"
 #include "platform/db/Query.h"
+#include "platform/output/ArquivoSaida.h"
+#include "platform/output/GravadorListagem.h"
 #include "platform/report/Components.h"
 #include "platform/report/DataPipeline.h"
 #include "platform/report/Report.h"
@@ -203,6 +205,36 @@ void TF_RelAcompanhamentoAdiantFornec::gerarPdf(const QString &arquivo)
     relatorio.outputFileName = arquivo;
     relatorio.showPrintDialog = false;
     relatorio.print();
+}
+
+void TF_RelAcompanhamentoAdiantFornec::gravaListagem(ArquivoSaida &saida, bool csv,
+                                                     const std::function<void(int, int)> &andamento)
+{
+    Query *listagem = cxRadioButton1->isChecked() ? Q_Relatorio : Q_RelatorioSintetico;
+    const bool umaPassagem = listagem->isUnidirectional();
+    const auto deVolta = qScopeGuard([listagem, umaPassagem] {
+        listagem->close();
+        listagem->setUnidirectional(umaPassagem);
+    });
+    abreListagem(csv);
+    if (csv)
+        gravador::gravaCsv(*listagem, saida, andamento);
+    else
+        gravador::gravaXlsx(*listagem, saida,
+                            cxRadioButton1->isChecked() ? QStringLiteral("Analítico") : QStringLiteral("Sintético"),
+                            andamento);
+}
+
+PreviewExport TF_RelAcompanhamentoAdiantFornec::previewExport(rpt::Report *report)
+{
+    const auto *titulo = static_cast<const rpt::Label *>(report->pageHeader().find(QStringLiteral("lblTitulo")));
+    const QString periodo = TDateEdit::format(cxDateEdit1->date()) + tr(" a ") + TDateEdit::format(cxDateEdit2->date());
+    return PreviewExport(PreviewExport::fileNameFor(titulo ? titulo->text : windowTitle(), periodo),
+                         [this](const QString &arquivo, PreviewExport::Format formato) {
+                             ArquivoSaida saida(arquivo);
+                             gravaListagem(saida, formato == PreviewExport::Format::Csv);
+                             saida.confirma();
+                         });
 }
 
 Query *TF_RelAcompanhamentoAdiantFornec::abreListagem(bool umaPassagem)

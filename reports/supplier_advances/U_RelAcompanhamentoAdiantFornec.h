@@ -4,6 +4,7 @@
 #include "ValidationError.h"
 
 #include "forms/C_Print_Form5.h"
+#include "forms/PreviewExport.h"
 #include "forms/DateEdit.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -19,6 +20,7 @@ class QFrame;
 class QLabel;
 class QRadioButton;
 class QToolButton;
+class ArquivoSaida;
 class Query;
 class TNumEdit;
 namespace rpt {
@@ -194,6 +196,14 @@ public:
     // The query stays open and belongs to the window; `umaPassagem` opens
     // it unidirectional (for a writer that reads it once, front to back).
     Query *abreListagem(bool umaPassagem = false);
+    // Those rows written to `saida` as CSV (read once, as they come) or as
+    // xlsx (its columns sized from every row), as the runner and the
+    // preview save them; `andamento` sees the rows written. The listing is
+    // closed again; the file is not confirmed.
+    void gravaListagem(ArquivoSaida &saida, bool csv, const std::function<void(int feitos, int total)> &andamento = {});
+    // Its preview saves the pages, or the listing's rows as the runner
+    // writes them, under the layout's title and the period.
+    PreviewExport previewExport(rpt::Report *report) override;
 
     // Called while a layout prints: rows printed so far and the total (0
     // while unknown: the listing is read as it prints).

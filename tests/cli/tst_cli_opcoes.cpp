@@ -1,6 +1,6 @@
 // The runner's command line, CSV texts and output files, without a database.
-#include "cli/ArquivoSaida.h"
-#include "cli/GravadorListagem.h"
+#include "platform/output/ArquivoSaida.h"
+#include "platform/output/GravadorListagem.h"
 #include "cli/LinhaProgresso.h"
 #include "cli/OpcoesLinhaComando.h"
 #include "TestLocale.h"

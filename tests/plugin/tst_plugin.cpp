@@ -94,7 +94,7 @@ QString TestPlugin::openModal()
     connect(&poll, &QTimer::timeout, this, [&] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            seen = box->text();
+            seen = box->text().remove(QChar(0x2060));   // the box keeps slashed words whole
             box->accept();
         } else if (modal && modal->objectName() == "F_RelAcompanhamentoAdiantFornec") {
             seen = "window";

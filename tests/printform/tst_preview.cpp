@@ -91,6 +91,9 @@ private Q_SLOTS:
         QCOMPARE(w.B_Imprime->text(), QStringLiteral("&Imprime"));
         QCOMPARE(w.B_Imprime->toolTip(), QStringLiteral("Imprimir o relatório"));
         QCOMPARE(w.B_Sair->size(), QSize(65, 50));
+        // Saving waits for the last page.
+        QCOMPARE(w.B_Exporta->text(), QStringLiteral("E&xporta"));
+        QVERIFY(!w.B_Exporta->isEnabled() && !w.Exporta1->isEnabled());
         QCOMPARE(w.ToolBar1->height(), 55);
         QCOMPARE(w.Label2->text(), QStringLiteral("Paginação"));
         QCOMPARE(w.Label3->text(), QStringLiteral("Zoom"));
@@ -121,20 +124,23 @@ private Q_SLOTS:
 
         // The pop-up menu, in order, with its short cuts.
         const QList<QAction *> actions = w.PopupMenu1->actions();
-        QCOMPARE(actions.size(), 7);
+        QCOMPARE(actions.size(), 8);
         QCOMPARE(actions[0], w.Imprime1);
         QCOMPARE(w.Imprime1->text(), QStringLiteral("Imprime"));
         QCOMPARE(w.Imprime1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-        QVERIFY(actions[1]->isSeparator());
+        QCOMPARE(actions[1], w.Exporta1);
+        QCOMPARE(w.Exporta1->text(), QStringLiteral("Exporta ..."));
+        QCOMPARE(w.Exporta1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QVERIFY(actions[2]->isSeparator());
         QCOMPARE(w.Irparapgina1->text(), QStringLiteral("Ir para página ..."));
         QCOMPARE(w.Irparapgina1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
         QCOMPARE(w.Zoom1->text(), QStringLiteral("Zoom"));
         QCOMPARE(w.Zoom1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-        QCOMPARE(actions[4], w.Indice1);
+        QCOMPARE(actions[5], w.Indice1);
         QCOMPARE(w.Indice1->text(), QStringLiteral("Índice"));
         QCOMPARE(w.Indice1->shortcut(), QKeySequence(Qt::Key_F9));
-        QVERIFY(actions[5]->isSeparator());
-        QCOMPARE(actions[6], w.Sair1);
+        QVERIFY(actions[6]->isSeparator());
+        QCOMPARE(actions[7], w.Sair1);
         QCOMPARE(w.Sair1->text(), QStringLiteral("Sair"));
         QCOMPARE(w.Sair1->shortcut(), QKeySequence(Qt::Key_Escape));
 
@@ -321,10 +327,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("at");        // top, bottom, or an offset of steps from the middle
 
         const int none = Qt::NoModifier, ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        // A page a press, from wherever the page is scrolled, read from its top.
         QTest::newRow("PgDn at the bottom of page 3") << 3 << "bottom" << int(Qt::Key_PageDown) << none << 4 << "top";
-        QTest::newRow("PgDn inside the page") << 3 << "middle" << int(Qt::Key_PageDown) << none << 3 << "+10";
-        QTest::newRow("PgUp at the top of page 4") << 4 << "top" << int(Qt::Key_PageUp) << none << 3 << "bottom";
-        QTest::newRow("PgUp inside the page") << 4 << "middle" << int(Qt::Key_PageUp) << none << 4 << "-10";
+        QTest::newRow("PgDn inside the page") << 3 << "middle" << int(Qt::Key_PageDown) << none << 4 << "top";
+        QTest::newRow("PgDn on the last page") << 6 << "middle" << int(Qt::Key_PageDown) << none << 6 << "top";
+        QTest::newRow("PgUp at the top of page 4") << 4 << "top" << int(Qt::Key_PageUp) << none << 3 << "top";
+        QTest::newRow("PgUp inside the page") << 4 << "middle" << int(Qt::Key_PageUp) << none << 3 << "top";
+        QTest::newRow("PgUp on the first page") << 1 << "middle" << int(Qt::Key_PageUp) << none << 1 << "top";
         QTest::newRow("Home") << 3 << "middle" << int(Qt::Key_Home) << none << 3 << "top";
         QTest::newRow("Ctrl+Home") << 3 << "middle" << int(Qt::Key_Home) << ctrl << 1 << "top";
         QTest::newRow("Ctrl+Shift+Home") << 3 << "middle" << int(Qt::Key_Home) << ctrlShift << 3 << "top";
@@ -366,6 +375,49 @@ private Q_SLOTS:
         else
             expected = middle + at.toInt() * v->singleStep();
         QCOMPARE(v->value(), expected);
+    }
+
+    // The paging keys turn one page a press wherever the focus is in the
+    // window: the page field, the page itself after a click, the zoom box,
+    // the outline panel.
+    void pagingKeysWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("page field") << "NumEdit1";
+        QTest::newRow("page, clicked") << "ppViewer1";
+        QTest::newRow("zoom box") << "AdrockComboBox1";
+        QTest::newRow("outline panel") << "ppOutline1";
+    }
+    void pagingKeysWhereverTheFocusIs()
+    {
+        QFETCH(QString, focus);
+        Shown s(m_sample->report.get());
+        QTRY_VERIFY(s.window.executed());
+        s.window.ppViewer1->setZoomPercentage(150);
+        if (focus == QLatin1String("ppOutline1"))
+            s.window.Indice1->trigger();
+        auto *target = s.window.findChild<QWidget *>(focus);
+        QVERIFY(target && target->isVisible());
+        if (focus == QLatin1String("ppViewer1"))
+            QTest::mouseClick(s.window.ppViewer1->viewport(), Qt::LeftButton);
+        else
+            target->setFocus();
+        QTRY_VERIFY(target->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == target);
+        const int zoom = s.window.AdrockComboBox1->currentIndex();
+
+        press(Qt::Key_PageDown);
+        press(Qt::Key_PageDown);
+        QCOMPARE(s.page(), 3);
+        QCOMPARE(s.vbar()->value(), 0);
+        press(Qt::Key_PageUp);
+        QCOMPARE(s.page(), 2);
+        press(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(s.page(), s.window.ppViewer1->pageCount());
+        press(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(s.page(), 1);
+        QCOMPARE(s.window.NumEdit1->value(), 1.0);
+        // The keys went to paging, not to the zoom list.
+        QCOMPARE(s.window.AdrockComboBox1->currentIndex(), zoom);
     }
 
     void arrowsScrollSideways()

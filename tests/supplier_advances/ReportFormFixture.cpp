@@ -9,6 +9,9 @@
 #include "platform/ui/Application.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPrinter>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -154,6 +157,18 @@ const rpt::PageItem *itemOf(const rpt::PageModel &model, const rpt::Component *c
 {
     const auto items = model.itemsOf(c, page);
     return items.empty() ? nullptr : items.front();
+}
+
+QList<QPair<QString, int>> bookmarks(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=outlines"), pdf});
+    p.waitForFinished(60000);
+    const QJsonArray marks = QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("outlines").toArray();
+    QList<QPair<QString, int>> out;
+    for (const QJsonValue &m : marks)
+        out << qMakePair(m.toObject().value("title").toString(), m.toObject().value("destpageposfrom1").toInt());
+    return out;
 }
 
 QString poppler(const QString &tool, const QStringList &args)

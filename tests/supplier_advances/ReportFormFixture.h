@@ -94,3 +94,5 @@ QStringList textsOn(const rpt::PageModel &model, const rpt::Component *c);
 const rpt::PageItem *itemOf(const rpt::PageModel &model, const rpt::Component *c, int page = -1);
 // Text of a poppler tool run on a file.
 QString poppler(const QString &tool, const QStringList &args);
+// Top-level titles of a PDF's bookmarks and each one's page (1-based).
+QList<QPair<QString, int>> bookmarks(const QString &pdf);

@@ -12,10 +12,6 @@
 #include "platform/report/Report.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -39,19 +35,6 @@ std::shared_ptr<const rpt::PageModel> run(Form &f, bool analytic, const QString 
     // The PDF was written page by page as laid out; the same run again
     // keeps its pages to look at.
     return f.relatorioEscolhido().generate();
-}
-
-// Top-level titles of the PDF's bookmarks and each one's page (1-based).
-QList<QPair<QString, int>> bookmarks(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=outlines"), pdf});
-    p.waitForFinished(60000);
-    const QJsonArray marks = QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("outlines").toArray();
-    QList<QPair<QString, int>> out;
-    for (const QJsonValue &m : marks)
-        out << qMakePair(m.toObject().value("title").toString(), m.toObject().value("destpageposfrom1").toInt());
-    return out;
 }
 
 } // namespace

@@ -15,6 +15,10 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTextLayout>
@@ -435,6 +439,144 @@ private slots:
         QCOMPARE(f->ppReport1->deviceType, rpt::DeviceScreen);
         QVERIFY(errors.messages.isEmpty());
         QVERIFY(!f->botaoClicado());
+    }
+
+    // "Exporta" in the preview saves what it shows: the pages as a PDF with
+    // the outline as bookmarks, or the listing's rows as xlsx or CSV, the
+    // same advances the pages print. The name proposed is the title and the
+    // period; the window and the preview stay usable.
+    void previewExports_data()
+    {
+        QTest::addColumn<bool>("analytic");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("analytic, PDF") << true << "Documento PDF (*.pdf)" << "pdf";
+        QTest::newRow("analytic, xlsx") << true << "Planilha do Excel (*.xlsx)" << "xlsx";
+        QTest::newRow("synthetic, CSV") << false << "Texto separado por ponto e vírgula (*.csv)" << "csv";
+    }
+    void previewExports()
+    {
+        QFETCH(bool, analytic);
+        QFETCH(QString, filter);
+        QFETCH(QString, suffix);
+        ErrorLog errors;
+        QTemporaryDir dir;
+        auto f = shownForm();
+        f->setEmpresa(0);
+        f->setCompensados(true);
+        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setAnalitico(analytic);
+        const QString saved = dir.filePath("listagem." + suffix);
+        QString proposed, status, typedName;
+        QStringList filters, printedKeys;
+        bool enabledAtTheEnd = false;
+        ModalDriver driver([&](QDialog *d) {
+            auto *w = qobject_cast<TF_Preview *>(d);
+            QVERIFY(w);
+            QTRY_VERIFY(w->B_Exporta->isEnabled());
+            enabledAtTheEnd = w->Exporta1->isEnabled();
+            QFileDialog *save = w->exporter().dialog(w);
+            proposed = QFileInfo(save->selectedFiles().value(0)).fileName();
+            filters = save->nameFilters();
+            ModalDriver answer([&](QDialog *fd) {
+                auto *files = qobject_cast<QFileDialog *>(fd);
+                // The format chosen as a user chooses it; the name follows.
+                auto *types = files->findChild<QComboBox *>("fileTypeCombo");
+                auto *name = files->findChild<QLineEdit *>("fileNameEdit");
+                QVERIFY(types && name);
+                types->setFocus();
+                while (types->currentText() != filter && types->currentIndex() + 1 < types->count())
+                    QTest::keyClick(types, Qt::Key_Down);
+                typedName = name->text();
+                files->selectFile(saved);
+                static_cast<QDialog *>(files)->accept();   // the file dialog's own accept
+            });
+            w->B_Exporta->click();
+            status = w->L_Status->text();
+            const rpt::Report &r = f->relatorioEscolhido();
+            printedKeys = r.pages()->textsOf(r.detail().find(analytic ? "txtCHAVE" : "txtDESCRICAO_FORNECEDOR"));
+        });
+        f->B_Visualiza->click();
+        QVERIFY(driver.ran());
+        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(enabledAtTheEnd);
+        const QString title = analytic ? "Acompanhamento de Adiantamento a Fornecedores - Analítico"
+                                       : "Acompanhamento de Adiantamento a Fornecedores - Sintético";
+        QCOMPARE(proposed, title + " 01-01-2026 a 31-12-2026.pdf");
+        QCOMPARE(filters.size(), 3);
+        QCOMPARE(typedName, title + " 01-01-2026 a 31-12-2026." + suffix);
+        QVERIFY2(QFile::exists(saved), qPrintable(status));
+        QCOMPARE(status, "Salvo em " + saved);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"listagem." + suffix});
+        QVERIFY(!printedKeys.isEmpty());
+
+        if (suffix == "pdf") {
+            const int pages = f->relatorioEscolhido().pages()->pageCount();
+            QVERIFY(poppler("pdfinfo", {saved}).contains(QRegularExpression("Pages:\\s+" + QString::number(pages) + "\n")));
+            const auto marks = bookmarks(saved);
+            QVERIFY(!marks.isEmpty());
+            QCOMPARE(marks.first().first, QStringLiteral("1 - Cooperativa Agroindustrial Campos Gerais"));
+            QVERIFY(poppler("pdftotext", {"-layout", saved, "-"}).contains("TOTAL"));
+            return;
+        }
+        // The rows are the advances (or supplier lines) the pages print.
+        QStringList rows;
+        if (suffix == "csv") {
+            QFile file(saved);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+            const int column = int(lines.first().split(';').indexOf("DESCRICAO_FORNECEDOR"));
+            for (const QString &line : lines.mid(1))
+                rows << line.split(';').value(column);
+        } else {
+            QProcess p;
+            p.start("/usr/bin/python3", {"-c", "import openpyxl,sys\n"
+                                               "ws=openpyxl.load_workbook(sys.argv[1])['Analítico']\n"
+                                               "rows=list(ws.iter_rows(values_only=True))\n"
+                                               "c=rows[0].index('CHAVE')\n"
+                                               "print('\\n'.join(str(r[c]) for r in rows[1:]))",
+                                         saved});
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(p.exitCode(), 0);
+            rows = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        }
+        QCOMPARE(rows, printedKeys);
+        // The listing was closed again: the next run reads it anew.
+        QVERIFY(!f->Q_Relatorio->isOpen() && !f->Q_RelatorioSintetico->isOpen());
+    }
+
+    // A destination that cannot be written (here a link to nothing) is an
+    // error naming it; nothing is written and the preview stays open for
+    // another try.
+    void previewExportFailure()
+    {
+        ErrorLog errors;
+        QTemporaryDir dir;
+        const QString broken = dir.filePath("quebrado.pdf");
+        QVERIFY(QFile::link(dir.filePath("sumiu/arquivo.pdf"), broken));
+        auto f = shownForm();
+        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        bool stillOpen = false;
+        ModalDriver driver([&](QDialog *d) {
+            auto *w = qobject_cast<TF_Preview *>(d);
+            QTRY_VERIFY(w->B_Exporta->isEnabled());
+            ModalDriver answer([&](QDialog *fd) {
+                auto *files = qobject_cast<QFileDialog *>(fd);
+                files->setDirectory(dir.path());
+                files->findChild<QLineEdit *>("fileNameEdit")->setText("quebrado.pdf");
+                static_cast<QDialog *>(files)->accept();   // the file dialog's own accept
+            });
+            w->B_Exporta->click();
+            QCoreApplication::processEvents();
+            stillOpen = w->isVisible();
+        });
+        f->B_Visualiza->click();
+        QVERIFY(driver.ran());
+        QVERIFY(stillOpen);
+        QCOMPARE(errors.messages.size(), 1);
+        QVERIFY2(errors.messages.first().contains("quebrado.pdf"), qPrintable(errors.messages.first()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{"quebrado.pdf"});
     }
 
     // A statement the database rejects reaches the exception handler; the

@@ -5,8 +5,8 @@
 // purchase orders.
 #include "StatementHarness.h"
 
-#include "cli/ArquivoSaida.h"
-#include "cli/GravadorListagem.h"
+#include "platform/output/ArquivoSaida.h"
+#include "platform/output/GravadorListagem.h"
 #include "platform/db/Query.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 #include <sys/types.h>
 
@@ -53,6 +54,12 @@ public:
     [[noreturn]] void falhaDeGravacao(const QString &detalhe) const;
     // The same search alone: throws ErroSaida when the system shows a reason.
     void confereSistema() const;
+
+    // A PDF that `escreve` writes by name into the temporary file. A failure
+    // the system explains (a full disk, a quota) is reported as such for the
+    // destination; a PDF without its end marker (a write lost without a
+    // word) is refused. Does not confirm.
+    void gravaPdf(const std::function<void(const QString &temporario)> &escreve);
 
     // Gives the file the older file's mode (or a new file's), flushes it to
     // disk and renames it over the destination. Throws ErroSaida.

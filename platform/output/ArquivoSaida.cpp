@@ -251,6 +251,18 @@ QByteArray ArquivoSaida::fim(int tamanho) const
     return n < 0 ? QByteArray() : b.left(n);
 }
 
+void ArquivoSaida::gravaPdf(const std::function<void(const QString &temporario)> &escreve)
+{
+    try {
+        escreve(temporario());
+    } catch (...) {
+        confereSistema();
+        throw;
+    }
+    if (!fim(32).contains("%%EOF"))
+        falhaDeGravacao(QStringLiteral("o PDF ficou incompleto."));
+}
+
 void ArquivoSaida::falhaDeGravacao(const QString &detalhe) const
 {
     confereSistema();
