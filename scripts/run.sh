@@ -5,7 +5,9 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
-bash scripts/build.sh
+# What the run needs: the plug-in, the host that loads it and the runner
+# (the test command builds the rest).
+bash scripts/build.sh vortaadiant vorta_host vorta_report_cli
 bash scripts/demo-db.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): writing the demo listings with vorta_report_cli instead of opening the window."
