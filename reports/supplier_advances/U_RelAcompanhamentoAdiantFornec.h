@@ -49,9 +49,8 @@ class Report;
 //
 // Every setter writes the control the user would type into, so the checks
 // and the run read the same values either way. In non-interactive mode a
-// refused filter raises ValidationError with the window's own message (and
-// the side effects the window has: a refused sales order is reset to 0);
-// in interactive mode the same checks show their message box, put the focus
+// refused filter raises ValidationError with the window's own message (the
+// field keeps what it was given); in interactive mode the same checks show their message box, put the focus
 // on the field and end the action with a silent abort.
 class TF_RelAcompanhamentoAdiantFornec : public TF_Print_Form5
 {
