@@ -9,7 +9,7 @@
 // Prints one line of key=value pairs: rows, pages, seconds for the rows,
 // the layout and the PDF, and the peak resident memory in MB.
 #include "platform/report/DataPipeline.h"
-#include "platform/report/ReportDevices.h"
+#include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 
 #include "MemoriaProcesso.h"

@@ -20,7 +20,7 @@
 #include "cli/SessaoBanco.h"
 
 #include "forms/U_Preview.h"
-#include "platform/report/PageViewer.h"
+#include "platform/report_view/PageViewer.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 
 #include <QApplication>

@@ -30,7 +30,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportDevices.h"
+#include "platform/report/PdfDevice.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 
 #include <QApplication>

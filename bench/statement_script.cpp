@@ -14,7 +14,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlParams.h"
-#include "plugin/UtilRotinas.h"
+#include "session/UtilRotinas.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include <QStyle>
 #include <qdrawutil.h>
 #include "C_Global_Form5.h"
-#include "platform/report/FontTable.h"
+#include "platform/base/FontSubstitutes.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -231,9 +231,7 @@ TF_Global_Form5::~TF_Global_Form5() = default;
 
 QFont TF_Global_Form5::formFont()
 {
-    // Before any widget resolves the family: a window resolved before the
-    // substitutes exist gets another face than every later one.
-    rpt::FontTable::installSubstitutions();
+    installFontSubstitutes();
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(11);

@@ -3,6 +3,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
+#include "platform/report_view/ReportPrinting.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QApplication>
@@ -244,7 +245,7 @@ void ExportadorRelatorio::exportar_pdf(rpt::Report *ppRelatorio, const QString &
     ppRelatorio->deviceType = rpt::DevicePdfFile;
     ppRelatorio->outputFileName = caminho;
     ppRelatorio->showPrintDialog = false;
-    ppRelatorio->print();
+    rpt::print(*ppRelatorio);
     Msg::show(Msg::Icon::Information, QStringLiteral("Relatório exportado com sucesso"));
 }
 

@@ -1,7 +1,7 @@
 #include "PreviewExport.h"
 
 #include "platform/output/ArquivoSaida.h"
-#include "platform/report/ReportDevices.h"
+#include "platform/report/PdfDevice.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "C_Global_Form5.h"
 #include "NumEdit.h"
 
-#include "platform/report/OutlineView.h"
-#include "platform/report/PageViewer.h"
+#include "platform/report_view/OutlineView.h"
+#include "platform/report_view/PageViewer.h"
 #include "platform/report/Report.h"
 #include "platform/ui/EventGuard.h"
 

@@ -3,7 +3,7 @@
 // off) and the block names; the rest is the statement.
 #include "FuzzInput.h"
 #include "platform/db/Query.h"
-#include "plugin/UtilRotinas.h"
+#include "session/UtilRotinas.h"
 
 #include <QRegularExpression>
 

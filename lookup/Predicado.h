@@ -1,5 +1,5 @@
 #pragma once
-#include "plugin/UtilRotinas.h"
+#include "platform/base/AsciiCase.h"
 #include <QString>
 #include <QStringList>
 
@@ -25,8 +25,3 @@ QStringList operadoresPesquisa5();   // "Iniciado", "Finalizado", "Contendo", co
 QStringList operadoresPesquisa2();   // "Contendo", "Iniciado", "Finalizado", comparisons
 
 bool isLikeOperator(const QString &operador);
-
-// Case changes of the search bar: only the letters a to z (A to Z) change,
-// accented letters stay as typed (the utility routines' own rule).
-inline QString asciiUpper(const QString &text) { return MaiusculasAZ(text); }
-inline QString asciiLower(const QString &text) { return MinusculasAZ(text); }

@@ -1,10 +1,11 @@
 #include "PluginLifecycle.h"
 
 #include "LoadSections.h"
-#include "ReportWindow.h"
-#include "U_Datamodule_Library.h"
-#include "U_Erro.h"
-#include "UtilRotinas.h"
+
+#include "error_dialog/U_Erro.h"
+#include "reports/supplier_advances/ReportWindow.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/UtilRotinas.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"

@@ -10,6 +10,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
+python3 scripts/check-layers.py
 bash scripts/build.sh
 ctest --preset default "$@"
 VORTA_PACKAGE_BUILD=0 bash scripts/package-check.sh

@@ -2,7 +2,7 @@
 #include "BackgroundFetch.h"
 #include "Database.h"
 #include "DatabaseError.h"
-#include "FieldTypes.h"
+#include "platform/base/FieldTypes.h"
 #include "QueryModel.h"
 
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "platform/db/FieldTypes.h"
+#include "platform/base/FieldTypes.h"
 #include "GravadorListagem.h"
 #include "ArquivoSaida.h"
 

@@ -4,8 +4,6 @@
 #include <QVariant>
 #include <vector>
 
-class Query;
-
 namespace rpt {
 
 // Where a report reads its rows. The engine resolves field names to indexes
@@ -39,35 +37,6 @@ public:
     virtual QVariant value(int field) const = 0;                  // current row
     virtual QVariant valueAt(int row, int field) const = 0;       // without moving
     QVariant value(const QString &fieldName) const;
-};
-
-// A pipeline over one of our queries (through the query's own cursor, so a
-// handler that reads the query during printing sees the row being printed).
-class DBPipeline : public DataPipeline
-{
-public:
-    explicit DBPipeline(Query *query = nullptr, const QString &pipelineName = {});
-
-    Query *query() const { return m_query; }
-    void setQuery(Query *query) { m_query = query; }
-
-    bool isOpen() const override;
-    void open() override;
-    void close() override;
-    void first() override;
-    void next() override;
-    bool eof() const override;
-    int recNo() const override;
-    int recordCount() const override;
-    bool hasRow(int row) override;
-    void releaseRowsBefore(int row) override;
-    int fieldIndex(const QString &fieldName) const override;
-    QVariant value(int field) const override;
-    QVariant valueAt(int row, int field) const override;
-
-private:
-    Query &q() const;
-    Query *m_query;
 };
 
 // Rows held in memory: for generated data (benchmarks) and for layouts

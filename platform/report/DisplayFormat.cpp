@@ -1,6 +1,6 @@
 #include "DisplayFormat.h"
 
-#include "platform/db/FieldTypes.h"
+#include "platform/base/FieldTypes.h"
 
 #include <charconv>
 #include <cmath>

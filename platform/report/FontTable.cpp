@@ -1,6 +1,7 @@
 #include "FontTable.h"
 
-#include <QFontDatabase>
+#include "platform/base/FontSubstitutes.h"
+
 #include <QImage>
 
 namespace rpt {
@@ -29,25 +30,9 @@ QString keyOf(const Font &f)
 
 } // namespace
 
-void FontTable::installSubstitutions()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const QString liberation = QStringLiteral("Liberation Sans");
-    if (!QFontDatabase::hasFamily(liberation))
-        return;
-    for (const char *family : {"Arial", "MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Verdana"}) {
-        const QString name = QString::fromLatin1(family);
-        if (!QFontDatabase::hasFamily(name))
-            QFont::insertSubstitution(name, liberation);
-    }
-}
-
 FontTable::FontTable()
 {
-    installSubstitutions();
+    installFontSubstitutes();
 }
 
 QFont FontTable::qfontOf(const Font &spec)

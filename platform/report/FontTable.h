@@ -42,9 +42,6 @@ public:
     // with an ellipsis (just the ellipsis when nothing else fits).
     QString elided(int index, const QString &text, double widthMm) const;
 
-    // Maps the Windows families of the layouts to installed equivalents
-    // (Liberation Sans is metric-compatible with Arial). Idempotent.
-    static void installSubstitutions();
 
 private:
     std::vector<Entry> m_entries;

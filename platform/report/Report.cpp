@@ -1,11 +1,7 @@
 #include "Report.h"
-#include "PageViewer.h"
 #include "PdfPageStream.h"
-#include "ReportDevices.h"
-#include "ReportError.h"
 #include "ReportRun.h"
 
-#include <QPrinter>
 #include <limits>
 
 namespace rpt {
@@ -41,39 +37,6 @@ std::shared_ptr<const PageModel> Report::generate(const std::function<void(PageB
     while (!run.step(std::numeric_limits<int>::max())) {
     }
     return m_pages;
-}
-
-bool Report::print()
-{
-    if (deviceType == DevicePdfFile) {
-        printToPdf(outputFileName);
-        return true;
-    }
-    if (deviceType == DevicePrinter) {
-        QPrinter printer(QPrinter::HighResolution);
-        if (!devices::setUpPrinter(printer, page, showPrintDialog))
-            return false;
-        const auto model = generate();
-        devices::printPages(*model, printer);
-        return true;
-    }
-    if (deviceType == DeviceScreen) {
-        PageViewer::preview(*this);
-        return true;
-    }
-    throw ReportError(QStringLiteral("Tipo de dispositivo desconhecido: %1.").arg(deviceType));
-}
-
-bool Report::printToPrinter()
-{
-    std::shared_ptr<const PageModel> model = cachePages ? m_pages : nullptr;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!devices::setUpPrinter(printer, page, showPrintDialog, model ? model->pageCount() : 0))
-        return false;
-    if (!model)
-        model = generate();
-    devices::printPages(*model, printer);
-    return true;
 }
 
 void Report::printToPdf(const QString &fileName)

@@ -96,13 +96,8 @@ public:
     void clearPages() { m_pages.reset(); }
     bool isGenerating() const { return m_generating; }
 
-    // Runs the report to its device type: "Screen" opens a preview window,
-    // "Printer" prints (after the print dialog when showPrintDialog),
-    // "PDFFile" writes outputFileName. False when the user cancelled.
-    bool print();
-    // The printer device: the kept pages when cachePages, else a new run.
-    bool printToPrinter();
-    // The PDF device (a new run, written while it is laid out).
+    // The PDF device (a new run, written while it is laid out). The screen
+    // and the printer are the view's (platform/report_view: print()).
     void printToPdf(const QString &fileName);
 
     // The date and time a run prints (taken when the run starts); a fixed

@@ -10,8 +10,9 @@
 #include "platform/report/Components.h"
 #include "platform/report/DataPipeline.h"
 #include "platform/report/Report.h"
+#include "platform/report_view/ReportPrinting.h"
 #include "platform/ui/EventGuard.h"
-#include "plugin/UtilRotinas.h"
+#include "session/UtilRotinas.h"
 
 #include <QCheckBox>
 #include <QScopeGuard>
@@ -70,7 +71,7 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
         if (cxRadioButton1->isChecked())
             Q_SubRelatorio->open();
         relatorio.deviceType = rpt::DevicePrinter;
-        relatorio.print();
+        rpt::print(relatorio);
     }
 }
 
@@ -204,7 +205,7 @@ void TF_RelAcompanhamentoAdiantFornec::gerarPdf(const QString &arquivo)
     relatorio.deviceType = rpt::DevicePdfFile;
     relatorio.outputFileName = arquivo;
     relatorio.showPrintDialog = false;
-    relatorio.print();
+    rpt::print(relatorio);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::gravaListagem(ArquivoSaida &saida, bool csv,

@@ -7,7 +7,7 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/db/Query.h"
 #include "platform/ui/EventGuard.h"
-#include "plugin/UtilRotinas.h"
+#include "session/UtilRotinas.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -3,7 +3,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
-#include "platform/report/DataPipeline.h"
+#include "platform/report_data/DBPipeline.h"
 #include "platform/report/Report.h"
 
 #include <QDateTime>

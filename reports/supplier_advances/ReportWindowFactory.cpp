@@ -1,6 +1,6 @@
 #include "U_RelAcompanhamentoAdiantFornec.h"
 
-#include "plugin/ReportWindow.h"
+#include "ReportWindow.h"
 
 QDialog *createReportWindow()
 {

@@ -4,10 +4,10 @@
 
 #include "forms/NumEdit.h"
 #include "platform/db/Query.h"
-#include "platform/report/DataPipeline.h"
+#include "platform/report_data/DBPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/ui/EventGuard.h"
-#include "plugin/UtilRotinas.h"
+#include "session/UtilRotinas.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "CliFixture.h"
 
 #include "platform/db/Query.h"
-#include "plugin/UtilRotinas.h"
+#include "session/UtilRotinas.h"
 
 #include <QDir>
 #include <QFile>

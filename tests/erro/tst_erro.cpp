@@ -3,7 +3,7 @@
 #include "TestDatabase.h"
 #include "TestLocale.h"
 #include "plugin/PluginLifecycle.h"
-#include "plugin/U_Erro.h"
+#include "error_dialog/U_Erro.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"

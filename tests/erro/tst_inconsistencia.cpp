@@ -3,14 +3,15 @@
 #include "TestDatabase.h"
 #include "TestLocale.h"
 #include "plugin/PluginLifecycle.h"
-#include "plugin/U_Erro.h"
-#include "plugin/U_ProcessarContabilizacaoInconsistencia.h"
+#include "error_dialog/U_Erro.h"
+#include "error_dialog/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/report/Components.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportDevices.h"
+#include "platform/report_view/PrinterDevice.h"
+#include "platform/report_view/ReportPrinting.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBoxes.h"
@@ -423,7 +424,7 @@ void TestInconsistencia::printedList()
     const QString pdf = m_tmp.filePath(QString("lista_%1.pdf").arg(QTest::currentDataTag()).replace(' ', '_'));
     janela.Relatorio->deviceType = rpt::DevicePdfFile;
     janela.Relatorio->outputFileName = pdf;
-    QVERIFY(janela.Relatorio->print());
+    QVERIFY(rpt::print(*janela.Relatorio));
 
     const QString text = pdfText(pdf);
     const QString periodo = serverDate() + " a " + serverDate();

@@ -8,10 +8,10 @@
 #include "forms/U_Preview.h"
 #include "platform/db/Query.h"
 #include "platform/report/DataPipeline.h"
-#include "platform/report/OutlineView.h"
-#include "platform/report/PageViewer.h"
+#include "platform/report_view/OutlineView.h"
+#include "platform/report_view/PageViewer.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportDevices.h"
+#include "platform/report_view/PrinterDevice.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "forms/C_Print_Form5.h"
 #include "forms/NumEdit.h"
 #include "forms/U_Preview.h"
-#include "platform/report/PageViewer.h"
+#include "platform/report_view/PageViewer.h"
 #include "platform/report/Report.h"
 #include "platform/ui/EventGuard.h"
 

@@ -2,7 +2,7 @@
 // dispatcher, switched while the window is open.
 #include "platform/ui/MessageBoxes.h"
 #include "forms/C_Print_Form5.h"
-#include "plugin/U_Datamodule_Library.h"
+#include "session/U_Datamodule_Library.h"
 #include "platform/ui/LanguageDispatcher.h"
 
 #include "platform/ui/TranslationFile.h"

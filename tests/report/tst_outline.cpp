@@ -7,8 +7,9 @@
 #include "platform/report/PageModel.h"
 #include "platform/report/PdfOutline.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportDevices.h"
+#include "platform/report/PdfDevice.h"
 #include "platform/report/ReportError.h"
+#include "platform/report_view/ReportPrinting.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -236,7 +237,7 @@ private Q_SLOTS:
                         true);
         r.report.outputFileName = file;
         r.report.deviceType = DevicePdfFile;
-        QVERIFY(r.report.print());
+        QVERIFY(rpt::print(r.report));
         const auto m = r.report.pages();
 
         const QJsonArray marks = bookmarks(file);

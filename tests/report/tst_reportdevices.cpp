@@ -2,12 +2,13 @@
 #include "TestLocale.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/report/DataPipeline.h"
+#include "platform/report_data/DBPipeline.h"
 #include "platform/report/PagePainter.h"
-#include "platform/report/PageViewer.h"
+#include "platform/report_view/PageViewer.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportDevices.h"
+#include "platform/report_view/PrinterDevice.h"
 #include "platform/report/ReportError.h"
+#include "platform/report_view/ReportPrinting.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -297,7 +298,7 @@ void TestReportDevices::pdfDevice()
     const QString file = m_dir.filePath(QStringLiteral("amostra.pdf"));
     s->report.deviceType = DevicePdfFile;
     s->report.outputFileName = file;
-    QVERIFY(s->report.print());
+    QVERIFY(rpt::print(s->report));
     // A copy to look at, on request.
     const QByteArray keep = qgetenv("VORTA_REPORT_SAMPLE_DIR");
     if (!keep.isEmpty()) {
@@ -382,7 +383,7 @@ void TestReportDevices::pdfFileErrors()
         QVERIFY(e.message().contains(QStringLiteral("x.pdf")));
     }
     s->report.deviceType = QStringLiteral("Fax");
-    QVERIFY_THROWS_EXCEPTION(ReportError, s->report.print());
+    QVERIFY_THROWS_EXCEPTION(ReportError, rpt::print(s->report));
 }
 
 // The PDF is written while the run is laid out: pages already painted do
@@ -443,7 +444,7 @@ void TestReportDevices::printerDevice()
     auto s = makeSample();
     s->report.deviceType = DevicePrinter;
     s->report.showPrintDialog = showDialog;
-    QVERIFY(s->report.print());
+    QVERIFY(rpt::print(s->report));
     QCOMPARE(asked, 1);
     QCOMPARE(dialogWanted, showDialog);
     QCOMPARE(layout.orientation(), QPageLayout::Landscape);
@@ -458,7 +459,7 @@ void TestReportDevices::printerCancelled()
     devices::setPrinterHook([](QPrinter &, bool) { return false; });
     auto s = makeSample();
     s->report.deviceType = DevicePrinter;
-    QVERIFY(!s->report.print());
+    QVERIFY(!rpt::print(s->report));
     // Cancelled before the run: nothing was generated.
     QCOMPARE(s->beforePrintRuns, 0);
     QVERIFY(!s->report.pages());
@@ -788,7 +789,7 @@ void TestReportDevices::screenDevice()
         }
     });
     closer.start();
-    QVERIFY(s->report.print());
+    QVERIFY(rpt::print(s->report));
     QVERIFY(seenPages >= 3);
     QCOMPARE(seenPages, s->report.pages()->pageCount());
 }

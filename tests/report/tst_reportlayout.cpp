@@ -3,7 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
-#include "platform/report/DataPipeline.h"
+#include "platform/report_data/DBPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 

@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 #include "TestLocale.h"
-#include "plugin/UtilRotinas.h"
+#include "session/UtilRotinas.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"

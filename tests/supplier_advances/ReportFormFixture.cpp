@@ -5,7 +5,7 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/db/Database.h"
 #include "platform/report/PageModel.h"
-#include "platform/report/ReportDevices.h"
+#include "platform/report_view/PrinterDevice.h"
 #include "platform/ui/Application.h"
 
 #include <QApplication>

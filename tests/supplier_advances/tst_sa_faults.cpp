@@ -10,10 +10,10 @@
 #include "forms/U_Preview.h"
 #include "platform/db/Query.h"
 #include "platform/report/PageModel.h"
-#include "platform/report/PageViewer.h"
+#include "platform/report_view/PageViewer.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Application.h"
-#include "plugin/U_Erro.h"
+#include "error_dialog/U_Erro.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 #include "tests/db/BackendTerminator.h"
 

@@ -7,11 +7,11 @@
 
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
-#include "platform/report/DataPipeline.h"
+#include "platform/report_data/DBPipeline.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportDevices.h"
-#include "plugin/UtilRotinas.h"
+#include "platform/report/PdfDevice.h"
+#include "session/UtilRotinas.h"
 #include "reports/supplier_advances/LayoutComum.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 

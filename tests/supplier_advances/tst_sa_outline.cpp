@@ -6,8 +6,8 @@
 
 #include "forms/U_Preview.h"
 #include "platform/report/Band.h"
-#include "platform/report/OutlineView.h"
-#include "platform/report/PageViewer.h"
+#include "platform/report_view/OutlineView.h"
+#include "platform/report_view/PageViewer.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"

@@ -1,7 +1,7 @@
 #include "StatementHarness.h"
 
 #include "platform/db/Query.h"
-#include "plugin/UtilRotinas.h"
+#include "session/UtilRotinas.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -6,7 +6,7 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
-#include "plugin/UtilRotinas.h"
+#include "session/UtilRotinas.h"
 
 #include <QRegularExpression>
 #include <QtTest>

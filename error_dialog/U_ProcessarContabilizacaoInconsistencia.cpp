@@ -1,12 +1,13 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
-#include "UtilRotinas.h"
+#include "session/UtilRotinas.h"
 
-#include "platform/db/FieldTypes.h"
+#include "platform/base/FieldTypes.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
-#include "platform/report/DataPipeline.h"
+#include "platform/report_data/DBPipeline.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/Report.h"
+#include "platform/report_view/ReportPrinting.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QAbstractTableModel>
@@ -359,5 +360,5 @@ void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(QObject *)
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject *)
 {
     Relatorio->deviceType = rpt::DevicePrinter;
-    Relatorio->print();
+    rpt::print(*Relatorio);
 }

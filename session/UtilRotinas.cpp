@@ -1,27 +1,10 @@
 #include "UtilRotinas.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/db/Query.h"
 
 #include <QBuffer>
 #include <QImageReader>
-
-QString MaiusculasAZ(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return out;
-}
-
-QString MinusculasAZ(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return out;
-}
 
 QString TextoDoValor(const QVariant &value)
 {
@@ -72,7 +55,7 @@ QString RetornaNomeEmpresa(double codigoEmpresa)
     q.setSql({QStringLiteral("select RAZAO_SOCIAL NOME from VORTA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
     q.open();
-    return MaiusculasAZ(q.value(QStringLiteral("NOME")).toString());
+    return asciiUpper(q.value(QStringLiteral("NOME")).toString());
 }
 
 std::optional<QImage> RetornaLogotipoEmpresa()

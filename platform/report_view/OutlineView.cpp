@@ -1,5 +1,6 @@
 #include "OutlineView.h"
-#include "PageModel.h"
+
+#include "platform/report/PageModel.h"
 
 #include <QHeaderView>
 

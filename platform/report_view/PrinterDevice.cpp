@@ -1,9 +1,9 @@
-#include "ReportDevices.h"
-#include "PageModel.h"
-#include "PagePainter.h"
-#include "PdfPageStream.h"
-#include "Report.h"
-#include "ReportError.h"
+#include "PrinterDevice.h"
+
+#include "platform/report/PageModel.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -29,14 +29,6 @@ QPageLayout layoutOf(const QPageSize &size, QPageLayout::Orientation o)
 void setPrinterHook(PrinterHook h)
 {
     hook() = std::move(h);
-}
-
-void writePdf(const PageModel &model, const QString &fileName, const QString &title)
-{
-    PdfPageStream pdf(fileName, title, model.pageSize(), model.orientation());
-    for (int i = 0; i < model.pageCount(); ++i)
-        pdf.push(model.copyPage(i, i == 0));
-    pdf.finish(model);
 }
 
 bool setUpPrinter(QPrinter &printer, const PageSetup &page, bool showDialog, int pageCount)

@@ -1,10 +1,12 @@
 #include "PageViewer.h"
-#include "PageModel.h"
-#include "PagePainter.h"
-#include "Report.h"
-#include "ReportError.h"
-#include "ReportRun.h"
-#include "Units.h"
+#include "ReportPrinting.h"
+
+#include "platform/report/PageModel.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportRun.h"
+#include "platform/report/Units.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -357,7 +359,7 @@ bool PageViewer::print()
     if (!m_report)
         return false;
     finishGenerating();
-    return m_report->printToPrinter();
+    return printToPrinter(*m_report);
 }
 
 void PageViewer::preview(Report &report)

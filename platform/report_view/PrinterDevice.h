@@ -9,12 +9,9 @@ namespace rpt {
 class PageModel;
 struct PageSetup;
 
-// The printing devices. Both paint through PagePainter.
+// The printer device: pages painted through PagePainter, as the screen
+// paints them.
 namespace devices {
-
-// Writes every page to a PDF file of the model's paper. Throws ReportError
-// when the file cannot be written.
-void writePdf(const PageModel &model, const QString &fileName, const QString &title = {});
 
 // Sets a printer up for the paper (full page, no margins of its own) and,
 // when `showDialog`, asks the user with the print dialog. False when the

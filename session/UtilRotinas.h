@@ -34,9 +34,6 @@ QString SubstituiTexto(const QString &texto, const QString &localizar, const QSt
 // writes the SQL back (which closes the query and rebuilds its parameters).
 void HabilitaBlocoSQL(Query &query, const QStringList &blocos, bool habilitar);
 
-// Raises or lowers the letters a to z only; accented letters stay.
-QString MaiusculasAZ(const QString &text);
-QString MinusculasAZ(const QString &text);
 // Text of a key value as the run-time library writes it: a whole number
 // without decimals, a date as dd/mm/yyyy.
 QString TextoDoValor(const QVariant &value);
