@@ -1,11 +1,14 @@
 #pragma once
-// The process and the report window set up as vorta_report_cli sets them up,
-// for the programs that time its runs.
+// The process and the run's filters set up as vorta_report_cli sets them
+// up, for the programs that time its runs.
 #include "cli/AjusteProcesso.h"
 #include "cli/ExecutorRelatorio.h"
 #include "cli/OpcoesLinhaComando.h"
+#include "reports/supplier_advances/core/AdvanceReport.h"
+#include "reports/supplier_advances/core/FilterChecks.h"
 
 #include <QtGlobal>
+#include <stdexcept>
 
 namespace bench {
 
@@ -17,15 +20,14 @@ inline void preparaProcesso()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-// A report window without a user, with the runner's options applied and
-// checked.
-template <class Janela>
-void preparaJanela(Janela &janela, const OpcoesLinhaComando &o)
+// The run's filters from the runner's options, checked as the runner
+// checks them (a refusal is thrown as its message).
+inline advances::Filters filtros(advances::AdvanceReport &relatorio, const OpcoesLinhaComando &o)
 {
-    janela.setNaoInterativo(true);
-    janela.carregaPadroes();
-    aplicaFiltros(janela, o);
-    janela.validaFiltros();
+    const advances::Filters f = filtrosDasOpcoes(relatorio, o);
+    if (const std::optional<advances::Refusal> recusa = advances::checkFilters(f))
+        throw std::runtime_error(recusa->message.toStdString());
+    return f;
 }
 
 } // namespace bench

@@ -120,7 +120,8 @@ int main(int argc, char **argv)
         SessaoBanco sessao;
         sessao.conecta(empresaSessao(o));
         JanelaMedida janela;
-        bench::preparaJanela(janela, o);
+        janela.carregaPadroes();
+        janela.setFiltros(bench::filtros(janela.core(), o));
 
         Cronometro cronometro;
         app.installEventFilter(&cronometro);

@@ -1,12 +1,12 @@
-// Where the time of one report run goes: the report window off screen with
-// the runner's options, timed phase by phase.
+// Where the time of one report run goes: the report's core with the
+// runner's options, timed phase by phase.
 //
 //   vorta_bench_report [--streamed] [runner options] -o FILE.pdf
 //
 // Without --streamed, the phases one after the other (the whole listing
 // fetched, all pages laid out and kept, then painted). Prints one line of
 // key=value pairs:
-//   t_start   connection, window, defaults and the window's field checks
+//   t_start   connection, defaults and the filters' checks
 //   t_fetch   the run's statements opened through the database layer (rows
 //             fetched into memory): Q_SubRelatorio (on a second session)
 //             while Q_Relatorio runs, or Q_RelatorioSintetico
@@ -31,13 +31,10 @@
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 #include "platform/report/PdfDevice.h"
-#include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 
-#include <QApplication>
-#include <QCheckBox>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QRadioButton>
 #include <cstdio>
 #include <exception>
 
@@ -46,24 +43,17 @@ namespace {
 using bench::peakMb;
 using bench::rssMb;
 
-// The run's protected steps, reached from a subclass.
-class JanelaMedida : public TF_RelAcompanhamentoAdiantFornec
+// What a run does before the layout starts printing, with the report's
+// main statement opened ahead of the layout so its fetch is timed apart.
+int consulta(advances::AdvanceReport &relatorio, const advances::Filters &f)
 {
-public:
-    // What a run does before the layout starts printing, with the report's
-    // main statement opened ahead of the layout so its fetch is timed apart.
-    int consulta()
-    {
-        validaPeriodo();
-        preparaExecucao(true);
-        Query *principal = cxRadioButton1->isChecked() ? Q_Relatorio : Q_RelatorioSintetico;
-        principal->open();
-        if (cxRadioButton1->isChecked())
-            Q_SubRelatorio->open();   // the movements read beside it
-        return principal->recordCount();
-    }
-    int movimentos() const { return cxRadioButton1->isChecked() ? Q_SubRelatorio->recordCount() : 0; }
-};
+    relatorio.prepare(f, true);
+    Query *principal = relatorio.listingQuery(f.listing);
+    principal->open();
+    if (f.analytic())
+        relatorio.Q_SubRelatorio->open();   // the movements read beside it
+    return principal->recordCount();
+}
 
 } // namespace
 
@@ -84,7 +74,7 @@ int main(int argc, char **argv)
     const OpcoesLinhaComando &o = leitura.opcoes;
     bench::preparaProcesso();
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    QGuiApplication app(qtArgc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     try {
@@ -92,38 +82,39 @@ int main(int argc, char **argv)
         clock.start();
         SessaoBanco sessao;
         sessao.conecta(empresaSessao(o));
-        JanelaMedida janela;
-        bench::preparaJanela(janela, o);
+        advances::AdvanceReport relatorio;
+        const advances::Filters filtros = bench::filtros(relatorio, o);
         const double tStart = clock.nsecsElapsed() / 1e9;
 
         if (streamed) {
             clock.restart();
             double tFirst = 0;
-            janela.progresso = [&](int feitos, int) {
+            relatorio.progress = [&](int feitos, int) {
                 if (feitos == 1)
                     tFirst = clock.nsecsElapsed() / 1e9;
             };
-            janela.gerarPdf(o.arquivo);
+            relatorio.writePdf(filtros, o.arquivo);
             const double tAll = clock.nsecsElapsed() / 1e9;
             std::printf("pages=%d t_start=%.3f t_first_row=%.3f t_rest=%.3f peak_mb=%.1f\n",
-                        janela.relatorioEscolhido().pages()->pageCount(), tStart, tFirst, tAll - tFirst, peakMb());
+                        relatorio.report(filtros.listing).pages()->pageCount(), tStart, tFirst, tAll - tFirst, peakMb());
             return 0;
         }
 
         clock.restart();
-        const int linhas = janela.consulta();
+        const int linhas = consulta(relatorio, filtros);
         const double tFetch = clock.nsecsElapsed() / 1e9;
-        const int movimentos = janela.movimentos();   // before the layout filters them
+        // Before the layout filters them.
+        const int movimentos = filtros.analytic() ? relatorio.Q_SubRelatorio->recordCount() : 0;
         const double rssFetch = rssMb();
 
-        rpt::Report &relatorio = janela.relatorioEscolhido();
+        rpt::Report &layout = relatorio.report(filtros.listing);
         clock.restart();
-        const auto paginas = relatorio.generate();
+        const auto paginas = layout.generate();
         const double tLayout = clock.nsecsElapsed() / 1e9;
         const double rssLayout = rssMb();
 
         clock.restart();
-        rpt::devices::writePdf(*paginas, o.arquivo, relatorio.name);
+        rpt::devices::writePdf(*paginas, o.arquivo, layout.name);
         const double tPdf = clock.nsecsElapsed() / 1e9;
 
         std::printf("rows=%d movements=%d pages=%d items=%d t_start=%.3f t_fetch=%.3f t_layout=%.3f t_pdf=%.3f "

@@ -1,16 +1,13 @@
 #include "ExecutorRelatorio.h"
-#include "platform/output/ArquivoSaida.h"
 #include "LinhaProgresso.h"
 #include "SessaoBanco.h"
 
-#include "forms/NumEdit.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/output/ArquivoSaida.h"
 #include "platform/report/ReportError.h"
-#include "platform/ui/EventGuard.h"
-#include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
-#include "reports/supplier_advances/ValidationError.h"
+#include "reports/supplier_advances/core/AdvanceReport.h"
+#include "reports/supplier_advances/core/FilterChecks.h"
 
-#include <QDateEdit>
 #include <memory>
 
 namespace {
@@ -21,38 +18,37 @@ void imprime(std::FILE *f, const QString &texto)
     std::fflush(f);
 }
 
-void gera(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o, ArquivoSaida &saida,
-          LinhaProgresso &progresso)
+void gera(advances::AdvanceReport &relatorio, const advances::Filters &f, const OpcoesLinhaComando &o,
+          ArquivoSaida &saida, LinhaProgresso &progresso)
 {
     // Rows are counted as they come; the total shows when they end.
     QString etapa;
     int feitos = 0;
-    auto andamento = [&](int n, int total) {
+    relatorio.progress = [&](int n, int total) {
         feitos = n;
         progresso.mostra(etapa, n, total);
     };
     progresso.etapa(QStringLiteral("Consultando o banco de dados..."));
     if (o.formato == FormatoSaida::Pdf) {
         etapa = QStringLiteral("Gerando o relatório, registro");
-        f.progresso = andamento;
-        saida.gravaPdf([&f](const QString &temporario) { f.gerarPdf(temporario); });
-        f.progresso = nullptr;
+        saida.gravaPdf([&](const QString &temporario) { relatorio.writePdf(f, temporario); });
     } else {
         etapa = QStringLiteral("Gravando linhas");
-        f.gravaListagem(saida, o.formato == FormatoSaida::Csv, andamento);
+        relatorio.writeListing(f, saida, o.formato == FormatoSaida::Csv);
     }
+    relatorio.progress = nullptr;
     progresso.mostra(etapa, feitos, feitos);
     saida.confirma();
     progresso.termina();
 }
 
-// A date the window's field does not hold as given (it would move or drop
-// it) is refused.
-void confereData(const QDate &campo, const QDate &pedida, const char *opcao)
+// A date the report cannot take (the window's date fields would refuse it)
+// is refused.
+void confereData(const QDate &data, const char *opcao)
 {
-    if (campo != pedida)
+    if (data < DataMinima || data > DataMaxima)
         throw ErroDeUso(QStringLiteral("Data fora do intervalo aceito para %1: \"%2\" (de %3 a %4).")
-                            .arg(QLatin1String(opcao), pedida.toString(QStringLiteral("dd/MM/yyyy")),
+                            .arg(QLatin1String(opcao), data.toString(QStringLiteral("dd/MM/yyyy")),
                                  DataMinima.toString(QStringLiteral("dd/MM/yyyy")),
                                  DataMaxima.toString(QStringLiteral("dd/MM/yyyy"))));
 }
@@ -73,33 +69,37 @@ int empresaSessao(const OpcoesLinhaComando &o)
     return codigo;
 }
 
-void aplicaFiltros(TF_RelAcompanhamentoAdiantFornec &f, const OpcoesLinhaComando &o)
+advances::Filters filtrosDasOpcoes(advances::AdvanceReport &relatorio, const OpcoesLinhaComando &o)
 {
-    // A session company the login may not see, or 0 (which the window reads
-    // as "<Todas>"), would leave the window on every company without a word.
+    advances::Filters f = advances::defaultFilters();
+    // A session company the login may not see, or 0 (which the report
+    // reads as "<Todas>"), would leave the run on every company without a word.
     const int sessao = empresaSessao(o);
-    if (sessao == 0 || !f.setEmpresa(sessao))
+    if (sessao == 0 || !relatorio.companyPermitted(sessao))
         throw EmpresaRecusada{sessao, true};
-    if (o.empresa && !f.setEmpresa(*o.empresa))
-        throw EmpresaRecusada{*o.empresa};
-    f.setPeriodo(o.dataInicial.value_or(f.cxDateEdit1->date()), o.dataFinal.value_or(f.cxDateEdit2->date()));
-    if (o.dataInicial)
-        confereData(f.cxDateEdit1->date(), *o.dataInicial, "--data-inicial");
-    if (o.dataFinal)
-        confereData(f.cxDateEdit2->date(), *o.dataFinal, "--data-final");
-    if (o.dataBase) {
-        f.setDataBase(*o.dataBase);
-        confereData(f.cxDateEdit3->date(), *o.dataBase, "--data-base");
+    f.company = sessao;
+    if (o.empresa) {
+        if (!relatorio.companyPermitted(*o.empresa))
+            throw EmpresaRecusada{*o.empresa};
+        f.company = *o.empresa;
     }
-    f.setFornecedor(o.fornecedor);
-    f.setFiltraRede(o.filtraRede);
-    f.setEmpenho(o.empenho);
-    f.setOrdemVenda(o.ordemVenda);
-    f.setOrdemCompra(o.anoOrdemCompra.value_or(f.edtAnoOrdemCompra->value()), o.numeroOrdemCompra);
-    f.setPendentes(o.pendentes);
-    f.setCompensados(o.compensados);
-    f.setAnalitico(o.analitico);
-    f.setOrdenacaoAlfabetica(o.alfabetica);
+    if (o.dataInicial)
+        confereData(f.start = *o.dataInicial, "--data-inicial");
+    if (o.dataFinal)
+        confereData(f.end = *o.dataFinal, "--data-final");
+    if (o.dataBase)
+        confereData(f.base = *o.dataBase, "--data-base");
+    f.supplier = o.fornecedor;
+    f.supplierNetwork = o.filtraRede;
+    f.commitment = o.empenho;
+    f.salesOrder = o.ordemVenda;
+    f.purchaseYear = o.anoOrdemCompra.value_or(f.purchaseYear);
+    f.purchaseNumber = o.numeroOrdemCompra;
+    f.pending = o.pendentes;
+    f.settled = o.compensados;
+    f.listing = o.analitico ? advances::Listing::Analytic : advances::Listing::Synthetic;
+    f.order = o.alfabetica ? advances::SupplierOrder::Alphabetic : advances::SupplierOrder::Numeric;
+    return f;
 }
 
 int executaRelatorio(const OpcoesLinhaComando &o, bool stderrTerminal, std::FILE *erros)
@@ -119,21 +119,13 @@ int executaRelatorio(const OpcoesLinhaComando &o, bool stderrTerminal, std::FILE
         // before anything runs.
         saida = std::make_unique<ArquivoSaida>(o.arquivo, o.arquivoNativo);
         sessao.conecta(empresaSessao(o));
-        TF_RelAcompanhamentoAdiantFornec f;
-        f.setNaoInterativo(true);
-        try {
-            f.carregaPadroes();
-            aplicaFiltros(f, o);
-            f.validaFiltros();
-            gera(f, o, *saida, progresso);
-        } catch (const SilentAbort &) {
-            // A check that ended the action without raising its message.
-            return falha(saida::FiltroRecusado, f.ultimaMensagem());
-        }
+        advances::AdvanceReport relatorio;
+        const advances::Filters f = filtrosDasOpcoes(relatorio, o);
+        if (const std::optional<advances::Refusal> recusa = advances::checkFilters(f))
+            return falha(saida::FiltroRecusado, recusa->message);
+        gera(relatorio, f, o, *saida, progresso);
     } catch (const ErroDeUso &e) {
         return falha(saida::Uso, e.message());
-    } catch (const ValidationError &e) {
-        return falha(saida::FiltroRecusado, e.message());
     } catch (const EmpresaRecusada &e) {
         return falha(saida::FiltroRecusado,
                      e.daSessao ? QStringLiteral("Empresa da sessão %1 não encontrada entre as empresas permitidas.")

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-class TF_RelAcompanhamentoAdiantFornec;
+namespace advances {
+class AdvanceReport;
+struct Filters;
+}
 
 // A company the options name that is not among the user's companies: the
 // window has no way to choose it, so it has no message for it.
@@ -27,18 +30,17 @@ private:
     QString m_message;
 };
 
-// One run of the report without a user: connects, opens the report window
-// off screen with its defaults, applies the options, lets the window check
-// them, writes the output through a temporary file and renames it into
-// place. Messages go to `erros`; returns the exit code (namespace saida).
-// Needs a QApplication.
+// One run of the report without a user: connects, takes the report's
+// defaults and the options, checks them as the window does, writes the
+// output through a temporary file and renames it into place. Messages go
+// to `erros`; returns the exit code (namespace saida). Needs a
+// QGuiApplication (the layouts measure their fonts).
 int executaRelatorio(const OpcoesLinhaComando &opcoes, bool stderrTerminal, std::FILE *erros = stderr);
 
-// Writes the options' filters into the window (whose defaults are loaded),
-// leaving the window's defaults where an option was not given. Throws
-// EmpresaRecusada (also for a session company the login may not see) and
-// ErroDeUso.
-void aplicaFiltros(TF_RelAcompanhamentoAdiantFornec &janela, const OpcoesLinhaComando &opcoes);
+// The options' filters over the report's defaults (those a window shows
+// when it opens), where an option was not given. Throws EmpresaRecusada
+// (also for a session company the login may not see) and ErroDeUso.
+advances::Filters filtrosDasOpcoes(advances::AdvanceReport &relatorio, const OpcoesLinhaComando &opcoes);
 
 // The session company: --empresa-sessao, else VORTA_EMPRESA, else 1.
 // Throws ErroDeUso when VORTA_EMPRESA holds no company code.

@@ -5,7 +5,7 @@
 #include "ExecutorRelatorio.h"
 #include "OpcoesLinhaComando.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <cstdio>
@@ -64,14 +64,14 @@ int main(int argc, char **argv)
 
     ajustaProcesso();
 
-    // Without a display the window is drawn off screen.
+    // Without a display the fonts are measured off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(mensagemQt);
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("vorta_report_cli"));
+    QGuiApplication app(qtArgc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("vorta_report_cli"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     return executaRelatorio(opcoes, isatty(fileno(stderr)) == 1);

@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString Todos = QStringLiteral("< Todos >");
-const QString Todas = QStringLiteral("< Todas >");
-
 // A code of the window's own fields as an SQL literal: digits only.
 QString literal(double value)
 {
@@ -73,109 +70,45 @@ void TF_RelAcompanhamentoAdiantFornec::entraNoCampo(QWidget *campo)
 
 // --- checks on exit ------------------------------------------------------------------
 
+void TF_RelAcompanhamentoAdiantFornec::recusa(const advances::Refusal &refusal)
+{
+    mensagem(refusal.severity == advances::Severity::Error ? Msg::Icon::Error : Msg::Icon::Warning, refusal.message);
+    QWidget *campo = refusal.field.isEmpty() ? nullptr : findChild<QWidget *>(refusal.field);
+    focaCampo(campo);
+    abandona(campo);
+}
+
 void TF_RelAcompanhamentoAdiantFornec::edtFornecedorExit(QObject *)
 {
-    const double codigo = edtFornecedor->value();
-    if (codigo == 0) {
-        Label3->setText(Todos);
-        return;
-    }
-    const QVariant nome = RetornaValorCampo(QStringLiteral("VORTA_MAT.FORNECEDOR"), QStringLiteral("RAZAO_SOCIAL"),
-                                            QStringLiteral("CODIGO_FORNECEDOR"), QString(), codigo);
-    Label3->setText(nome.toString());
-    // An unknown code would print an empty listing as if the supplier had
-    // no advances: refused like the other codes.
-    if (nome.isNull()) {
-        mensagem(Msg::Icon::Warning, tr("Fornecedor inexistente!!"));
-        focaCampo(edtFornecedor);
-        abandona(edtFornecedor);
-    }
+    const advances::CodeCheck c = advances::checkSupplier(edtFornecedor->value());
+    Label3->setText(c.name);
+    if (c.refusal)
+        recusa(*c.refusal);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::NumEdit2Exit(QObject *)
 {
-    const double codigo = NumEdit2->value();
-    if (codigo == 0) {
-        Label7->setText(Todos);
-        return;
-    }
-    QString erro;
-    {
-        Query q(nullptr, QStringLiteral("Data_Base"));
-        q.setSql({QStringLiteral("select ativo, tipo_empenho_financeiro, codigo_grupo_empenho, descricao"),
-                  QStringLiteral("  from vorta_ger.empenho"),
-                  QStringLiteral(" where codigo_empenho = :codigo_empenho")});
-        q.paramByName(QStringLiteral("codigo_empenho")).setAsFloat(codigo);
-        q.open();
-        Label7->setText(q.isEmpty() ? QString() : q.value(QStringLiteral("descricao")).toString());
-        // The first failure counts.
-        if (q.isEmpty())
-            erro = tr("Empenho inexistente!!");
-        else if (q.value(QStringLiteral("ativo")).toDouble() == 0)
-            erro = tr("Empenho Desativado!!");
-        else if (q.value(QStringLiteral("tipo_empenho_financeiro")).toDouble() == 0)
-            erro = tr("Empenho não ativado para Financeiro!!");
-    }
-    if (erro.isEmpty())
-        return;
-    mensagem(Msg::Icon::Warning, erro);
-    focaCampo(NumEdit2);
-    abandona(NumEdit2);
+    const advances::CodeCheck c = advances::checkCommitment(NumEdit2->value());
+    Label7->setText(c.name);
+    if (c.refusal)
+        recusa(*c.refusal);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::edtOrdemVendaExit(QObject *)
 {
-    const double id = edtOrdemVenda->value();
-    if (id <= 0) {
-        lblOrdemVenda->setText(Todas);
-        return;
-    }
-    // Only orders of the chosen company; with "<Todas>" none is found.
-    const QVariant contrato = RetornaValorCampo(
-        QStringLiteral("vorta_ven.ordem_venda"), QStringLiteral("numero_referencia_frigorifico"),
-        QStringLiteral("id_ordem_venda"), QStringLiteral("codigo_empresa = ") + QString::number(codigoEmpresa()), id);
-    if (contrato.isNull()) {
-        mensagem(Msg::Icon::Warning, tr("Ordem Venda não localizada! Por favor verifique!"));
-        // The typed order stays, so that a run never widens the filter.
-        focaCampo(edtOrdemVenda);
-        lblOrdemVenda->clear();
-        abandona(edtOrdemVenda);
-    }
-    lblOrdemVenda->setText(contrato.toString());
+    const advances::CodeCheck c = advances::checkSalesOrder(edtOrdemVenda->value(), codigoEmpresa());
+    lblOrdemVenda->setText(c.name);
+    if (c.refusal)
+        recusa(*c.refusal);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraExit(QObject *)
 {
-    const QString numero = edtNumeroOrdemCompra->text().trimmed();
-    // An emptied field means no order, as 0 does (the statement could not
-    // read an empty text as a number).
-    if (numero == QLatin1String("0") || numero.isEmpty()) {
-        lblOrdemCompra->setText(Todas);
-        return;
-    }
-    QString ano = edtAnoOrdemCompra->text().trimmed();
-    if (ano.isEmpty())
-        ano = QStringLiteral("0");
-    bool existe = false;
-    {
-        // Any order with that number (and year, unless 0), in any company.
-        Query q(nullptr, QStringLiteral("Data_Base"));
-        q.setSql({QStringLiteral("SELECT NUMERO_ORDEM_COMPRA FROM VORTA_MAT.Ordem_Compra"),
-                  QStringLiteral(" WHERE (COALESCE(CAST(:AnoOrdem AS NUMERIC), 0) = 0"),
-                  QStringLiteral("        OR Ano_Ordem_Compra = CAST(:AnoOrdem AS NUMERIC))"),
-                  QStringLiteral("   AND Numero_Ordem_Compra = CAST(:NoOrdem AS NUMERIC)")});
-        q.paramByName(QStringLiteral("AnoOrdem")).setAsString(ano);
-        q.paramByName(QStringLiteral("NoOrdem")).setAsString(numero);
-        q.open();
-        existe = !q.isEmpty();
-    }
-    if (!existe) {
-        mensagem(Msg::Icon::Error, tr("Ordem inexistente !"));
-        focaCampo(edtNumeroOrdemCompra);
-        lblOrdemCompra->setText(Todas);
-        abandona(edtNumeroOrdemCompra);
-    }
-    lblOrdemCompra->clear();
+    const advances::CodeCheck c =
+        advances::checkPurchaseOrder(edtAnoOrdemCompra->text(), edtNumeroOrdemCompra->text());
+    lblOrdemCompra->setText(c.name);
+    if (c.refusal)
+        recusa(*c.refusal);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::cxDateEditExit(QObject *Sender)
@@ -189,12 +122,7 @@ void TF_RelAcompanhamentoAdiantFornec::cxDateEditExit(QObject *Sender)
         return;
     }
     // Never another date in its place: the user mends what was typed.
-    const QString texto = campo->text().trimmed();
-    mensagem(Msg::Icon::Warning,
-             texto.isEmpty() ? tr("Data não informada! Informe uma data no formato dd/mm/aaaa.")
-                             : tr("Data inválida: \"%1\". Informe uma data no formato dd/mm/aaaa.").arg(texto));
-    focaCampo(campo);
-    abandona(campo);
+    recusa(advances::dateRefusal(campo->text(), campo->objectName()));
 }
 
 void TF_RelAcompanhamentoAdiantFornec::validaFiltros()

@@ -1,6 +1,5 @@
 #include "U_RelAcompanhamentoAdiantFornec.h"
 #include "LookupGlyph.h"
-#include "Statements.h"
 
 #include "forms/NumEdit.h"
 #include "platform/db/Query.h"
@@ -32,7 +31,7 @@ QPalette navy(QPalette pal)
 } // namespace
 
 TF_RelAcompanhamentoAdiantFornec::TF_RelAcompanhamentoAdiantFornec(QWidget *parent)
-    : TF_Print_Form5(parent)
+    : TF_Print_Form5(parent), m_core(std::make_unique<advances::AdvanceReport>()), progresso(m_core->progress)
 {
     setObjectName(QStringLiteral("F_RelAcompanhamentoAdiantFornec"));
     setWindowTitle(tr("Relatório de Acompanhamento de Adiantamentos a Fornecedores"));
@@ -40,20 +39,28 @@ TF_RelAcompanhamentoAdiantFornec::TF_RelAcompanhamentoAdiantFornec(QWidget *pare
     formLayout()->addStretch(1);
     resize(507, 382);
 
+    Q_Empresa = m_core->Q_Empresa;
+    Q_Relatorio = m_core->Q_Relatorio;
+    Q_SubRelatorio = m_core->Q_SubRelatorio;
+    Q_RelatorioSintetico = m_core->Q_RelatorioSintetico;
+    ppDBPipeline1 = m_core->ppDBPipeline1.get();
+    ppDBPipeline2 = m_core->ppDBPipeline2.get();
+    ppDBPipeline3 = m_core->ppDBPipeline3.get();
+    ppReport1 = m_core->ppReport1.get();
+    ppReport2 = m_core->ppReport2.get();
+
     criaControles();
-    criaDados();
+    DBLookupComboBox1->setModel(Q_Empresa->model());
+    DBLookupComboBox1->setModelColumn(1);   // RAZAO_SOCIAL
+    // The drop-down list takes a column only while the model has it, and
+    // the company list has no columns until it opens: set it again then,
+    // or the list shows a column of nothing, zero rows high.
+    connect(Q_Empresa->model(), &QAbstractItemModel::modelReset, DBLookupComboBox1,
+            [this] { DBLookupComboBox1->setModelColumn(1); });
     ligaEventos();
 }
 
-TF_RelAcompanhamentoAdiantFornec::~TF_RelAcompanhamentoAdiantFornec()
-{
-    // The layouts point into the pipelines and the pipelines at the queries.
-    ppReport1.reset();
-    ppReport2.reset();
-    ppDBPipeline1.reset();
-    ppDBPipeline2.reset();
-    ppDBPipeline3.reset();
-}
+TF_RelAcompanhamentoAdiantFornec::~TF_RelAcompanhamentoAdiantFornec() = default;
 
 // --- controls --------------------------------------------------------------------
 
@@ -212,38 +219,6 @@ void TF_RelAcompanhamentoAdiantFornec::criaControles()
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::criaDados()
-{
-    auto consulta = [this](const QString &name) {
-        auto *q = new Query(this, QStringLiteral("Data_Base"));
-        q->setObjectName(name);
-        q->setSql(reportStatement(name));
-        return q;
-    };
-    Q_Empresa = consulta(QStringLiteral("Q_Empresa"));
-    Q_Relatorio = consulta(QStringLiteral("Q_Relatorio"));
-    Q_SubRelatorio = consulta(QStringLiteral("Q_SubRelatorio"));
-    Q_RelatorioSintetico = consulta(QStringLiteral("Q_RelatorioSintetico"));
-
-    DBLookupComboBox1->setModel(Q_Empresa->model());
-    DBLookupComboBox1->setModelColumn(1);   // RAZAO_SOCIAL
-    // The drop-down list takes a column only while the model has it, and
-    // the company list has no columns until it opens: set it again then,
-    // or the list shows a column of nothing, zero rows high.
-    connect(Q_Empresa->model(), &QAbstractItemModel::modelReset, DBLookupComboBox1,
-            [this] { DBLookupComboBox1->setModelColumn(1); });
-
-    ppDBPipeline1 = std::make_unique<rpt::DBPipeline>(Q_Relatorio, QStringLiteral("ppDBPipeline1"));
-    ppDBPipeline1->closeAtEnd = true;
-    ppDBPipeline2 = std::make_unique<rpt::DBPipeline>(Q_RelatorioSintetico, QStringLiteral("ppDBPipeline2"));
-    ppDBPipeline3 = std::make_unique<rpt::DBPipeline>(Q_SubRelatorio, QStringLiteral("ppDBPipeline3"));
-
-    ppReport1 = std::make_unique<rpt::Report>(QStringLiteral("ppReport1"));
-    m_analitico = LayoutAnalitico::monta(*ppReport1, ppDBPipeline1.get(), ppDBPipeline3.get());
-    ppReport2 = std::make_unique<rpt::Report>(QStringLiteral("ppReport2"));
-    m_sintetico = LayoutSintetico::monta(*ppReport2, ppDBPipeline2.get());
-}
-
 void TF_RelAcompanhamentoAdiantFornec::ligaCampoCodigo(
     TNumEdit *campo, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
     void (TF_RelAcompanhamentoAdiantFornec::*keyDown)(QObject *, int, Qt::KeyboardModifiers))
@@ -295,15 +270,6 @@ void TF_RelAcompanhamentoAdiantFornec::ligaEventos()
         if (index >= 0 && Q_Empresa->isOpen() && index < Q_Empresa->recordCount())
             Q_Empresa->moveTo(index);
     });
-
-    Q_Relatorio->beforeOpen = [this](Query &q) { Q_RelatorioBeforeOpen(q); };
-    Q_SubRelatorio->beforeOpen = [this](Query &q) { Q_SubRelatorioBeforeOpen(q); };
-    Q_RelatorioSintetico->beforeOpen = [this](Query &q) { Q_RelatorioSinteticoBeforeOpen(q); };
-
-    ppReport1->beforePrint = [this] { ppReport1BeforePrint(); };
-    m_analitico.ppDetailBand1->beforePrint = [this] { ppDetailBand1BeforePrint(); };
-    ppReport2->beforePrint = [this] { ppReport2BeforePrint(); };
-    ppReport2->detail().beforePrint = [this] { reportaProgresso(*ppReport2); };
 }
 
 // --- show ------------------------------------------------------------------------
@@ -312,12 +278,11 @@ void TF_RelAcompanhamentoAdiantFornec::FormShow(QObject *Sender)
 {
     TF_Print_Form5::FormShow(Sender);
     Q_Empresa->open();
-    setEmpresa(RetornaEmpresaAtual());
-    cxDateEdit1->setDate(RetornaDataHoraServidor().date());
-    cxDateEdit2->setDate(RetornaDataHoraServidor().date());
-    cxDateEdit3->setDate(RetornaDataHoraServidor().date());
-    // The workstation's year, not the server's.
-    edtAnoOrdemCompra->setValue(QDate::currentDate().year());
+    const advances::Filters padrao = advances::defaultFilters();
+    setEmpresa(int(padrao.company));
+    setPeriodo(padrao.start, padrao.end);
+    setDataBase(padrao.base);
+    edtAnoOrdemCompra->setValue(padrao.purchaseYear);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::carregaPadroes()

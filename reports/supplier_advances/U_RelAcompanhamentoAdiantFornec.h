@@ -1,7 +1,7 @@
 #pragma once
-#include "LayoutAnalitico.h"
-#include "LayoutSintetico.h"
 #include "ValidationError.h"
+#include "core/AdvanceReport.h"
+#include "core/FilterChecks.h"
 
 #include "forms/C_Print_Form5.h"
 #include "forms/PreviewExport.h"
@@ -105,18 +105,19 @@ public:
     QToolButton *BOrdemVenda = nullptr;
     QToolButton *bOrdemCompra = nullptr;
 
-    // --- data and layouts ---------------------------------------------------------
+    // --- data and layouts: the report's core, which the window shows and prints --
+    advances::AdvanceReport &core() const { return *m_core; }
     Query *Q_Empresa = nullptr;
     Query *Q_Relatorio = nullptr;
     Query *Q_SubRelatorio = nullptr;
     Query *Q_RelatorioSintetico = nullptr;
-    std::unique_ptr<rpt::DBPipeline> ppDBPipeline1;   // Q_Relatorio, closes it at the end
-    std::unique_ptr<rpt::DBPipeline> ppDBPipeline2;   // Q_RelatorioSintetico
-    std::unique_ptr<rpt::DBPipeline> ppDBPipeline3;   // Q_SubRelatorio
-    std::unique_ptr<rpt::Report> ppReport1;           // analytic
-    std::unique_ptr<rpt::Report> ppReport2;           // synthetic
-    const LayoutAnalitico &analitico() const { return m_analitico; }
-    const LayoutSintetico &sintetico() const { return m_sintetico; }
+    rpt::DBPipeline *ppDBPipeline1 = nullptr;   // Q_Relatorio, closes it at the end
+    rpt::DBPipeline *ppDBPipeline2 = nullptr;   // Q_RelatorioSintetico
+    rpt::DBPipeline *ppDBPipeline3 = nullptr;   // Q_SubRelatorio
+    rpt::Report *ppReport1 = nullptr;           // analytic
+    rpt::Report *ppReport2 = nullptr;           // synthetic
+    const AnalyticLayout &analitico() const { return m_core->analytic(); }
+    const SyntheticLayout &sintetico() const { return m_core->synthetic(); }
 
     // --- handlers -------------------------------------------------------------------
     void FormShow(QObject *Sender) override;
@@ -135,12 +136,7 @@ public:
     void NumEdit2KeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
     void edtOrdemVendaKeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
     void edtNumeroOrdemCompraKeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
-    void Q_RelatorioBeforeOpen(Query &DataSet);
-    void Q_SubRelatorioBeforeOpen(Query &DataSet);
-    void Q_RelatorioSinteticoBeforeOpen(Query &DataSet);
-    void ppDetailBand1BeforePrint();
-    void ppReport1BeforePrint();
-    void ppReport2BeforePrint();
+    // The statements' and layouts' events are the core's (AdvanceReport).
 
     // --- driving without a user -------------------------------------------------------
     // Non-interactive: a refused filter raises ValidationError instead of
@@ -183,6 +179,11 @@ public:
     // The three dates are dates and the period is in order.
     void validaPeriodo();
 
+    // The filters as the fields hold them, and the fields set to filters
+    // (a company the user may not see leaves the combo on "<Todas>", as
+    // setEmpresa does).
+    advances::Filters filtros() const;
+    void setFiltros(const advances::Filters &filtros);
     // The chosen layout (ppReport1 or ppReport2).
     rpt::Report &relatorioEscolhido() const;
     // A run to a PDF file through the report's "PDFFile" device: the
@@ -197,27 +198,23 @@ public:
     Query *abreListagem(bool umaPassagem = false);
     // Those rows written to `saida` as CSV (read once, as they come) or as
     // xlsx (its columns sized from every row), as the runner and the
-    // preview save them; `andamento` sees the rows written. The listing is
+    // preview save them; `progresso` sees the rows written. The listing is
     // closed again; the file is not confirmed.
-    void gravaListagem(ArquivoSaida &saida, bool csv, const std::function<void(int feitos, int total)> &andamento = {});
+    void gravaListagem(ArquivoSaida &saida, bool csv);
     // Its preview saves the pages, or the listing's rows as the runner
     // writes them, under the layout's title and the period.
     PreviewExport previewExport(rpt::Report *report) override;
 
-    // Called while a layout prints: rows printed so far and the total (0
-    // while unknown: the listing is read as it prints).
-    std::function<void(int feitos, int total)> progresso;
+private:
+    std::unique_ptr<advances::AdvanceReport> m_core;
 
-protected:
-    // Binds the filters to the chosen layout's statements (and opens the
-    // movement rows of the analytic one when `comMovimentos`).
-    void preparaExecucao(bool comMovimentos);
-    void bindParametros(Query &q);
-    void bindOrdens(Query &q);
+public:
+    // Called while a layout prints: rows printed so far and the total (0
+    // while unknown: the listing is read as it prints). The core's.
+    std::function<void(int feitos, int total)> &progresso;
 
 private:
     void criaControles();
-    void criaDados();
     void ligaEventos();
     QLabel *legenda(const QString &name, const QString &text, int yCampo, int xCampo);
     QLabel *rotuloNome(const QString &name, int x, int y);
@@ -230,6 +227,9 @@ private:
 
     // A check's message: a box, or remembered for the error to come.
     void mensagem(Msg::Icon icon, const QString &text);
+    // A refusal of the core's checks: its message, the focus on its field,
+    // and the action ended.
+    [[noreturn]] void recusa(const advances::Refusal &refusal);
     // Ends the refused action: a silent abort after the box, or the
     // ValidationError in non-interactive mode.
     [[noreturn]] void abandona(QWidget *campo);
@@ -242,10 +242,7 @@ private:
     QVariant pesquisa(QWidget *campo, const QString &sql, int resultField, int defaultField, int defaultOperator,
                       const QString &orderField);
     qint64 codigoEmpresa() const;
-    void reportaProgresso(rpt::Report &report);
 
-    LayoutAnalitico m_analitico;
-    LayoutSintetico m_sintetico;
     bool m_naoInterativo = false;
     bool m_saidaRecusada = false;
     QString m_ultimaMensagem;

@@ -12,7 +12,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/PdfDevice.h"
 #include "session/UtilRotinas.h"
-#include "reports/supplier_advances/LayoutComum.h"
+#include "reports/supplier_advances/core/LayoutParts.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 
 #include <QBuffer>
@@ -118,7 +118,7 @@ private slots:
     void paper()
     {
         Form f;
-        for (rpt::Report *r : {f.ppReport1.get(), f.ppReport2.get()}) {
+        for (rpt::Report *r : {f.ppReport1, f.ppReport2}) {
             QCOMPARE(r->page.orientation, QPageLayout::Landscape);
             QCOMPARE(r->page.pageWidth(), 297.0);
             QCOMPARE(r->page.pageHeight(), 210.0);
@@ -235,8 +235,8 @@ private slots:
             const rpt::Report *report;
             const char *image, *check1, *check2;
             double x2, codeTop;
-        } cases[] = {{ma.get(), f.ppReport1.get(), "ppImage2", "myCheckBox1", "myCheckBox2", 254.3, 37.3},
-                     {ms.get(), f.ppReport2.get(), "ppImage1", "myCheckBox3", "myCheckBox4", 254.8, 32.8}};
+        } cases[] = {{ma.get(), f.ppReport1, "ppImage2", "myCheckBox1", "myCheckBox2", 254.3, 37.3},
+                     {ms.get(), f.ppReport2, "ppImage1", "myCheckBox3", "myCheckBox4", 254.8, 32.8}};
         for (const Expect &e : cases) {
             const rpt::PageItem *img = itemOf(*e.model, headerItem(*e.report, e.image), 0);
             QVERIFY(img);
@@ -442,7 +442,7 @@ private slots:
         const auto m = run(f, {});
         const int i = supplierIndex(f, *m, supplier);
         QVERIFY2(i >= 0, qPrintable(supplier));
-        const LayoutAnalitico &l = f.analitico();
+        const AnalyticLayout &l = f.analitico();
         QStringList got;
         for (const rpt::Component *c : {static_cast<const rpt::Component *>(l.DBCalc1), static_cast<const rpt::Component *>(l.DBCalc7),
                                         static_cast<const rpt::Component *>(l.DBCalc8), static_cast<const rpt::Component *>(l.ppVariable1)})
@@ -466,7 +466,7 @@ private slots:
         Filters x;
         x.supplier = 6;
         auto m = run(f, x);
-        const LayoutAnalitico &l = f.analitico();
+        const AnalyticLayout &l = f.analitico();
         QCOMPARE(m->textsOf(l.DBCalc2), QStringList{"96.000,00"});
         QCOMPARE(m->textsOf(l.DBCalc3), QStringList{"89.600,00"});
         QCOMPARE(m->textsOf(l.DBCalc4), QStringList{"6.400,00"});
@@ -513,7 +513,7 @@ private slots:
         Filters x;
         x.supplier = 5;   // 1011, 5500, now compensated by 9000
         const auto m = run(f, x);
-        const LayoutAnalitico &l = f.analitico();
+        const AnalyticLayout &l = f.analitico();
         QCOMPARE(m->textsOf(l.DBCalc1), QStringList{"5.500,00"});
         QCOMPARE(m->textsOf(l.DBCalc7), QStringList{"9.000,00"});
         QCOMPARE(m->textsOf(l.ppVariable1), QStringList{"(3.500,00)"});
@@ -691,7 +691,7 @@ private slots:
         QCOMPARE(m->fonts().entry(first->font).spec.size, 9.0);
         if (!total.isEmpty()) {
             const QString name = field.mid(3);
-            const LayoutSintetico &l = f.sintetico();
+            const SyntheticLayout &l = f.sintetico();
             const rpt::DBCalc *calc = name == "VALOR_ADIANTAMENTO" ? l.DBCalc5
                                       : name == "PERCENTUAL"       ? l.DBCalc6
                                       : name == "COMPENSADO"       ? l.DBCalc9
@@ -803,7 +803,7 @@ private slots:
         QVERIFY(aviso);
         QVERIFY(aviso->y - Margin > r.pageHeader().height);
         if (analytic) {
-            const LayoutAnalitico &l = f.analitico();
+            const AnalyticLayout &l = f.analitico();
             for (const rpt::Component *c : {static_cast<const rpt::Component *>(l.DBCalc2),
                                             static_cast<const rpt::Component *>(l.DBCalc3),
                                             static_cast<const rpt::Component *>(l.DBCalc4),

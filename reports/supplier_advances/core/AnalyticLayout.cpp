@@ -1,5 +1,5 @@
-#include "LayoutAnalitico.h"
-#include "LayoutComum.h"
+#include "AnalyticLayout.h"
+#include "LayoutParts.h"
 
 #include "platform/report/Band.h"
 #include "platform/report/DataPipeline.h"
@@ -119,7 +119,7 @@ private:
 };
 
 // Page header: the shared top, then five caption lines from the first row.
-void montaCabecalho(rpt::Report &r, LayoutAnalitico &l)
+void montaCabecalho(rpt::Report &r, AnalyticLayout &l)
 {
     rpt::Band &h = r.pageHeader();
     h.height = 42.6;
@@ -232,7 +232,7 @@ void montaCampo(rpt::Band &band, const Coluna &c, double top, double height)
 }
 
 // One line per advance, its movements in the sub-report from the band's top.
-void montaDetalhe(rpt::Report &r, LayoutAnalitico &l, rpt::DataPipeline *movimentos)
+void montaDetalhe(rpt::Report &r, AnalyticLayout &l, rpt::DataPipeline *movimentos)
 {
     rpt::Band &d = r.detail();
     d.height = 4.5;
@@ -255,9 +255,9 @@ void montaDetalhe(rpt::Report &r, LayoutAnalitico &l, rpt::DataPipeline *movimen
             montaCampo(d, c, 1.3, 3.2);
 
     const Coluna &ordens = coluna("ORDEM_COMPRA");
-    l.ordensNaColuna = std::make_shared<TextoNaColuna>(r.pipeline, QString::fromLatin1(ordens.campo), arial(8),
+    l.ordersInColumn = std::make_shared<TextoNaColuna>(r.pipeline, QString::fromLatin1(ordens.campo), arial(8),
                                                         ordens.wCampo);
-    static_cast<rpt::DBText *>(d.find(QStringLiteral("txtORDEM_COMPRA")))->pipeline = l.ordensNaColuna.get();
+    static_cast<rpt::DBText *>(d.find(QStringLiteral("txtORDEM_COMPRA")))->pipeline = l.ordersInColumn.get();
 }
 
 rpt::DBCalc &total(rpt::Band &band, const QString &name, const QString &field, rpt::CalcType type,
@@ -284,7 +284,7 @@ rpt::Variable &saldo(rpt::Band &band, const QString &name, double top)
 
 // Supplier totals. Every row of a supplier carries the supplier's window
 // sums, so their maximum is that sum.
-void montaRodapeFornecedor(rpt::Group &g, LayoutAnalitico &l)
+void montaRodapeFornecedor(rpt::Group &g, AnalyticLayout &l)
 {
     rpt::Band &f = g.footer();
     f.height = 5.6;
@@ -301,7 +301,7 @@ void montaRodapeFornecedor(rpt::Group &g, LayoutAnalitico &l)
     l.ppVariable1 = &saldo(f, QStringLiteral("ppVariable1"), top);
 }
 
-void montaSumario(rpt::Report &r, LayoutAnalitico &l)
+void montaSumario(rpt::Report &r, AnalyticLayout &l)
 {
     rpt::Band &s = r.summary();
     s.height = 8.7;
@@ -320,10 +320,10 @@ void montaSumario(rpt::Report &r, LayoutAnalitico &l)
 
 } // namespace
 
-LayoutAnalitico LayoutAnalitico::monta(rpt::Report &r, rpt::DataPipeline *ppDBPipeline1,
+AnalyticLayout AnalyticLayout::build(rpt::Report &r, rpt::DataPipeline *ppDBPipeline1,
                                        rpt::DataPipeline *ppDBPipeline3)
 {
-    LayoutAnalitico l;
+    AnalyticLayout l;
     configuraPagina(r);
     r.name = QStringLiteral("ppReport1");
     r.cachePages = true;

@@ -1,4 +1,4 @@
-#include "LayoutComum.h"
+#include "LayoutParts.h"
 #include "Statements.h"
 
 #include "platform/db/Query.h"

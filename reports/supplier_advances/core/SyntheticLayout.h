@@ -11,7 +11,7 @@ class Report;
 
 // The synthetic listing (ppReport2): one line per supplier and company with
 // the amounts and the share of the total, and the sums in the summary.
-struct LayoutSintetico
+struct SyntheticLayout
 {
     rpt::Image *ppImage1 = nullptr;
     rpt::Label *ppNomeUsuario1 = nullptr;
@@ -24,5 +24,5 @@ struct LayoutSintetico
     rpt::DBCalc *DBCalc11 = nullptr;   // balance (user name DBCalc101)
 
     // Lays ppReport2 out over ppDBPipeline2 (Q_RelatorioSintetico).
-    static LayoutSintetico monta(rpt::Report &ppReport2, rpt::DataPipeline *ppDBPipeline2);
+    static SyntheticLayout build(rpt::Report &ppReport2, rpt::DataPipeline *ppDBPipeline2);
 };

@@ -17,7 +17,7 @@ class Variable;
 // The analytic listing (ppReport1): advances grouped by supplier, each with
 // its movements in a sub-report, supplier totals and grand totals. Built in
 // code; the elements the report window fills at print time are kept here.
-struct LayoutAnalitico
+struct AnalyticLayout
 {
     rpt::Image *ppImage2 = nullptr;          // the session company's logo
     rpt::Label *ppNomeUsuario2 = nullptr;    // "Usuário: " + database user
@@ -37,10 +37,10 @@ struct LayoutAnalitico
     rpt::Variable *ppVariable2 = nullptr;    // grand balance
     // The "O. Compra" column reads the listing through this: an advance's
     // purchase orders cut to the column (the files keep the whole list).
-    std::shared_ptr<rpt::DataPipeline> ordensNaColuna;
+    std::shared_ptr<rpt::DataPipeline> ordersInColumn;
 
     // Lays ppReport1 out over ppDBPipeline1 (Q_Relatorio) with the
     // sub-report over ppDBPipeline3 (Q_SubRelatorio).
-    static LayoutAnalitico monta(rpt::Report &ppReport1, rpt::DataPipeline *ppDBPipeline1,
+    static AnalyticLayout build(rpt::Report &ppReport1, rpt::DataPipeline *ppDBPipeline1,
                                  rpt::DataPipeline *ppDBPipeline3);
 };

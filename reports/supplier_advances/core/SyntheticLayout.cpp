@@ -1,5 +1,5 @@
-#include "LayoutSintetico.h"
-#include "LayoutComum.h"
+#include "SyntheticLayout.h"
+#include "LayoutParts.h"
 
 #include "platform/report/Band.h"
 #include "platform/report/Report.h"
@@ -32,7 +32,7 @@ Qt::Alignment alinhamento(bool direita)
     return direita ? Qt::AlignRight : Qt::AlignLeft;
 }
 
-void montaCabecalho(rpt::Report &r, LayoutSintetico &l)
+void montaCabecalho(rpt::Report &r, SyntheticLayout &l)
 {
     rpt::Band &h = r.pageHeader();
     h.height = 43.1;
@@ -83,7 +83,7 @@ void montaDetalhe(rpt::Report &r)
               QRectF(c.x, 0.3, c.w, 3.6), arial(9), alinhamento(c.direita), c.formato ? *c.formato : QString());
 }
 
-void montaSumario(rpt::Report &r, LayoutSintetico &l)
+void montaSumario(rpt::Report &r, SyntheticLayout &l)
 {
     rpt::Band &s = r.summary();
     s.height = 11.4;
@@ -113,9 +113,9 @@ void montaSumario(rpt::Report &r, LayoutSintetico &l)
 
 } // namespace
 
-LayoutSintetico LayoutSintetico::monta(rpt::Report &r, rpt::DataPipeline *ppDBPipeline2)
+SyntheticLayout SyntheticLayout::build(rpt::Report &r, rpt::DataPipeline *ppDBPipeline2)
 {
-    LayoutSintetico l;
+    SyntheticLayout l;
     configuraPagina(r);
     r.name = QStringLiteral("ppReport2");
     r.pipeline = ppDBPipeline2;

@@ -1,0 +1,259 @@
+#include "AdvanceReport.h"
+#include "Statements.h"
+
+#include "platform/db/Query.h"
+#include "platform/output/ArquivoSaida.h"
+#include "platform/output/GravadorListagem.h"
+#include "platform/report/Components.h"
+#include "platform/report/Report.h"
+#include "platform/report_data/DBPipeline.h"
+#include "session/UtilRotinas.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+namespace advances {
+
+namespace {
+
+QString yesNo(bool on)
+{
+    return on ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+std::unique_ptr<Query> statement(const QString &name)
+{
+    auto q = std::make_unique<Query>(nullptr, QStringLiteral("Data_Base"));
+    q->setObjectName(name);
+    q->setSql(reportStatement(name));
+    return q;
+}
+
+// The logo of the session's company, loaded into the image once.
+void loadLogo(rpt::Image &image)
+{
+    if (!image.visible || image.tag != 0)
+        return;
+    image.tag = 1;
+    try {
+        if (std::optional<QImage> logo = RetornaLogotipoEmpresa())
+            image.setPicture(*logo);
+    } catch (...) {
+        // No logo then; the report prints without it.
+    }
+}
+
+QString userCaption()
+{
+    return QCoreApplication::translate("TF_RelAcompanhamentoAdiantFornec", "Usuário: ") + RetornaUsuarioBanco();
+}
+
+} // namespace
+
+AdvanceReport::AdvanceReport()
+    : m_companies(statement(QStringLiteral("Q_Empresa"))), m_master(statement(QStringLiteral("Q_Relatorio"))),
+      m_movements(statement(QStringLiteral("Q_SubRelatorio"))),
+      m_lines(statement(QStringLiteral("Q_RelatorioSintetico")))
+{
+    Q_Empresa = m_companies.get();
+    Q_Relatorio = m_master.get();
+    Q_SubRelatorio = m_movements.get();
+    Q_RelatorioSintetico = m_lines.get();
+
+    ppDBPipeline1 = std::make_unique<rpt::DBPipeline>(Q_Relatorio, QStringLiteral("ppDBPipeline1"));
+    ppDBPipeline1->closeAtEnd = true;
+    ppDBPipeline2 = std::make_unique<rpt::DBPipeline>(Q_RelatorioSintetico, QStringLiteral("ppDBPipeline2"));
+    ppDBPipeline3 = std::make_unique<rpt::DBPipeline>(Q_SubRelatorio, QStringLiteral("ppDBPipeline3"));
+
+    ppReport1 = std::make_unique<rpt::Report>(QStringLiteral("ppReport1"));
+    m_analytic = AnalyticLayout::build(*ppReport1, ppDBPipeline1.get(), ppDBPipeline3.get());
+    ppReport2 = std::make_unique<rpt::Report>(QStringLiteral("ppReport2"));
+    m_synthetic = SyntheticLayout::build(*ppReport2, ppDBPipeline2.get());
+
+    Q_Relatorio->beforeOpen = [this](Query &q) { Q_RelatorioBeforeOpen(q); };
+    Q_SubRelatorio->beforeOpen = [this](Query &q) { Q_SubRelatorioBeforeOpen(q); };
+    Q_RelatorioSintetico->beforeOpen = [this](Query &q) { Q_RelatorioSinteticoBeforeOpen(q); };
+    ppReport1->beforePrint = [this] { ppReport1BeforePrint(); };
+    m_analytic.ppDetailBand1->beforePrint = [this] { ppDetailBand1BeforePrint(); };
+    ppReport2->beforePrint = [this] { ppReport2BeforePrint(); };
+    ppReport2->detail().beforePrint = [this] { reportProgress(*ppReport2); };
+}
+
+AdvanceReport::~AdvanceReport()
+{
+    // The layouts point into the pipelines and the pipelines at the queries.
+    ppReport1.reset();
+    ppReport2.reset();
+    ppDBPipeline1.reset();
+    ppDBPipeline2.reset();
+    ppDBPipeline3.reset();
+}
+
+bool AdvanceReport::companyPermitted(qint64 company)
+{
+    if (!Q_Empresa->isOpen())
+        Q_Empresa->open();
+    const int field = Q_Empresa->fieldIndex(QStringLiteral("codigo"));
+    for (int row = 0; row < Q_Empresa->recordCount(); ++row)
+        if (Q_Empresa->valueAt(row, field).toLongLong() == company)
+            return true;
+    return false;
+}
+
+rpt::Report &AdvanceReport::report(Listing listing) const
+{
+    return listing == Listing::Analytic ? *ppReport1 : *ppReport2;
+}
+
+Query *AdvanceReport::listingQuery(Listing listing) const
+{
+    return listing == Listing::Analytic ? Q_Relatorio : Q_RelatorioSintetico;
+}
+
+// --- the runs ---------------------------------------------------------------------------
+
+void AdvanceReport::prepare(const Filters &filters, bool withMovements)
+{
+    m_filters = filters;
+    if (filters.analytic()) {
+        Q_Relatorio->close();
+        bindRun(*Q_Relatorio);
+        m_analytic.myCheckBox1->checked = filters.pending;
+        m_analytic.myCheckBox2->checked = filters.settled;
+        if (!withMovements)
+            return;
+        Q_SubRelatorio->close();
+        bindRun(*Q_SubRelatorio);
+        // The movement rows are read once per run and split per advance
+        // by the row filter while the layout prints. They are read on a
+        // second session while the master statement runs on this one; the
+        // layout takes them when it opens their pipeline.
+        Q_SubRelatorio->setFiltered(false);
+        Q_SubRelatorio->openInBackground();
+    } else {
+        Q_RelatorioSintetico->close();
+        bindRun(*Q_RelatorioSintetico);
+        m_synthetic.myCheckBox3->checked = filters.pending;
+        m_synthetic.myCheckBox4->checked = filters.settled;
+    }
+}
+
+void AdvanceReport::writePdf(const Filters &filters, const QString &file)
+{
+    // The file is written front to back: the master rows are read as the
+    // pages are laid out instead of all at once, and the server works on
+    // them while the client lays out and paints.
+    Query *listing = listingQuery(filters.listing);
+    listing->setUnidirectional(true);
+    const auto restore = qScopeGuard([listing] { listing->setUnidirectional(false); });
+    prepare(filters, true);
+    rpt::Report &r = report(filters.listing);
+    r.deviceType = rpt::DevicePdfFile;
+    r.outputFileName = file;
+    r.showPrintDialog = false;
+    r.printToPdf(file);
+}
+
+Query *AdvanceReport::openListing(const Filters &filters, bool onePass)
+{
+    Query *listing = listingQuery(filters.listing);
+    listing->setUnidirectional(onePass);
+    prepare(filters, false);
+    listing->open();
+    return listing;
+}
+
+void AdvanceReport::writeListing(const Filters &filters, ArquivoSaida &out, bool csv)
+{
+    Query *listing = listingQuery(filters.listing);
+    const bool onePass = listing->isUnidirectional();
+    const auto restore = qScopeGuard([listing, onePass] {
+        listing->close();
+        listing->setUnidirectional(onePass);
+    });
+    openListing(filters, csv);
+    if (csv)
+        gravador::gravaCsv(*listing, out, progress);
+    else
+        gravador::gravaXlsx(*listing, out,
+                            filters.analytic() ? QStringLiteral("Analítico") : QStringLiteral("Sintético"), progress);
+}
+
+void AdvanceReport::bindRun(Query &q) const
+{
+    const Filters &f = m_filters;
+    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(double(f.company));
+    q.paramByName(QStringLiteral("codigo_fornecedor")).setAsFloat(f.supplier);
+    q.paramByName(QStringLiteral("empenho")).setAsFloat(f.commitment);
+    q.paramByName(QStringLiteral("data_inicial")).setAsDate(f.start);
+    q.paramByName(QStringLiteral("data_final")).setAsDate(f.end);
+    q.paramByName(QStringLiteral("data_base")).setAsDate(f.base);
+    q.paramByName(QStringLiteral("filtra_rede")).setAsFloat(f.supplierNetwork ? 1 : 0);
+    q.paramByName(QStringLiteral("pendente")).setAsString(yesNo(f.pending));
+    q.paramByName(QStringLiteral("compensado")).setAsString(yesNo(f.settled));
+}
+
+void AdvanceReport::bindOrders(Query &q) const
+{
+    q.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setAsFloat(m_filters.purchaseNumber);
+    q.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setAsFloat(m_filters.purchaseYear);
+    q.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(m_filters.salesOrder);
+}
+
+// --- before the statements open -------------------------------------------------------
+
+// Switching blocks rewrites the statement; the run's parameters keep their
+// values by name, the order parameters are bound after it.
+void AdvanceReport::Q_RelatorioBeforeOpen(Query &DataSet)
+{
+    const bool alphabetic = m_filters.order == SupplierOrder::Alphabetic;
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_NUMERICA")}, !alphabetic);
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_ALFABETICA")}, alphabetic);
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_COMPRA")}, m_filters.purchaseNumber > 0);
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_VENDA")}, m_filters.salesOrder > 0);
+    bindOrders(DataSet);
+}
+
+void AdvanceReport::Q_RelatorioSinteticoBeforeOpen(Query &DataSet)
+{
+    Q_RelatorioBeforeOpen(DataSet);
+}
+
+void AdvanceReport::Q_SubRelatorioBeforeOpen(Query &DataSet)
+{
+    const bool alphabetic = m_filters.order == SupplierOrder::Alphabetic;
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_NUMERICA")}, !alphabetic);
+    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_ALFABETICA")}, alphabetic);
+}
+
+// --- while the layouts print ---------------------------------------------------------
+
+void AdvanceReport::ppReport1BeforePrint()
+{
+    loadLogo(*m_analytic.ppImage2);
+    m_analytic.ppNomeUsuario2->text = userCaption();
+}
+
+void AdvanceReport::ppReport2BeforePrint()
+{
+    loadLogo(*m_synthetic.ppImage1);
+    m_synthetic.ppNomeUsuario1->text = userCaption();
+}
+
+void AdvanceReport::ppDetailBand1BeforePrint()
+{
+    Q_SubRelatorio->setFiltered(false);
+    Q_SubRelatorio->setFilter(QStringLiteral("chave = ") + TextoDoValor(Q_Relatorio->value(QStringLiteral("chave"))));
+    Q_SubRelatorio->setFiltered(true);
+    reportProgress(*ppReport1);
+}
+
+void AdvanceReport::reportProgress(rpt::Report &report)
+{
+    if (!progress || !report.pipeline)
+        return;
+    const Query *listing = &report == ppReport1.get() ? Q_Relatorio : Q_RelatorioSintetico;
+    progress(report.pipeline->recNo() + 1, listing->isUnidirectional() ? 0 : report.pipeline->recordCount());
+}
+
+} // namespace advances

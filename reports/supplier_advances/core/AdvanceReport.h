@@ -1,0 +1,95 @@
+#pragma once
+#include "AnalyticLayout.h"
+#include "Filters.h"
+#include "SyntheticLayout.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class ArquivoSaida;
+class Query;
+namespace rpt {
+class DBPipeline;
+class Report;
+}
+
+namespace advances {
+
+// The report without a window: its statements on "Data_Base" bound to a
+// run's filters, the analytic and synthetic layouts over them, the events
+// the layouts fire while they print, and the runs every front end makes (to
+// a PDF file, to the listing's rows). The report window shows and prints
+// the same layouts; the runner and any other front end call this alone.
+//
+// A run's filters are checked first (checkFilters): this class binds what
+// it is given.
+class AdvanceReport
+{
+public:
+    AdvanceReport();
+    ~AdvanceReport();
+    AdvanceReport(const AdvanceReport &) = delete;
+    AdvanceReport &operator=(const AdvanceReport &) = delete;
+
+    // The statements, pipelines and layouts, by the report's design names.
+    Query *Q_Empresa = nullptr;              // companies the user may see, "<Todas>" first
+    Query *Q_Relatorio = nullptr;            // analytic master rows
+    Query *Q_SubRelatorio = nullptr;         // analytic movement rows
+    Query *Q_RelatorioSintetico = nullptr;   // synthetic lines
+    std::unique_ptr<rpt::DBPipeline> ppDBPipeline1;   // Q_Relatorio, closes it at the end
+    std::unique_ptr<rpt::DBPipeline> ppDBPipeline2;   // Q_RelatorioSintetico
+    std::unique_ptr<rpt::DBPipeline> ppDBPipeline3;   // Q_SubRelatorio
+    std::unique_ptr<rpt::Report> ppReport1;           // analytic
+    std::unique_ptr<rpt::Report> ppReport2;           // synthetic
+    const AnalyticLayout &analytic() const { return m_analytic; }
+    const SyntheticLayout &synthetic() const { return m_synthetic; }
+
+    // Whether the user may see `company` (0, "<Todas>", is always there).
+    bool companyPermitted(qint64 company);
+
+    rpt::Report &report(Listing listing) const;
+    // The listing's master statement: Q_Relatorio or Q_RelatorioSintetico.
+    Query *listingQuery(Listing listing) const;
+
+    // Binds `filters` to the chosen listing's statements and sets its
+    // header's check boxes. The analytic movement rows are read on a
+    // second session meanwhile when `withMovements` (the layout takes them
+    // when it opens their pipeline).
+    void prepare(const Filters &filters, bool withMovements);
+    // The chosen layout written to a PDF file as it is laid out (the
+    // listing read once, front to back).
+    void writePdf(const Filters &filters, const QString &file);
+    // The listing's rows opened for spreadsheets: Q_Relatorio or
+    // Q_RelatorioSintetico, unidirectional when `onePass`. The query stays
+    // open and belongs to this object.
+    Query *openListing(const Filters &filters, bool onePass);
+    // Those rows written to `out` as CSV (read once, as they come) or xlsx
+    // (columns sized from every row); the listing is closed again and the
+    // file is not confirmed.
+    void writeListing(const Filters &filters, ArquivoSaida &out, bool csv);
+
+    // Rows laid out so far and the total (0 while unknown: the listing is
+    // read as it prints), while a layout prints.
+    std::function<void(int done, int total)> progress;
+
+    // --- events of the statements and layouts -------------------------------------
+    void Q_RelatorioBeforeOpen(Query &DataSet);
+    void Q_SubRelatorioBeforeOpen(Query &DataSet);
+    void Q_RelatorioSinteticoBeforeOpen(Query &DataSet);
+    void ppDetailBand1BeforePrint();
+    void ppReport1BeforePrint();
+    void ppReport2BeforePrint();
+
+private:
+    void bindRun(Query &q) const;
+    void bindOrders(Query &q) const;
+    void reportProgress(rpt::Report &report);
+
+    Filters m_filters;   // of the run being prepared or printed
+    std::unique_ptr<Query> m_companies, m_master, m_movements, m_lines;
+    AnalyticLayout m_analytic;
+    SyntheticLayout m_synthetic;
+};
+
+} // namespace advances
