@@ -1,7 +1,8 @@
 #include "StatementHarness.h"
 
 #include "platform/db/Query.h"
-#include "session/UtilRotinas.h"
+#include "reports/supplier_advances/core/StatementBinding.h"
+#include "reports/supplier_advances/core/Statements.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -54,7 +55,7 @@ void prepareCaptions(Query &q, const Filtros &f)
 }
 
 // Binds the run parameters, then switches the blocks and binds the order
-// parameters in the before-open handler, as the report form does.
+// parameters in the before-open handler, as the report does.
 void prepare(Query &q, const QString &name, const Filtros &f)
 {
     q.setSql(StatementHarness::statement(name));
@@ -62,25 +63,11 @@ void prepare(Query &q, const QString &name, const Filtros &f)
         return prepareCaptions(q, f);
     if (!isReportStatement(name))
         return;
-    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(f.empresa);
-    q.paramByName(QStringLiteral("codigo_fornecedor")).setAsFloat(f.fornecedor);
-    q.paramByName(QStringLiteral("empenho")).setAsFloat(f.empenho);
-    q.paramByName(QStringLiteral("data_inicial")).setAsDate(f.inicial);
-    q.paramByName(QStringLiteral("data_final")).setAsDate(f.final_);
-    q.paramByName(QStringLiteral("data_base")).setAsDate(f.base);
-    q.paramByName(QStringLiteral("filtra_rede")).setAsFloat(f.rede ? 1 : 0);
-    q.paramByName(QStringLiteral("pendente")).setAsString(f.pendentes ? QStringLiteral("S") : QStringLiteral("N"));
-    q.paramByName(QStringLiteral("compensado")).setAsString(f.compensados ? QStringLiteral("S") : QStringLiteral("N"));
-    q.beforeOpen = [name, f](Query &query) {
-        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_NUMERICA")}, !f.alfabetica);
-        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_ALFABETICA")}, f.alfabetica);
-        if (!hasOrderBlocks(name))
-            return;
-        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_COMPRA")}, f.numeroOrdemCompra > 0);
-        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_VENDA")}, f.ordemVenda > 0);
-        query.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setAsFloat(f.numeroOrdemCompra);
-        query.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setAsFloat(f.anoOrdemCompra);
-        query.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(f.ordemVenda);
+    // The report's own binding, as its core runs the statements.
+    const advances::Filters filters = f.core();
+    advances::bindRun(q, filters);
+    q.beforeOpen = [filters, master = hasOrderBlocks(name)](Query &query) {
+        advances::beforeOpen(query, filters, master);
     };
 }
 
@@ -107,6 +94,25 @@ QString show(const QVariant &v, int decimals)
 }
 
 } // namespace
+
+advances::Filters Filtros::core() const
+{
+    advances::Filters c;
+    c.company = qint64(empresa);
+    c.supplier = fornecedor;
+    c.commitment = empenho;
+    c.supplierNetwork = rede;
+    c.start = inicial;
+    c.end = final_;
+    c.base = base;
+    c.pending = pendentes;
+    c.settled = compensados;
+    c.order = alfabetica ? advances::SupplierOrder::Alphabetic : advances::SupplierOrder::Numeric;
+    c.salesOrder = ordemVenda;
+    c.purchaseYear = anoOrdemCompra;
+    c.purchaseNumber = numeroOrdemCompra;
+    return c;
+}
 
 Filtros Filtros::parse(const QString &words)
 {
@@ -187,7 +193,7 @@ QStringList StatementHarness::statement(const QString &name)
     const QString dir = qEnvironmentVariable("SA_SQL_DIR");
     if (!dir.isEmpty())
         return readText(dir + QStringLiteral("/%1.sql").arg(name)).split(u'\n');
-    return readText(QStringLiteral(":/supplier_advances/sql/%1.sql").arg(name)).split(u'\n');
+    return reportStatement(name);
 }
 
 QStringList StatementHarness::rows(const QString &statementName, const Filtros &f, const QStringList &columns)

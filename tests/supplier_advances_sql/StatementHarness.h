@@ -1,6 +1,7 @@
 #pragma once
 #include "TestDatabase.h"
 #include "platform/db/Database.h"
+#include "reports/supplier_advances/core/Filters.h"
 
 #include <QDate>
 #include <QString>
@@ -29,6 +30,8 @@ struct Filtros
     double numeroOrdemCompra = 0;
 
     static Filtros parse(const QString &words);
+    // The same filters as the report's core takes them.
+    advances::Filters core() const;
 };
 
 // A fresh test database with the statements' master data, the database

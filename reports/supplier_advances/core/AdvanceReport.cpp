@@ -1,4 +1,5 @@
 #include "AdvanceReport.h"
+#include "StatementBinding.h"
 #include "Statements.h"
 
 #include "platform/db/Query.h"
@@ -15,11 +16,6 @@
 namespace advances {
 
 namespace {
-
-QString yesNo(bool on)
-{
-    return on ? QStringLiteral("S") : QStringLiteral("N");
-}
 
 std::unique_ptr<Query> statement(const QString &name)
 {
@@ -117,13 +113,13 @@ void AdvanceReport::prepare(const Filters &filters, bool withMovements)
     m_filters = filters;
     if (filters.analytic()) {
         Q_Relatorio->close();
-        bindRun(*Q_Relatorio);
+        bindRun(*Q_Relatorio, filters);
         m_analytic.myCheckBox1->checked = filters.pending;
         m_analytic.myCheckBox2->checked = filters.settled;
         if (!withMovements)
             return;
         Q_SubRelatorio->close();
-        bindRun(*Q_SubRelatorio);
+        bindRun(*Q_SubRelatorio, filters);
         // The movement rows are read once per run and split per advance
         // by the row filter while the layout prints. They are read on a
         // second session while the master statement runs on this one; the
@@ -132,7 +128,7 @@ void AdvanceReport::prepare(const Filters &filters, bool withMovements)
         Q_SubRelatorio->openInBackground();
     } else {
         Q_RelatorioSintetico->close();
-        bindRun(*Q_RelatorioSintetico);
+        bindRun(*Q_RelatorioSintetico, filters);
         m_synthetic.myCheckBox3->checked = filters.pending;
         m_synthetic.myCheckBox4->checked = filters.settled;
     }
@@ -179,51 +175,21 @@ void AdvanceReport::writeListing(const Filters &filters, ArquivoSaida &out, bool
                             filters.analytic() ? QStringLiteral("Analítico") : QStringLiteral("Sintético"), progress);
 }
 
-void AdvanceReport::bindRun(Query &q) const
-{
-    const Filters &f = m_filters;
-    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(double(f.company));
-    q.paramByName(QStringLiteral("codigo_fornecedor")).setAsFloat(f.supplier);
-    q.paramByName(QStringLiteral("empenho")).setAsFloat(f.commitment);
-    q.paramByName(QStringLiteral("data_inicial")).setAsDate(f.start);
-    q.paramByName(QStringLiteral("data_final")).setAsDate(f.end);
-    q.paramByName(QStringLiteral("data_base")).setAsDate(f.base);
-    q.paramByName(QStringLiteral("filtra_rede")).setAsFloat(f.supplierNetwork ? 1 : 0);
-    q.paramByName(QStringLiteral("pendente")).setAsString(yesNo(f.pending));
-    q.paramByName(QStringLiteral("compensado")).setAsString(yesNo(f.settled));
-}
-
-void AdvanceReport::bindOrders(Query &q) const
-{
-    q.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setAsFloat(m_filters.purchaseNumber);
-    q.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setAsFloat(m_filters.purchaseYear);
-    q.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(m_filters.salesOrder);
-}
-
 // --- before the statements open -------------------------------------------------------
 
-// Switching blocks rewrites the statement; the run's parameters keep their
-// values by name, the order parameters are bound after it.
 void AdvanceReport::Q_RelatorioBeforeOpen(Query &DataSet)
 {
-    const bool alphabetic = m_filters.order == SupplierOrder::Alphabetic;
-    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_NUMERICA")}, !alphabetic);
-    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_ALFABETICA")}, alphabetic);
-    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_COMPRA")}, m_filters.purchaseNumber > 0);
-    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_VENDA")}, m_filters.salesOrder > 0);
-    bindOrders(DataSet);
+    beforeOpen(DataSet, m_filters, true);
 }
 
 void AdvanceReport::Q_RelatorioSinteticoBeforeOpen(Query &DataSet)
 {
-    Q_RelatorioBeforeOpen(DataSet);
+    beforeOpen(DataSet, m_filters, true);
 }
 
 void AdvanceReport::Q_SubRelatorioBeforeOpen(Query &DataSet)
 {
-    const bool alphabetic = m_filters.order == SupplierOrder::Alphabetic;
-    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_NUMERICA")}, !alphabetic);
-    HabilitaBlocoSQL(DataSet, {QStringLiteral("ORDEM_ALFABETICA")}, alphabetic);
+    beforeOpen(DataSet, m_filters, false);
 }
 
 // --- while the layouts print ---------------------------------------------------------

@@ -82,8 +82,6 @@ public:
     void ppReport2BeforePrint();
 
 private:
-    void bindRun(Query &q) const;
-    void bindOrders(Query &q) const;
     void reportProgress(rpt::Report &report);
 
     Filters m_filters;   // of the run being prepared or printed
