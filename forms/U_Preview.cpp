@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QToolButton>
@@ -27,6 +26,10 @@
 #include <stdexcept>
 
 namespace {
+
+// The zoom box's items that fit the page rather than give a percentage.
+constexpr int ZoomPageWidth = -1;
+constexpr int ZoomWholePage = -2;
 
 enum class Arrow { First, Prior, Next, Last };
 
@@ -205,10 +208,12 @@ TF_Preview::TF_Preview(QWidget *parent)
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setEditable(false);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-                               QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
-                               QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                               QStringLiteral("150%")});
+    // Each item carries its zoom: a percentage, or one of the two fits.
+    AdrockComboBox1->addItem(QStringLiteral("Largura da Página"), ZoomPageWidth);
+    AdrockComboBox1->addItem(QStringLiteral("Página Inteira"), ZoomWholePage);
+    AdrockComboBox1->addItem(QStringLiteral("Tamanho Normal"), 100);
+    for (int percent : {10, 25, 50, 75, 100, 150})
+        AdrockComboBox1->addItem(QStringLiteral("%1%").arg(percent), percent);
     // 124 px unless this machine's font needs more for the longest item.
     AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     AdrockComboBox1->setFixedWidth(qMax(124, AdrockComboBox1->sizeHint().width()));
@@ -364,7 +369,7 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     if (press) {
         bool paged = false;
-        EventGuard::run([&] { paged = pagingKey(key->key(), key->modifiers()); });
+        EventGuard::run([&] { paged = ppViewer1->pagingKey(key->key(), key->modifiers()); });
         return paged;
     }
     const QKeySequence pressed(key->keyCombination());
@@ -403,62 +408,12 @@ void TF_Preview::NumEdit1Exit(QObject *)
     ppViewer1->gotoPage(page);
 }
 
-bool TF_Preview::pagingKey(int key, Qt::KeyboardModifiers modifiers)
-{
-    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
-    const int page = ppViewer1->absolutePageNo();
-    if (key == Qt::Key_PageDown && mods == Qt::NoModifier) {
-        if (page < ppViewer1->pageCount())
-            ppViewer1->gotoPage(page + 1);
-    } else if (key == Qt::Key_PageUp && mods == Qt::NoModifier) {
-        if (page > 1)
-            ppViewer1->gotoPage(page - 1);
-    } else if (key == Qt::Key_Home && mods == Qt::ControlModifier) {
-        ppViewer1->firstPage();
-    } else if (key == Qt::Key_End && mods == Qt::ControlModifier) {
-        ppViewer1->lastPage();
-    } else {
-        return false;
-    }
-    // Each page is read from its top.
-    ppViewer1->verticalScrollBar()->setValue(0);
-    return true;
-}
-
 void TF_Preview::NumEdit1KeyDown(QObject *, int Key, Qt::KeyboardModifiers Shift)
 {
-    // Paging keys are the window's (pagingKey); these scroll the page.
-    if (pagingKey(Key, Shift))
-        return;
-    QScrollBar *v = ppViewer1->verticalScrollBar();
-    QScrollBar *h = ppViewer1->horizontalScrollBar();
-    // The scroll bar's maximum is the range less the visible height.
-    switch (Key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter)
         NumEdit1Exit(NumEdit1);
-        break;
-    case Qt::Key_End:
-        v->setValue(v->maximum());
-        break;
-    case Qt::Key_Home:
-        v->setValue(0);
-        break;
-    case Qt::Key_Left:
-        h->setValue(h->value() - h->singleStep());
-        break;
-    case Qt::Key_Up:
-        v->setValue(v->value() - v->singleStep());
-        break;
-    case Qt::Key_Right:
-        h->setValue(h->value() + h->singleStep());
-        break;
-    case Qt::Key_Down:
-        v->setValue(v->value() + v->singleStep());
-        break;
-    default:
-        break;
-    }
+    else if (!ppViewer1->pagingKey(Key, Shift))
+        ppViewer1->scrollKey(Key);
 }
 
 void TF_Preview::ppViewer1PageChange(QObject *)
@@ -493,24 +448,13 @@ void TF_Preview::SpeedButton6Click(QObject *)
 
 void TF_Preview::AdrockComboBox1Change(QObject *)
 {
-    using Z = rpt::PageViewer::ZoomSetting;
-    const QString item = AdrockComboBox1->currentText();
-    if (item == QStringLiteral("Largura da Página"))
-        ppViewer1->setZoomSetting(Z::PageWidth);
-    else if (item == QStringLiteral("Página Inteira"))
-        ppViewer1->setZoomSetting(Z::WholePage);
-    else if (item == QStringLiteral("Tamanho Normal") || item == QStringLiteral("100%"))
-        ppViewer1->setZoomPercentage(100);
-    else if (item == QStringLiteral("10%"))
-        ppViewer1->setZoomPercentage(10);
-    else if (item == QStringLiteral("25%"))
-        ppViewer1->setZoomPercentage(25);
-    else if (item == QStringLiteral("50%"))
-        ppViewer1->setZoomPercentage(50);
-    else if (item == QStringLiteral("75%"))
-        ppViewer1->setZoomPercentage(75);
-    else if (item == QStringLiteral("150%"))
-        ppViewer1->setZoomPercentage(150);
+    const QVariant zoom = AdrockComboBox1->currentData();
+    if (zoom == ZoomPageWidth)
+        ppViewer1->setZoomSetting(rpt::PageViewer::ZoomSetting::PageWidth);
+    else if (zoom == ZoomWholePage)
+        ppViewer1->setZoomSetting(rpt::PageViewer::ZoomSetting::WholePage);
+    else if (zoom.isValid())
+        ppViewer1->setZoomPercentage(zoom.toInt());
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -113,10 +113,6 @@ private:
     void refreshOutline();
     // Exporting waits for the last page.
     void enableExport();
-    // Page Up and Down turn a page a press, Ctrl+Home and Ctrl+End go to the
-    // first and last page, wherever the focus is in the window. True when
-    // the key was one of them.
-    bool pagingKey(int key, Qt::KeyboardModifiers modifiers);
 
     PreviewExport m_export;
 

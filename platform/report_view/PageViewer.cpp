@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -249,6 +250,63 @@ void PageViewer::priorPage() { requestPage(m_page - 1); }
 void PageViewer::nextPage() { requestPage(m_page + 1); }
 void PageViewer::lastPage() { requestPage(m_run ? std::numeric_limits<int>::max() : pageCount() - 1); }
 void PageViewer::gotoPage(int pageNo) { requestPage(pageNo - 1); }
+
+bool PageViewer::pagingKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    if (key == Qt::Key_PageDown && mods == Qt::NoModifier) {
+        if (absolutePageNo() < pageCount())
+            gotoPage(absolutePageNo() + 1);
+    } else if (key == Qt::Key_PageUp && mods == Qt::NoModifier) {
+        if (absolutePageNo() > 1)
+            gotoPage(absolutePageNo() - 1);
+    } else if (key == Qt::Key_Home && mods == Qt::ControlModifier) {
+        firstPage();
+    } else if (key == Qt::Key_End && mods == Qt::ControlModifier) {
+        lastPage();
+    } else {
+        return false;
+    }
+    verticalScrollBar()->setValue(0);
+    return true;
+}
+
+bool PageViewer::scrollKey(int key)
+{
+    // The scroll bar's maximum is the range less the visible height.
+    QScrollBar *v = verticalScrollBar();
+    QScrollBar *h = horizontalScrollBar();
+    switch (key) {
+    case Qt::Key_Home:
+        v->setValue(0);
+        return true;
+    case Qt::Key_End:
+        v->setValue(v->maximum());
+        return true;
+    case Qt::Key_Left:
+        h->setValue(h->value() - h->singleStep());
+        return true;
+    case Qt::Key_Up:
+        v->setValue(v->value() - v->singleStep());
+        return true;
+    case Qt::Key_Right:
+        h->setValue(h->value() + h->singleStep());
+        return true;
+    case Qt::Key_Down:
+        v->setValue(v->value() + v->singleStep());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PageViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (pagingKey(event->key(), event->modifiers()) || scrollKey(event->key()))
+        event->accept();
+    else
+        QScrollArea::keyPressEvent(event);
+}
 
 void PageViewer::gotoPosition(int pageNo, double yMm)
 {

@@ -65,6 +65,16 @@ public:
     int absolutePageNo() const { return m_page + 1; }
     int pageCount() const;
 
+    // The keyboard's paging: Page Down and Page Up turn a page a press,
+    // Ctrl alone with Home or End goes to the first or last page; each page
+    // is then read from its top. True when the key was one of them. A
+    // window calls it for its other controls too, so the keys page wherever
+    // the focus is.
+    bool pagingKey(int key, Qt::KeyboardModifiers modifiers);
+    // Scrolling within the page: Home and End to its top and bottom, the
+    // arrows a step. True when the key was one of them.
+    bool scrollKey(int key);
+
     ZoomSetting zoomSetting() const { return m_zoomSetting; }
     void setZoomSetting(ZoomSetting setting);
     // The zoom in percent; for page width and whole page, the one they give.
@@ -99,6 +109,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     class Canvas;
