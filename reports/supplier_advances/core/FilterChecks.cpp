@@ -1,4 +1,5 @@
 #include "FilterChecks.h"
+#include "Statements.h"
 
 #include "platform/db/Query.h"
 #include "session/UtilRotinas.h"
@@ -68,9 +69,7 @@ CodeCheck checkCommitment(double code)
     if (code == 0)
         return {Todos, {}};
     Query q(nullptr, QStringLiteral("Data_Base"));
-    q.setSql({QStringLiteral("select ativo, tipo_empenho_financeiro, codigo_grupo_empenho, descricao"),
-              QStringLiteral("  from vorta_ger.empenho"),
-              QStringLiteral(" where codigo_empenho = :codigo_empenho")});
+    q.setSql(reportStatement(QStringLiteral("commitment_check")));
     q.paramByName(QStringLiteral("codigo_empenho")).setAsFloat(code);
     q.open();
     CodeCheck c;
@@ -112,10 +111,7 @@ CodeCheck checkPurchaseOrder(const QString &yearText, const QString &numberText)
     {
         // Any order with that number (and year, unless 0), in any company.
         Query q(nullptr, QStringLiteral("Data_Base"));
-        q.setSql({QStringLiteral("SELECT NUMERO_ORDEM_COMPRA FROM VORTA_MAT.Ordem_Compra"),
-                  QStringLiteral(" WHERE (COALESCE(CAST(:AnoOrdem AS NUMERIC), 0) = 0"),
-                  QStringLiteral("        OR Ano_Ordem_Compra = CAST(:AnoOrdem AS NUMERIC))"),
-                  QStringLiteral("   AND Numero_Ordem_Compra = CAST(:NoOrdem AS NUMERIC)")});
+        q.setSql(reportStatement(QStringLiteral("purchase_order_check")));
         q.paramByName(QStringLiteral("AnoOrdem")).setAsString(year);
         q.paramByName(QStringLiteral("NoOrdem")).setAsString(number);
         q.open();

@@ -1,25 +1,17 @@
 // The report window's fields: their checks on exit, F3 and the lookups
 // through the shared search dialog.
 #include "U_RelAcompanhamentoAdiantFornec.h"
+#include "core/LookupStatements.h"
 
 #include "forms/DateEdit.h"
 #include "forms/NumEdit.h"
 #include "lookup/C_PesquisaGlobal5.h"
-#include "platform/db/Query.h"
 #include "platform/ui/EventGuard.h"
-#include "session/UtilRotinas.h"
 
 #include <QLabel>
 #include <QToolButton>
-#include <cmath>
 
 namespace {
-
-// A code of the window's own fields as an SQL literal: digits only.
-QString literal(double value)
-{
-    return QString::number(qint64(std::trunc(value)));
-}
 
 bool isF3(int key)
 {
@@ -184,11 +176,7 @@ QVariant TF_RelAcompanhamentoAdiantFornec::pesquisa(QWidget *campo, const QStrin
 void TF_RelAcompanhamentoAdiantFornec::SpeedButton2Click(QObject *)
 {
     entraNoCampo(edtFornecedor);
-    const QVariant codigo = pesquisa(
-        edtFornecedor, QStringLiteral("SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", "
-                       "nome_fantasia \"Fantasia\" FROM VORTA_MAT.Fornecedor "
-                       "UNION ALL SELECT '< Todos >', 0, '', '' FROM dual"),
-        2, 1, 1, QString());
+    const QVariant codigo = pesquisa(edtFornecedor, advances::supplierLookup(), 2, 1, 1, QString());
     if (codigo.isNull())
         return;
     edtFornecedor->setText(codigo.toString());
@@ -198,10 +186,7 @@ void TF_RelAcompanhamentoAdiantFornec::SpeedButton2Click(QObject *)
 void TF_RelAcompanhamentoAdiantFornec::SpeedButton1Click(QObject *)
 {
     entraNoCampo(NumEdit2);
-    const QVariant codigo = pesquisa(
-        NumEdit2, QStringLiteral("SELECT descricao \"Descrição\", codigo_empenho \"Código\" FROM VORTA_GER.empenho "
-                       "WHERE ativo = 1 AND tipo_empenho_financeiro = 1"),
-        2, 1, 1, QStringLiteral("Descrição"));
+    const QVariant codigo = pesquisa(NumEdit2, advances::commitmentLookup(), 2, 1, 1, QStringLiteral("Descrição"));
     if (codigo.isNull())
         return;
     NumEdit2->setText(codigo.toString());
@@ -211,11 +196,7 @@ void TF_RelAcompanhamentoAdiantFornec::SpeedButton1Click(QObject *)
 void TF_RelAcompanhamentoAdiantFornec::BOrdemVendaClick(QObject *)
 {
     entraNoCampo(edtOrdemVenda);
-    const QVariant id = pesquisa(
-        edtOrdemVenda, QStringLiteral("SELECT id_ordem_venda \"Código\", numero_referencia_frigorifico \"Contrato\", "
-                       "descricao \"Descrição\" FROM vorta_ven.ordem_venda WHERE codigo_empresa = ")
-            + QString::number(codigoEmpresa()) + QStringLiteral(" ORDER BY id_ordem_venda DESC"),
-        1, 2, 3, QString());
+    const QVariant id = pesquisa(edtOrdemVenda, advances::salesOrderLookup(codigoEmpresa()), 1, 2, 3, QString());
     if (id.isNull())
         return;
     edtOrdemVenda->setValue(id.toDouble());
@@ -224,30 +205,11 @@ void TF_RelAcompanhamentoAdiantFornec::BOrdemVendaClick(QObject *)
 
 void TF_RelAcompanhamentoAdiantFornec::bOrdemCompraClick(QObject *)
 {
-    bool anoValido = false;
-    const qint64 ano = edtAnoOrdemCompra->text().trimmed().toLongLong(&anoValido);
-    if (!anoValido || ano == 0) {
-        mensagem(Msg::Icon::Warning, tr("Deve ser informado um ano válido para a Ordem Compra. Favor verificar !"));
-        focaCampo(edtAnoOrdemCompra);
-        abandona(edtAnoOrdemCompra);
-    }
+    if (std::optional<advances::Refusal> r = advances::checkPurchaseYear(edtAnoOrdemCompra->text()))
+        recusa(*r);
     entraNoCampo(edtNumeroOrdemCompra);
-
-    // Values of the window's own fields, written as whole numbers.
-    QString sql = QStringLiteral("SELECT DISTINCT OC.NUMERO_ORDEM_COMPRA \"Número\", OC.ANO_ORDEM_COMPRA \"Ano\" "
-                                 "FROM VORTA_MAT.ORDEM_COMPRA OC "
-                                 "WHERE vorta.permissao_empresa(OC.CODIGO_EMPRESA) = 1");
-    const double fornecedor = edtFornecedor->value();
-    if (fornecedor != 0)
-        sql += QStringLiteral(" AND OC.CODIGO_FORNECEDOR = ") + literal(fornecedor);
-    const double anoOrdem = edtAnoOrdemCompra->value();
-    if (anoOrdem != 0)
-        sql += QStringLiteral(" AND OC.ANO_ORDEM_COMPRA = ") + literal(anoOrdem);
-    const qint64 empresa = codigoEmpresa();
-    if (empresa != 0)
-        sql += QStringLiteral(" AND OC.CODIGO_EMPRESA = ") + QString::number(empresa);
-    sql += QStringLiteral(" ORDER BY OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA");
-
+    const QString sql =
+        advances::purchaseOrderLookup(edtFornecedor->value(), edtAnoOrdemCompra->value(), codigoEmpresa());
     const QVariant numero = pesquisa(edtNumeroOrdemCompra, sql, 1, 1, 1, QString());
     if (numero.isNull())
         return;
