@@ -60,7 +60,6 @@ private:
     // Raises the error in a button's guarded click and returns what the
     // dialog showed (each showing in turn).
     QList<Seen> raiseInGuard(std::function<void()> raise, std::function<void(TF_Erro *)> whileShown = {});
-    void exec(const QString &sql);
     void reconnectHost();
 
     std::unique_ptr<TestDatabase> m_db;
@@ -80,7 +79,7 @@ void TestErro::initTestCase()
     QVERIFY(F_Erro);
     QVERIFY(Application::instance().hasExceptionHandler());
     // A pattern whose message is empty, for the empty message area.
-    exec("insert into vorta.erro_mensagem (id_erro_mensagem, ordem, padrao, mensagem)"
+    runSql("insert into vorta.erro_mensagem (id_erro_mensagem, ordem, padrao, mensagem)"
          " values (9001, 1, 'SEM_TEXTO_PARA_O_USUARIO', '')");
 }
 
@@ -95,12 +94,6 @@ void TestErro::cleanupTestCase()
 void TestErro::init()
 {
     m_boxes.clear();
-}
-
-void TestErro::exec(const QString &sql)
-{
-    QSqlQuery q(QSqlDatabase::database("host"));
-    QVERIFY2(q.exec(sql), qPrintable(sql));
 }
 
 void TestErro::reconnectHost()

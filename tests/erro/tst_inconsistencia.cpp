@@ -57,7 +57,6 @@ private slots:
     void imprimeGoesToThePrinter();
 
 private:
-    void exec(const QString &sql);
     int count(const QString &sql);
     // One pending inconsistency of this session.
     void addPending(const QString &data, const QString &especie, const QString &descricao, int chave = 10);
@@ -92,8 +91,8 @@ void TestInconsistencia::initTestCase()
     PluginLifecycle::dbSync(m_db->connectionName());
     // The server's clock a year and more ahead, so its date cannot be taken
     // for the workstation's.
-    exec("select set_config('vorta.clock_offset', '400 days', false)");
-    exec("insert into vorta_fis.empresa (codigo_empresa, razao_social) values (901, 'Comércio de Peças ltda')");
+    runSql("select set_config('vorta.clock_offset', '400 days', false)");
+    runSql("insert into vorta_fis.empresa (codigo_empresa, razao_social) values (901, 'Comércio de Peças ltda')");
     // Records every DELETE statement on the table, even one that removes
     // no row.
     QVERIFY(m_db->runSuperScript(R"(
@@ -118,22 +117,16 @@ void TestInconsistencia::cleanupTestCase()
 void TestInconsistencia::init()
 {
     m_boxes.clear();
-    exec("select vorta.pkg_vorta__set_empresa(null)");
+    runSql("select vorta.pkg_vorta__set_empresa(null)");
 }
 
 void TestInconsistencia::cleanup()
 {
-    exec("delete from vorta_fis.inconsistencia_pendente");
-    exec("delete from vorta_fis.inconsistencia_contabilizacao");
-    exec("delete from public.log_delete");
+    runSql("delete from vorta_fis.inconsistencia_pendente");
+    runSql("delete from vorta_fis.inconsistencia_contabilizacao");
+    runSql("delete from public.log_delete");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!F_ProcessarContabilizacaoInconsistencia);
-}
-
-void TestInconsistencia::exec(const QString &sql)
-{
-    QSqlQuery q(QSqlDatabase::database("host"));
-    QVERIFY2(q.exec(sql), qPrintable(sql));
 }
 
 int TestInconsistencia::count(const QString &sql)
@@ -240,7 +233,7 @@ void TestInconsistencia::nothingRecordedShowsNothingButClears()
 {
     // Left behind by a session that has ended: only the package's clearing
     // removes it.
-    exec("insert into vorta_fis.inconsistencia_pendente (sessao, especie) values ('999999999@0', 'NF')");
+    runSql("insert into vorta_fis.inconsistencia_pendente (sessao, especie) values ('999999999@0', 'NF')");
     ModalWatcher watcher([](QWidget *w) { w->close(); });
     raiseInGuard("ORA-20001: CTB_ONLINE: nada a contabilizar");
     QCOMPARE(watcher.shown(), 0);
@@ -413,7 +406,7 @@ void TestInconsistencia::printedList()
 {
     QFETCH(QString, empresa);
     QFETCH(QString, texto);
-    exec("select vorta.pkg_vorta__set_empresa(" + empresa + ")");
+    runSql("select vorta.pkg_vorta__set_empresa(" + empresa + ")");
     const QString longa = QString("Lançamento sem contrapartida na conta 1.1.2.03 ").repeated(6).trimmed();
     insertRow(1, "2024-05-02", 42, "NF", "NF-42", "Conta contábil não informada");
     insertRow(12, "2024-05-01", 7, "CT", "CT-7", longa);

@@ -36,12 +36,7 @@ LookupDatabase::~LookupDatabase()
 
 bool LookupDatabase::exec(const QString &sql) const
 {
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("host")));
-    if (!q.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
+    return TestDatabase::execute(sql);
 }
 
 QString supplierStatement()
@@ -50,49 +45,6 @@ QString supplierStatement()
         "SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", nome_fantasia \"Fantasia\" "
         "FROM VORTA_MAT.Fornecedor "
         "UNION ALL SELECT '< Todos >', 0, '', '' FROM dual");
-}
-
-ModalDriver::ModalDriver(std::function<void(QDialog *)> action)
-    : m_timer(new QTimer), m_ran(std::make_shared<bool>(false))
-{
-    m_timer->setInterval(10);
-    QTimer *timer = m_timer;
-    std::shared_ptr<bool> ran = m_ran;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, ran, action] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog))
-            qWarning("the dialog did not become active");
-        QCoreApplication::processEvents();
-        if (!dialog->isVisible())
-            return;   // closed by its own first search
-        *ran = true;
-        action(dialog);
-        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog)
-            dialog->reject();
-    });
-    m_timer->start();
-}
-
-ModalDriver::~ModalDriver()
-{
-    delete m_timer;
-}
-
-MessageLog::MessageLog()
-{
-    Msg::setResponder([this](Msg::Icon icon, const QString &, const QString &text, Msg::Buttons) {
-        entries.append({icon, text});
-        return Msg::Answer::Ok;
-    });
-}
-
-MessageLog::~MessageLog()
-{
-    Msg::setResponder(nullptr);
 }
 
 namespace {

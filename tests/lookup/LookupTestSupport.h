@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/MessageBoxes.h"
+#include "DialogAnswers.h"
 
 #include <QList>
 #include <QString>
@@ -31,35 +31,6 @@ private:
 
 // The supplier lookup statement of the report (captions as the report's).
 QString supplierStatement();
-
-// Acts on the next modal dialog once it shows and its own queued work has
-// run. A dialog the action leaves open is cancelled, so a failed check
-// cannot leave a test waiting; the timer goes with the object.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<void(QDialog *)> action);
-    ~ModalDriver();
-    bool ran() const { return *m_ran; }
-
-private:
-    QTimer *m_timer;
-    std::shared_ptr<bool> m_ran;
-};
-
-// Message boxes answered with OK and recorded.
-class MessageLog
-{
-public:
-    MessageLog();
-    ~MessageLog();
-    struct Entry
-    {
-        Msg::Icon icon;
-        QString text;
-    };
-    QList<Entry> entries;
-};
 
 // Clicks a column title of a grid.
 void clickTitle(QTableView *grid, int section);

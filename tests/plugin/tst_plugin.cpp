@@ -24,7 +24,6 @@ private slots:
 
 private:
     QString libraryPath() const { return QCoreApplication::applicationDirPath() + "/libvortaadiant.so"; }
-    void exec(const QString &sql);
     int sessionRows();
     // Opens the report modally; what the plug-in showed is returned:
     // "window" or the message box text.
@@ -48,12 +47,6 @@ void TestPlugin::initTestCase()
 void TestPlugin::cleanupTestCase()
 {
     m_db.reset();
-}
-
-void TestPlugin::exec(const QString &sql)
-{
-    QSqlQuery q(QSqlDatabase::database("host"));
-    QVERIFY2(q.exec(sql), qPrintable(sql));
 }
 
 int TestPlugin::sessionRows()
@@ -125,8 +118,8 @@ void TestPlugin::exportsExactlyThree()
 
 void TestPlugin::lifecycle()
 {
-    exec("delete from vorta.vorta_session");
-    exec("insert into vorta.vorta_session values ('*BDE*LANGUAGE', '1', 1), ('*BDE*USER NAME', 'vorta_app', 2)");
+    runSql("delete from vorta.vorta_session");
+    runSql("insert into vorta.vorta_session values ('*BDE*LANGUAGE', '1', 1), ('*BDE*USER NAME', 'vorta_app', 2)");
 
     m_handle = dlopen(qPrintable(libraryPath()), RTLD_NOW | RTLD_LOCAL);
     QVERIFY2(m_handle, dlerror());
@@ -148,7 +141,7 @@ void TestPlugin::lifecycle()
     struct Case { const char *offset; bool opens; };
     for (const Case &c : {Case{"3 hours", true}, Case{"-3 hours", true}, Case{"3 hours 1 second", false},
                           Case{"-3 hours -1 second", false}}) {
-        exec(QString("set vorta.clock_offset = '%1'").arg(c.offset));
+        runSql(QString("set vorta.clock_offset = '%1'").arg(c.offset));
         QThread::msleep(1050 - QTime::currentTime().msec());
         const QString seen = openModal();
         if (c.opens)
@@ -163,10 +156,10 @@ void TestPlugin::lifecycle()
     QCOMPARE(m_looks[1], m_looks[0]);
 
     // Modeless: no clock check; two windows, each on its own.
-    exec("set vorta.clock_offset = '1 day'");
+    runSql("set vorta.clock_offset = '1 day'");
     m_open(0, 0);
     m_open(0, 0);
-    exec("set vorta.clock_offset = ''");
+    runSql("set vorta.clock_offset = ''");
     QList<QWidget *> windows = windowsNamed("F_RelAcompanhamentoAdiantFornec");
     QCOMPARE(windows.size(), 2);
     QVERIFY(windows[0]->isVisible() && windows[1]->isVisible());
@@ -183,7 +176,7 @@ void TestPlugin::lifecycle()
                              "F_PesquisaGlobal5Report", "F_Erro"})
         QVERIFY2(windowsNamed(name).isEmpty(), name);
     // The host's connection is still the host's.
-    exec("select 1");
+    runSql("select 1");
 
     QCOMPARE(dlclose(m_handle), 0);
     // Unloading destroyed the windows the application object still owned.

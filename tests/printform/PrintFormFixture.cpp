@@ -14,40 +14,6 @@
 
 // --- messages and errors ------------------------------------------------------
 
-MessageLog::MessageLog()
-{
-    Msg::setResponder([this](Msg::Icon icon, const QString &caption, const QString &text, Msg::Buttons buttons) {
-        entries.append({icon, caption, text, buttons});
-        if (buttons == Msg::Buttons::Ok)
-            return Msg::Answer::Ok;
-        return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
-    });
-}
-
-MessageLog::~MessageLog()
-{
-    Msg::setResponder(nullptr);
-}
-
-QStringList MessageLog::texts() const
-{
-    QStringList out;
-    for (const Entry &e : entries)
-        out << e.text;
-    return out;
-}
-
-ErrorLog::ErrorLog()
-{
-    Application::instance().setExceptionHandler(
-        [this](std::exception_ptr error) { messages << Application::messageOf(error); });
-}
-
-ErrorLog::~ErrorLog()
-{
-    Application::instance().clearExceptionHandler();
-}
-
 // --- database -------------------------------------------------------------------
 
 DbFixture::DbFixture()

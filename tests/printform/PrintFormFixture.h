@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/MessageBoxes.h"
+#include "DialogAnswers.h"
 
 #include <QApplication>
 #include <QJsonObject>
@@ -18,39 +18,6 @@ namespace rpt {
 class DBPipeline;
 class Report;
 }
-
-// Every message box of the plug-in, answered without a window. YesNo boxes
-// take the queued answers first, then `defaultAnswer`.
-class MessageLog
-{
-public:
-    struct Entry
-    {
-        Msg::Icon icon;
-        QString caption;
-        QString text;
-        Msg::Buttons buttons;
-    };
-
-    MessageLog();
-    ~MessageLog();
-
-    QList<Entry> entries;
-    QList<Msg::Answer> answers;
-    Msg::Answer defaultAnswer = Msg::Answer::Yes;
-
-    QStringList texts() const;
-    void clear() { entries.clear(); }
-};
-
-// Exceptions that reached the application's handler, as their messages.
-class ErrorLog
-{
-public:
-    ErrorLog();
-    ~ErrorLog();
-    QStringList messages;
-};
 
 // The private database with "Data_Base" attached to it and the sample
 // table `pf_amostra` (one column per type the exports tell apart).

@@ -46,12 +46,7 @@ ReportFormDatabase::~ReportFormDatabase()
 
 bool ReportFormDatabase::exec(const QString &sql) const
 {
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("host")));
-    if (!q.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
+    return TestDatabase::execute(sql);
 }
 
 QVariant ReportFormDatabase::scalar(const QString &sql) const
@@ -68,66 +63,6 @@ void ReportFormDatabase::setSessionCompany(const QVariant &codigo) const
 {
     exec(QStringLiteral("select vorta.pkg_vorta__set_empresa(%1)")
              .arg(codigo.isNull() ? QStringLiteral("null") : codigo.toString()));
-}
-
-MessageLog::MessageLog()
-{
-    Msg::setResponder([this](Msg::Icon icon, const QString &, const QString &text, Msg::Buttons) {
-        entries.append({icon, text});
-        return Msg::Answer::Ok;
-    });
-}
-
-MessageLog::~MessageLog()
-{
-    Msg::setResponder(nullptr);
-}
-
-QStringList MessageLog::texts() const
-{
-    QStringList out;
-    for (const Entry &e : entries)
-        out << e.text;
-    return out;
-}
-
-ErrorLog::ErrorLog()
-{
-    Application::instance().setExceptionHandler([this](std::exception_ptr e) {
-        messages << Application::messageOf(e);
-    });
-}
-
-ErrorLog::~ErrorLog()
-{
-    Application::instance().clearExceptionHandler();
-}
-
-ModalDriver::ModalDriver(std::function<void(QDialog *)> action)
-    : m_timer(new QTimer), m_ran(std::make_shared<bool>(false))
-{
-    m_timer->setInterval(10);
-    QTimer *timer = m_timer;
-    std::shared_ptr<bool> ran = m_ran;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, ran, action] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        QCoreApplication::processEvents();
-        if (!dialog->isVisible())
-            return;
-        *ran = true;
-        action(dialog);
-        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog)
-            dialog->reject();
-    });
-    m_timer->start();
-}
-
-ModalDriver::~ModalDriver()
-{
-    delete m_timer;
 }
 
 PrinterToPdf::PrinterToPdf()

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/MessageBoxes.h"
+#include "DialogAnswers.h"
 
 #include <QDate>
 #include <QDialog>
@@ -38,45 +38,6 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<Database> m_component;
     std::unique_ptr<TF_PesquisaGlobal5> m_search;
-};
-
-// Message boxes answered with OK and recorded.
-class MessageLog
-{
-public:
-    MessageLog();
-    ~MessageLog();
-    struct Entry
-    {
-        Msg::Icon icon;
-        QString text;
-    };
-    QList<Entry> entries;
-    QStringList texts() const;
-    void clear() { entries.clear(); }
-};
-
-// Exceptions that reached the application's handler, by their text.
-class ErrorLog
-{
-public:
-    ErrorLog();
-    ~ErrorLog();
-    QStringList messages;
-};
-
-// Acts on the next modal dialog once it is up; a dialog the action leaves
-// open is rejected, so a failed check never leaves a test waiting.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<void(QDialog *)> action);
-    ~ModalDriver();
-    bool ran() const { return *m_ran; }
-
-private:
-    QTimer *m_timer;
-    std::shared_ptr<bool> m_ran;
 };
 
 // The printer device writes a PDF file instead of asking for a printer.

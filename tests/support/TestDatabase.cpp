@@ -2,6 +2,7 @@
 #include "platform/db/ConnectionSettings.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,6 +13,21 @@ QString TestDatabase::sourceDir()
 {
     const QByteArray env = qgetenv("VORTA_SOURCE_DIR");
     return env.isEmpty() ? QStringLiteral(VORTA_SOURCE_DIR) : QString::fromLocal8Bit(env);
+}
+
+bool TestDatabase::execute(const QString &sql, const QString &connection)
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    if (!q.exec(sql)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+void runSql(const QString &sql)
+{
+    QVERIFY2(TestDatabase::execute(sql), qPrintable(sql));
 }
 
 int TestDatabase::pg(const QStringList &args, QByteArray *output)

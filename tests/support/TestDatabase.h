@@ -4,6 +4,10 @@
 // A fresh database copied from the stand-in ERP template for one test
 // process, dropped again when the object goes. The private cluster is
 // started (and the template rebuilt when erpdb/ changed) on first use.
+// Runs `sql` on the test's "host" connection; fails the running test
+// function on error.
+void runSql(const QString &sql);
+
 class TestDatabase
 {
 public:
@@ -23,6 +27,10 @@ public:
 
     // The same as the database's superuser (for faults a login cannot cause).
     bool runSuperScript(const QString &sql) const;
+
+    // Runs one statement on a Qt SQL connection of the test; false, with a
+    // warning naming the statement and the error, when it fails.
+    static bool execute(const QString &sql, const QString &connection = QStringLiteral("host"));
 
     static QString sourceDir();
     // Runs scripts/pg.sh with the arguments; returns its exit code.
