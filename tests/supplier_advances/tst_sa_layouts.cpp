@@ -9,6 +9,7 @@
 #include "platform/report/Band.h"
 #include "platform/report_data/DBPipeline.h"
 #include "platform/report/PageModel.h"
+#include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 #include "platform/report/PdfDevice.h"
 #include "session/UtilRotinas.h"
@@ -17,6 +18,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -267,61 +269,104 @@ private slots:
         QVERIFY(near(itemOf(*ms, headerItem(*f.ppReport2, "lnColunas"), 0)->y - Margin, 42.9));
     }
 
-    // The analytic columns: caption in the supplier header, the field in the
-    // advance's line or its movements.
-    void analyticColumns_data()
+    // The analytic columns, in order, each caption over its own field (its
+    // box overlaps that field's more than any other's); captions 8 pt bold
+    // in the supplier header, fields 8 pt.
+    void analyticColumnsLineUp()
     {
-        QTest::addColumn<int>("column");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<double>("captionLeft");
-        QTest::addColumn<double>("captionWidth");
-        QTest::addColumn<bool>("captionRight");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<double>("fieldLeft");
-        QTest::addColumn<double>("fieldWidth");
-        QTest::addColumn<bool>("fieldRight");
-        QTest::newRow("Empresa") << 1 << "Empresa" << 0.5 << 13.8 << true << "txtCODIGO_EMPRESA" << 0.5 << 13.8 << true;
-        QTest::newRow("Chave") << 2 << "Chave" << 15.3 << 13.2 << true << "txtCHAVE" << 15.3 << 13.2 << true;
-        QTest::newRow("Título") << 3 << "Título" << 30.2 << 17.2 << false << "txtNUMERO_TITULO" << 30.2 << 17.2 << false;
-        QTest::newRow("Data") << 4 << "Data" << 48.7 << 15.3 << false << "txtDATA" << 48.7 << 15.3 << false;
-        QTest::newRow("O. Compra") << 5 << "O. Compra" << 64.8 << 20.1 << false << "txtORDEM_COMPRA" << 64.8 << 20.1 << false;
-        QTest::newRow("O. Venda") << 6 << "O. Venda" << 86.0 << 14.5 << false << "txtID_ORDEM_VENDA" << 86.0 << 14.5 << false;
-        QTest::newRow("Adiantamento") << 7 << "Adiantamento" << 102.1 << 21.7 << true << "txtVALOR_ADIANTAMENTO" << 102.1 << 21.7 << true;
-        QTest::newRow("Compensado") << 8 << "Compensado" << 128.1 << 19.6 << true << "txtCOMPENSADO" << 126.2 << 19.8 << true;
-        QTest::newRow("Ressarcido") << 9 << "Ressarcido" << 157.2 << 16.4 << true << "txtRESARCIDO" << 146.9 << 25.4 << true;
-        QTest::newRow("Saldo") << 10 << "Saldo" << 186.8 << 7.9 << true << "txtSALDO" << 177.3 << 17.5 << true;
-        QTest::newRow("Tit/Docto") << 11 << "Tit/Docto" << 199.0 << 12.7 << true << "txtDOC" << 199.8 << 31.0 << false;
-        QTest::newRow("Data doc") << 12 << "Data" << 231.8 << 6.1 << false << "txtDATA_DOC" << 232.3 << 19.6 << false;
-        QTest::newRow("Valor") << 13 << "Valor" << 265.4 << 7.7 << true << "txtVALOR_DOC" << 255.8 << 17.3 << true;
-    }
-    void analyticColumns()
-    {
-        QFETCH(int, column);
-        QFETCH(QString, caption);
-        QFETCH(double, captionLeft);
-        QFETCH(double, captionWidth);
-        QFETCH(bool, captionRight);
-        QFETCH(QString, field);
-        QFETCH(double, fieldLeft);
-        QFETCH(double, fieldWidth);
-        QFETCH(bool, fieldRight);
         Form f;
         const auto m = run(f, {});
-        const rpt::PageItem *cap = itemOf(*m, analyticItem(f, QStringLiteral("lblColuna%1").arg(column)), 0);
-        QVERIFY(cap);
-        QCOMPARE(cap->text, caption);
-        QVERIFY(near(cap->x - Margin, captionLeft) && near(cap->w, captionWidth));
-        QCOMPARE(bool(cap->alignment() & Qt::AlignRight), captionRight);
-        const rpt::Font &capFont = m->fonts().entry(cap->font).spec;
-        QVERIFY(capFont.size == 8 && capFont.bold);
-        const rpt::Component *header = analyticItem(f, "lblGrupoFornecedor");
-        QVERIFY(near(cap->y - itemOf(*m, header, 0)->y, 10.6 - 3.9));
+        const QStringList captions{"Empresa", "Chave", "Título", "Data", "O. Compra", "O. Venda", "Adiantamento",
+                                   "Compensado", "Ressarcido", "Saldo", "Tit/Docto", "Data", "Valor"};
+        const QStringList fields{"txtCODIGO_EMPRESA", "txtCHAVE", "txtNUMERO_TITULO", "txtDATA", "txtORDEM_COMPRA",
+                                 "txtID_ORDEM_VENDA", "txtVALOR_ADIANTAMENTO", "txtCOMPENSADO", "txtRESARCIDO",
+                                 "txtSALDO", "txtDOC", "txtDATA_DOC", "txtVALOR_DOC"};
+        const double top = itemOf(*m, analyticItem(f, "lblGrupoFornecedor"), 0)->y;
+        for (qsizetype i = 0; i < captions.size(); ++i) {
+            const rpt::PageItem *cap = itemOf(*m, analyticItem(f, QStringLiteral("lblColuna%1").arg(i + 1)), 0);
+            const rpt::PageItem *value = itemOf(*m, analyticItem(f, fields[i]), 0);
+            QVERIFY2(cap && value, qPrintable(fields[i]));
+            QCOMPARE(cap->text, captions[i]);
+            auto overlap = [cap](const rpt::PageItem *field) {
+                return std::min(cap->x + cap->w, field->x + field->w) - std::max(cap->x, field->x);
+            };
+            for (qsizetype j = 0; j < fields.size(); ++j)
+                if (j != i)
+                    QVERIFY2(overlap(value) > overlap(itemOf(*m, analyticItem(f, fields[j]), 0)),
+                             qPrintable(captions[i] + " / " + fields[j]));
+            QVERIFY(cap->y > top && cap->y < value->y);
+            const rpt::Font &capFont = m->fonts().entry(cap->font).spec;
+            QVERIFY(capFont.size == 8 && capFont.bold);
+            QCOMPARE(m->fonts().entry(value->font).spec.size, 8.0);
+        }
+    }
 
-        const rpt::PageItem *value = itemOf(*m, analyticItem(f, field), 0);
-        QVERIFY(value);
-        QVERIFY(near(value->x - Margin, fieldLeft) && near(value->w, fieldWidth));
-        QCOMPARE(bool(value->alignment() & Qt::AlignRight), fieldRight);
-        QCOMPARE(m->fonts().entry(value->font).spec.size, 8.0);
+    // Every item of every page lies on the paper, and every item of the
+    // body (between the page header and the footer) inside the printable
+    // width; the design puts the footer's page number and the "FIN081" box
+    // at the right edge, a little into the margin.
+    void itemsInsideThePage_data()
+    {
+        QTest::addColumn<bool>("analytic");
+        QTest::newRow("analytic") << true;
+        QTest::newRow("synthetic") << false;
+    }
+    void itemsInsideThePage()
+    {
+        QFETCH(bool, analytic);
+        Form f;
+        Filters x;
+        x.analytic = analytic;
+        const auto m = run(f, x);
+        const QSizeF paper = m->paperSizeMm();
+        for (int p = 0; p < m->pageCount(); ++p) {
+            for (const rpt::PageItem &it : m->page(p)) {
+                const QString where = QStringLiteral("page %1, %2 (kind %3, x %4, w %5, y %6, h %7)").arg(p + 1).arg(it.text).arg(int(it.kind)).arg(it.x).arg(it.w).arg(it.y).arg(it.h);
+                QVERIFY2(it.x >= 0 && it.x + it.w <= paper.width() && it.y >= 0 && it.y + it.h <= paper.height(),
+                         qPrintable(where));
+                const bool body = it.y > Margin + 43.2 && it.y + it.h < paper.height() - Margin - 9.5;
+                if (body)
+                    QVERIFY2(it.x >= Margin - 0.01 && it.x + it.w <= paper.width() - Margin + 0.01, qPrintable(where));
+            }
+        }
+    }
+
+    // The first analytic page as a picture, against the one kept beside
+    // this test (SA_UPDATE_PICTURES=1 writes it anew after a wanted change).
+    void analyticFirstPageAsAPicture()
+    {
+        Form f;
+        const auto m = run(f, {});
+        constexpr double dpi = 100;
+        const QSizeF mm = m->paperSizeMm();
+        QImage page(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi), QImage::Format_RGB32);
+        page.setDotsPerMeterX(qRound(dpi / 0.0254));
+        page.setDotsPerMeterY(qRound(dpi / 0.0254));
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            rpt::PagePainter::paint(painter, *m, 0, dpi);
+        }
+        const QString reference = QStringLiteral(SA_PICTURES_DIR "/analitico-p1.png");
+        if (qEnvironmentVariable("SA_UPDATE_PICTURES") == QLatin1String("1"))
+            QVERIFY(page.save(reference));
+        const QImage kept(reference);
+        QVERIFY2(!kept.isNull(), qPrintable(reference));
+        QCOMPARE(kept.size(), page.size());
+        const QImage a = kept.convertToFormat(QImage::Format_RGB32);
+        qint64 differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = page.pixel(x, y);
+                if (qAbs(qRed(p) - qRed(q)) > 64 || qAbs(qGreen(p) - qGreen(q)) > 64 || qAbs(qBlue(p) - qBlue(q)) > 64)
+                    ++differing;
+            }
+        // A moved column or a different text changes thousands of pixels;
+        // anti-aliasing a handful.
+        const QString name = QDir::temp().filePath(QStringLiteral("analitico-p1-now.png"));
+        QVERIFY2(differing <= a.width() * a.height() / 10000,
+                 qPrintable(QStringLiteral("%1 pixels differ; this run's page: %2").arg(differing).arg(
+                     page.save(name) ? name : QStringLiteral("(not saved)"))));
     }
 
     // Wrapped document texts and wide amounts must not run into the next

@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QDir>
 #include <QHash>
 #include <QStandardPaths>
@@ -76,7 +77,10 @@ CabecalhoComum montaCabecalhoComum(rpt::Band &header, const PosicoesCabecalho &p
         rpt::CheckBox &box = header.addCheckBox(QRectF(x, 16.1, 6.0, 6.0));
         box.name = name;
         box.color = Qt::black;
-        rotulo(header, QStringLiteral("lbl") + name, caption, QRectF(x + 6.8, 17.0, 24.0, 4.4), checkFont);
+        // The label's box stops at the page's printable edge.
+        const double left = x + 6.8;
+        rotulo(header, QStringLiteral("lbl") + name, caption, QRectF(left, 17.0, std::min(24.0, LarguraUtil - left), 4.4),
+               checkFont);
         return &box;
     };
     c.pendentes = check(p.nomeCheckPendentes, p.xCheckPendentes, QStringLiteral("Pendentes"));
