@@ -120,13 +120,13 @@ int main(int argc, char **argv)
         SessaoBanco sessao;
         sessao.conecta(empresaSessao(o));
         JanelaMedida janela;
-        janela.carregaPadroes();
-        janela.setFiltros(bench::filtros(janela.core(), o));
+        janela.loadDefaults();
+        janela.setFilters(bench::filtros(janela.core(), o));
 
         Cronometro cronometro;
         app.installEventFilter(&cronometro);
         double tFirstRow = -1;
-        janela.progresso = [&](int feitos, int) {
+        janela.progress = [&](int feitos, int) {
             if (feitos == 1 && tFirstRow < 0)
                 tFirstRow = cronometro.clock.nsecsElapsed() / 1e9;
         };

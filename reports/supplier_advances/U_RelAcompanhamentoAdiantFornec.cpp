@@ -31,7 +31,7 @@ QPalette navy(QPalette pal)
 } // namespace
 
 TF_RelAcompanhamentoAdiantFornec::TF_RelAcompanhamentoAdiantFornec(QWidget *parent)
-    : TF_Print_Form5(parent), m_core(std::make_unique<advances::AdvanceReport>()), progresso(m_core->progress)
+    : TF_Print_Form5(parent), m_core(std::make_unique<advances::AdvanceReport>()), progress(m_core->progress)
 {
     setObjectName(QStringLiteral("F_RelAcompanhamentoAdiantFornec"));
     setWindowTitle(tr("Relatório de Acompanhamento de Adiantamentos a Fornecedores"));
@@ -49,7 +49,7 @@ TF_RelAcompanhamentoAdiantFornec::TF_RelAcompanhamentoAdiantFornec(QWidget *pare
     ppReport1 = m_core->ppReport1.get();
     ppReport2 = m_core->ppReport2.get();
 
-    criaControles();
+    createControls();
     DBLookupComboBox1->setModel(Q_Empresa->model());
     DBLookupComboBox1->setModelColumn(1);   // RAZAO_SOCIAL
     // The drop-down list takes a column only while the model has it, and
@@ -57,14 +57,14 @@ TF_RelAcompanhamentoAdiantFornec::TF_RelAcompanhamentoAdiantFornec(QWidget *pare
     // or the list shows a column of nothing, zero rows high.
     connect(Q_Empresa->model(), &QAbstractItemModel::modelReset, DBLookupComboBox1,
             [this] { DBLookupComboBox1->setModelColumn(1); });
-    ligaEventos();
+    connectEvents();
 }
 
 TF_RelAcompanhamentoAdiantFornec::~TF_RelAcompanhamentoAdiantFornec() = default;
 
 // --- controls --------------------------------------------------------------------
 
-QLabel *TF_RelAcompanhamentoAdiantFornec::legenda(const QString &name, const QString &text, int yCampo, int xCampo)
+QLabel *TF_RelAcompanhamentoAdiantFornec::caption(const QString &name, const QString &text, int yCampo, int xCampo)
 {
     auto *l = new QLabel(text, this);
     l->setObjectName(name);
@@ -74,7 +74,7 @@ QLabel *TF_RelAcompanhamentoAdiantFornec::legenda(const QString &name, const QSt
     return l;
 }
 
-QLabel *TF_RelAcompanhamentoAdiantFornec::rotuloNome(const QString &name, int x, int y)
+QLabel *TF_RelAcompanhamentoAdiantFornec::nameLabel(const QString &name, int x, int y)
 {
     auto *l = new QLabel(QStringLiteral("< Todos >"), this);
     l->setObjectName(name);
@@ -87,7 +87,7 @@ QLabel *TF_RelAcompanhamentoAdiantFornec::rotuloNome(const QString &name, int x,
     return l;
 }
 
-QToolButton *TF_RelAcompanhamentoAdiantFornec::botaoConsulta(const QString &name, int x, int y)
+QToolButton *TF_RelAcompanhamentoAdiantFornec::lookupButton(const QString &name, int x, int y)
 {
     auto *b = new QToolButton(this);
     b->setObjectName(name);
@@ -101,7 +101,7 @@ QToolButton *TF_RelAcompanhamentoAdiantFornec::botaoConsulta(const QString &name
     return b;
 }
 
-void TF_RelAcompanhamentoAdiantFornec::criaControles()
+void TF_RelAcompanhamentoAdiantFornec::createControls()
 {
     auto numero = [this](const QString &name, int x, int y, int w) {
         auto *e = new TNumEdit(this);
@@ -124,11 +124,11 @@ void TF_RelAcompanhamentoAdiantFornec::criaControles()
     DBLookupComboBox1 = new QComboBox(this);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setGeometry(ColunaCampos, 65, 311, AlturaCampo);
-    Label1 = legenda(QStringLiteral("Label1"), tr("Empresa"), 65, ColunaCampos);
+    Label1 = caption(QStringLiteral("Label1"), tr("Empresa"), 65, ColunaCampos);
 
     // Period.
     cxDateEdit1 = data(QStringLiteral("cxDateEdit1"), ColunaCampos, 90);
-    Label2 = legenda(QStringLiteral("Label2"), tr("Período"), 90, ColunaCampos);
+    Label2 = caption(QStringLiteral("Label2"), tr("Período"), 90, ColunaCampos);
     Label4 = new QLabel(tr(" a "), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setGeometry(244, 90, 18, AlturaCampo);
@@ -137,31 +137,31 @@ void TF_RelAcompanhamentoAdiantFornec::criaControles()
 
     // Supplier, commitment, sales order: field, lookup button, name.
     edtFornecedor = numero(QStringLiteral("edtFornecedor"), ColunaCampos, 114, 67);
-    Label5 = legenda(QStringLiteral("Label5"), tr("Fornecedor"), 114, ColunaCampos);
-    SpeedButton2 = botaoConsulta(QStringLiteral("SpeedButton2"), 194, 114);
-    Label3 = rotuloNome(QStringLiteral("Label3"), 218, 114);
+    Label5 = caption(QStringLiteral("Label5"), tr("Fornecedor"), 114, ColunaCampos);
+    SpeedButton2 = lookupButton(QStringLiteral("SpeedButton2"), 194, 114);
+    Label3 = nameLabel(QStringLiteral("Label3"), 218, 114);
 
     NumEdit2 = numero(QStringLiteral("NumEdit2"), ColunaCampos, 139, 67);
-    Label6 = legenda(QStringLiteral("Label6"), tr("Conta Contábil"), 139, ColunaCampos);
-    SpeedButton1 = botaoConsulta(QStringLiteral("SpeedButton1"), 194, 139);
-    Label7 = rotuloNome(QStringLiteral("Label7"), 218, 139);
+    Label6 = caption(QStringLiteral("Label6"), tr("Conta Contábil"), 139, ColunaCampos);
+    SpeedButton1 = lookupButton(QStringLiteral("SpeedButton1"), 194, 139);
+    Label7 = nameLabel(QStringLiteral("Label7"), 218, 139);
 
     edtOrdemVenda = numero(QStringLiteral("edtOrdemVenda"), ColunaCampos, 163, 67);
-    Label8 = legenda(QStringLiteral("Label8"), tr("Ordem de Venda"), 163, ColunaCampos);
-    BOrdemVenda = botaoConsulta(QStringLiteral("BOrdemVenda"), 194, 163);
-    lblOrdemVenda = rotuloNome(QStringLiteral("lblOrdemVenda"), 218, 163);
+    Label8 = caption(QStringLiteral("Label8"), tr("Ordem de Venda"), 163, ColunaCampos);
+    BOrdemVenda = lookupButton(QStringLiteral("BOrdemVenda"), 194, 163);
+    lblOrdemVenda = nameLabel(QStringLiteral("lblOrdemVenda"), 218, 163);
 
     // Purchase order: year and number share one label.
     edtAnoOrdemCompra = numero(QStringLiteral("edtAnoOrdemCompra"), ColunaCampos, 186, 38);
     // A year reads "2026", never "2.026".
     edtAnoOrdemCompra->setShowSeparator(false);
-    Label9 = legenda(QStringLiteral("Label9"), tr("Ordem de Compra"), 186, ColunaCampos);
+    Label9 = caption(QStringLiteral("Label9"), tr("Ordem de Compra"), 186, ColunaCampos);
     edtNumeroOrdemCompra = numero(QStringLiteral("edtNumeroOrdemCompra"), 164, 186, 59);
-    bOrdemCompra = botaoConsulta(QStringLiteral("bOrdemCompra"), 225, 186);
-    lblOrdemCompra = rotuloNome(QStringLiteral("lblOrdemCompra"), 249, 186);
+    bOrdemCompra = lookupButton(QStringLiteral("bOrdemCompra"), 225, 186);
+    lblOrdemCompra = nameLabel(QStringLiteral("lblOrdemCompra"), 249, 186);
 
     cxDateEdit3 = data(QStringLiteral("cxDateEdit3"), 124, 210);
-    Label10 = legenda(QStringLiteral("Label10"), tr("Data Base"), 210, 124);
+    Label10 = caption(QStringLiteral("Label10"), tr("Data Base"), 210, 124);
 
     // Which advances.
     cxCheckBox1 = new QCheckBox(tr("Pendentes"), this);
@@ -172,7 +172,7 @@ void TF_RelAcompanhamentoAdiantFornec::criaControles()
     cxCheckBox2->setObjectName(QStringLiteral("cxCheckBox2"));
     cxCheckBox2->setGeometry(212, 235, 110, AlturaCampo);
     cxCheckBox2->setChecked(false);
-    Label11 = legenda(QStringLiteral("Label11"), tr("Adiantamentos"), 235, ColunaCampos);
+    Label11 = caption(QStringLiteral("Label11"), tr("Adiantamentos"), 235, ColunaCampos);
 
     // Listing kind, in its own borderless panel.
     pnlopcao = new QFrame(this);
@@ -190,7 +190,7 @@ void TF_RelAcompanhamentoAdiantFornec::criaControles()
     grupoOpcao->addButton(cxRadioButton1);
     grupoOpcao->addButton(cxRadioButton2);
     cxRadioButton2->setChecked(true);
-    Label12 = legenda(QStringLiteral("Label12"), tr("Opção"), 259, ColunaCampos);
+    Label12 = caption(QStringLiteral("Label12"), tr("Opção"), 259, ColunaCampos);
 
     // Ordering, directly on the window: a group of its own.
     rbOrdenacaoAlfabetica = new QRadioButton(tr("Alfabética"), this);
@@ -204,7 +204,7 @@ void TF_RelAcompanhamentoAdiantFornec::criaControles()
     grupoOrdenacao->addButton(rbOrdenacaoAlfabetica);
     grupoOrdenacao->addButton(rbOrdenacaoNumerica);
     rbOrdenacaoNumerica->setChecked(true);
-    Label13 = legenda(QStringLiteral("Label13"), tr("Ordenação"), 286, ColunaCampos);
+    Label13 = caption(QStringLiteral("Label13"), tr("Ordenação"), 286, ColunaCampos);
 
     CheckBoxFiltraRede = new QCheckBox(tr("Utiliza Filtro de Fornecedores em Rede"), this);
     CheckBoxFiltraRede->setObjectName(QStringLiteral("CheckBoxFiltraRede"));
@@ -219,46 +219,46 @@ void TF_RelAcompanhamentoAdiantFornec::criaControles()
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::ligaCampoCodigo(
+void TF_RelAcompanhamentoAdiantFornec::connectCodeField(
     TNumEdit *campo, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
     void (TF_RelAcompanhamentoAdiantFornec::*keyDown)(QObject *, int, Qt::KeyboardModifiers))
 {
     EventGuard::connect(campo, &TNumEdit::exited, this,
-                        [this, campo, exit] { verificaSaida([&] { (this->*exit)(campo); }); });
+                        [this, campo, exit] { checkOnExit([&] { (this->*exit)(campo); }); });
     EventGuard::connect(campo, &TNumEdit::keyDown, this,
                         [this, campo, keyDown](int key, Qt::KeyboardModifiers shift) {
                             (this->*keyDown)(campo, key, shift);
                         });
 }
 
-void TF_RelAcompanhamentoAdiantFornec::verificaSaida(const std::function<void()> &check)
+void TF_RelAcompanhamentoAdiantFornec::checkOnExit(const std::function<void()> &check)
 {
     runExitCheck([&] {
         try {
             check();
         } catch (...) {
-            m_saidaRecusada = true;
+            m_exitRefused = true;
             throw;
         }
     });
 }
 
-void TF_RelAcompanhamentoAdiantFornec::ligaEventos()
+void TF_RelAcompanhamentoAdiantFornec::connectEvents()
 {
     // Both report buttons run one handler that tells them apart.
     bindReportButtons([this](QObject *sender) { B_VisualizaClick(sender); });
 
-    ligaCampoCodigo(edtFornecedor, &TF_RelAcompanhamentoAdiantFornec::edtFornecedorExit,
+    connectCodeField(edtFornecedor, &TF_RelAcompanhamentoAdiantFornec::edtFornecedorExit,
                     &TF_RelAcompanhamentoAdiantFornec::edtFornecedorKeyDown);
-    ligaCampoCodigo(NumEdit2, &TF_RelAcompanhamentoAdiantFornec::NumEdit2Exit,
+    connectCodeField(NumEdit2, &TF_RelAcompanhamentoAdiantFornec::NumEdit2Exit,
                     &TF_RelAcompanhamentoAdiantFornec::NumEdit2KeyDown);
-    ligaCampoCodigo(edtOrdemVenda, &TF_RelAcompanhamentoAdiantFornec::edtOrdemVendaExit,
+    connectCodeField(edtOrdemVenda, &TF_RelAcompanhamentoAdiantFornec::edtOrdemVendaExit,
                     &TF_RelAcompanhamentoAdiantFornec::edtOrdemVendaKeyDown);
-    ligaCampoCodigo(edtNumeroOrdemCompra, &TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraExit,
+    connectCodeField(edtNumeroOrdemCompra, &TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraExit,
                     &TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraKeyDown);
 
     for (TDateEdit *d : {cxDateEdit1, cxDateEdit2, cxDateEdit3})
-        EventGuard::connect(d, &TDateEdit::exited, this, [this, d] { verificaSaida([&] { cxDateEditExit(d); }); });
+        EventGuard::connect(d, &TDateEdit::exited, this, [this, d] { checkOnExit([&] { cxDateEditExit(d); }); });
 
     EventGuard::connect(SpeedButton2, &QToolButton::clicked, this, [this](bool) { SpeedButton2Click(SpeedButton2); });
     EventGuard::connect(SpeedButton1, &QToolButton::clicked, this, [this](bool) { SpeedButton1Click(SpeedButton1); });
@@ -279,20 +279,20 @@ void TF_RelAcompanhamentoAdiantFornec::FormShow(QObject *Sender)
     TF_Print_Form5::FormShow(Sender);
     Q_Empresa->open();
     const advances::Filters padrao = advances::defaultFilters();
-    setEmpresa(int(padrao.company));
-    setPeriodo(padrao.start, padrao.end);
-    setDataBase(padrao.base);
+    setCompany(int(padrao.company));
+    setPeriod(padrao.start, padrao.end);
+    setBaseDate(padrao.base);
     edtAnoOrdemCompra->setValue(padrao.purchaseYear);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::carregaPadroes()
+void TF_RelAcompanhamentoAdiantFornec::loadDefaults()
 {
     FormShow(this);
 }
 
 // --- filters set in code -------------------------------------------------------------
 
-bool TF_RelAcompanhamentoAdiantFornec::setEmpresa(int codigo)
+bool TF_RelAcompanhamentoAdiantFornec::setCompany(int codigo)
 {
     if (!Q_Empresa->isOpen())
         Q_Empresa->open();
@@ -311,71 +311,71 @@ bool TF_RelAcompanhamentoAdiantFornec::setEmpresa(int codigo)
     return false;
 }
 
-int TF_RelAcompanhamentoAdiantFornec::empresa() const
+int TF_RelAcompanhamentoAdiantFornec::company() const
 {
-    return int(codigoEmpresa());
+    return int(companyCode());
 }
 
-qint64 TF_RelAcompanhamentoAdiantFornec::codigoEmpresa() const
+qint64 TF_RelAcompanhamentoAdiantFornec::companyCode() const
 {
     if (!Q_Empresa->isOpen())
         Q_Empresa->open();
     return Q_Empresa->value(QStringLiteral("codigo")).toLongLong();
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setPeriodo(const QDate &inicial, const QDate &final)
+void TF_RelAcompanhamentoAdiantFornec::setPeriod(const QDate &inicial, const QDate &final)
 {
     cxDateEdit1->setDate(inicial);
     cxDateEdit2->setDate(final);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setDataBase(const QDate &base)
+void TF_RelAcompanhamentoAdiantFornec::setBaseDate(const QDate &base)
 {
     cxDateEdit3->setDate(base);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setFornecedor(double codigo)
+void TF_RelAcompanhamentoAdiantFornec::setSupplier(double codigo)
 {
     edtFornecedor->setValue(codigo);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setFiltraRede(bool on)
+void TF_RelAcompanhamentoAdiantFornec::setSupplierNetwork(bool on)
 {
     CheckBoxFiltraRede->setChecked(on);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setEmpenho(double codigo)
+void TF_RelAcompanhamentoAdiantFornec::setCommitment(double codigo)
 {
     NumEdit2->setValue(codigo);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setOrdemVenda(double id)
+void TF_RelAcompanhamentoAdiantFornec::setSalesOrder(double id)
 {
     edtOrdemVenda->setValue(id);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setOrdemCompra(double ano, double numero)
+void TF_RelAcompanhamentoAdiantFornec::setPurchaseOrder(double ano, double numero)
 {
     edtAnoOrdemCompra->setValue(ano);
     edtNumeroOrdemCompra->setValue(numero);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setPendentes(bool on)
+void TF_RelAcompanhamentoAdiantFornec::setPending(bool on)
 {
     cxCheckBox1->setChecked(on);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setCompensados(bool on)
+void TF_RelAcompanhamentoAdiantFornec::setSettled(bool on)
 {
     cxCheckBox2->setChecked(on);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setAnalitico(bool on)
+void TF_RelAcompanhamentoAdiantFornec::setAnalytic(bool on)
 {
     (on ? cxRadioButton1 : cxRadioButton2)->setChecked(true);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setOrdenacaoAlfabetica(bool on)
+void TF_RelAcompanhamentoAdiantFornec::setAlphabeticOrder(bool on)
 {
     (on ? rbOrdenacaoAlfabetica : rbOrdenacaoNumerica)->setChecked(true);
 }

@@ -40,12 +40,12 @@ class Report;
 // The window works without being shown:
 //
 //     TF_RelAcompanhamentoAdiantFornec f;
-//     f.setNaoInterativo(true);   // checks raise ValidationError, no boxes
-//     f.carregaPadroes();         // what showing the window sets
-//     f.setEmpresa(1); f.setPeriodo(ini, fim); f.setFornecedor(9); ...
-//     f.validaFiltros();          // the window's field and period checks
-//     f.progresso = [](int feitos, int total) { ... };
-//     f.gerarPdf("/tmp/x.pdf");   // or: Query *q = f.abreListagem();
+//     f.setNonInteractive(true);   // checks raise ValidationError, no boxes
+//     f.loadDefaults();         // what showing the window sets
+//     f.setCompany(1); f.setPeriod(ini, fim); f.setSupplier(9); ...
+//     f.checkFilters();          // the window's field and period checks
+//     f.progress = [](int feitos, int total) { ... };
+//     f.writePdf("/tmp/x.pdf");   // or: Query *q = f.openListing();
 //
 // Every setter writes the control the user would type into, so the checks
 // and the run read the same values either way. In non-interactive mode a
@@ -141,33 +141,33 @@ public:
     // --- driving without a user -------------------------------------------------------
     // Non-interactive: a refused filter raises ValidationError instead of
     // showing its message box (and the focus is left alone).
-    void setNaoInterativo(bool on) { m_naoInterativo = on; }
-    bool naoInterativo() const { return m_naoInterativo; }
+    void setNonInteractive(bool on) { m_nonInteractive = on; }
+    bool nonInteractive() const { return m_nonInteractive; }
     // The last message a check gave (shown or raised), with its kind.
-    QString ultimaMensagem() const { return m_ultimaMensagem; }
-    Msg::Icon ultimoIcone() const { return m_ultimoIcone; }
+    QString lastMessage() const { return m_lastMessage; }
+    Msg::Icon lastIcon() const { return m_lastIcon; }
 
     // The defaults of a shown window: company list and current company,
     // server date in the three dates, the workstation's year.
-    void carregaPadroes();
+    void loadDefaults();
 
     // Company by code (0 = "<Todas>"). False, with the combo showing no
     // company and the run covering every permitted one (as the window
     // does for a current company outside the list), when the code is not
     // among the user's companies.
-    bool setEmpresa(int codigo);
-    int empresa() const;   // code of Q_Empresa's current row
-    void setPeriodo(const QDate &inicial, const QDate &final);
-    void setDataBase(const QDate &base);
-    void setFornecedor(double codigo);
-    void setFiltraRede(bool on);
-    void setEmpenho(double codigo);
-    void setOrdemVenda(double id);
-    void setOrdemCompra(double ano, double numero);
-    void setPendentes(bool on);
-    void setCompensados(bool on);
-    void setAnalitico(bool on);              // false: synthetic
-    void setOrdenacaoAlfabetica(bool on);    // false: numeric
+    bool setCompany(int codigo);
+    int company() const;   // code of Q_Empresa's current row
+    void setPeriod(const QDate &inicial, const QDate &final);
+    void setBaseDate(const QDate &base);
+    void setSupplier(double codigo);
+    void setSupplierNetwork(bool on);
+    void setCommitment(double codigo);
+    void setSalesOrder(double id);
+    void setPurchaseOrder(double ano, double numero);
+    void setPending(bool on);
+    void setSettled(bool on);
+    void setAnalytic(bool on);              // false: synthetic
+    void setAlphabeticOrder(bool on);    // false: numeric
 
     // Every check of the window, as each run makes them: the field checks
     // in tab order (period dates, supplier, commitment, sales order,
@@ -175,32 +175,32 @@ public:
     // check refuses never reaches a run, however the field came to hold
     // it. Raises ValidationError in non-interactive mode (SilentAbort
     // after the box otherwise).
-    void validaFiltros();
+    void checkFilters();
     // The three dates are dates and the period is in order.
-    void validaPeriodo();
+    void checkPeriod();
 
     // The filters as the fields hold them, and the fields set to filters
     // (a company the user may not see leaves the combo on "<Todas>", as
-    // setEmpresa does).
-    advances::Filters filtros() const;
-    void setFiltros(const advances::Filters &filtros);
+    // setCompany does).
+    advances::Filters filters() const;
+    void setFilters(const advances::Filters &filtros);
     // The chosen layout (ppReport1 or ppReport2).
-    rpt::Report &relatorioEscolhido() const;
+    rpt::Report &chosenReport() const;
     // A run to a PDF file through the report's "PDFFile" device: the
     // period check, the binding of a run, then the chosen layout printed.
     // The listing is read as the pages are laid out, not held whole.
-    void gerarPdf(const QString &arquivo);
+    void writePdf(const QString &arquivo);
     // The listing's rows for spreadsheets: the period check, the binding
     // of a run, then Q_Relatorio (the analytic master rows) or
     // Q_RelatorioSintetico opened through their before-open handlers.
     // The query stays open and belongs to the window; `umaPassagem` opens
     // it unidirectional (for a writer that reads it once, front to back).
-    Query *abreListagem(bool umaPassagem = false);
+    Query *openListing(bool umaPassagem = false);
     // Those rows written to `saida` as CSV (read once, as they come) or as
     // xlsx (its columns sized from every row), as the runner and the
-    // preview save them; `progresso` sees the rows written. The listing is
+    // preview save them; `progress` sees the rows written. The listing is
     // closed again; the file is not confirmed.
-    void gravaListagem(ArquivoSaida &saida, bool csv);
+    void writeListing(ArquivoSaida &saida, bool csv);
     // Its preview saves the pages, or the listing's rows as the runner
     // writes them, under the layout's title and the period.
     PreviewExport previewExport(rpt::Report *report) override;
@@ -211,41 +211,41 @@ private:
 public:
     // Called while a layout prints: rows printed so far and the total (0
     // while unknown: the listing is read as it prints). The core's.
-    std::function<void(int feitos, int total)> &progresso;
+    std::function<void(int feitos, int total)> &progress;
 
 private:
-    void criaControles();
-    void ligaEventos();
-    QLabel *legenda(const QString &name, const QString &text, int yCampo, int xCampo);
-    QLabel *rotuloNome(const QString &name, int x, int y);
-    QToolButton *botaoConsulta(const QString &name, int x, int y);
-    void ligaCampoCodigo(TNumEdit *campo, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
+    void createControls();
+    void connectEvents();
+    QLabel *caption(const QString &name, const QString &text, int yCampo, int xCampo);
+    QLabel *nameLabel(const QString &name, int x, int y);
+    QToolButton *lookupButton(const QString &name, int x, int y);
+    void connectCodeField(TNumEdit *campo, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
                          void (TF_RelAcompanhamentoAdiantFornec::*keyDown)(QObject *, int, Qt::KeyboardModifiers));
     // A field's exit check, run so that a refusal also ends the action that
     // took the focus (a report button, a lookup).
-    void verificaSaida(const std::function<void()> &check);
+    void checkOnExit(const std::function<void()> &check);
 
     // A check's message: a box, or remembered for the error to come.
-    void mensagem(Msg::Icon icon, const QString &text);
+    void showMessage(Msg::Icon icon, const QString &text);
     // A refusal of the core's checks: its message, the focus on its field,
     // and the action ended.
-    [[noreturn]] void recusa(const advances::Refusal &refusal);
+    [[noreturn]] void refuse(const advances::Refusal &refusal);
     // Ends the refused action: a silent abort after the box, or the
     // ValidationError in non-interactive mode.
-    [[noreturn]] void abandona(QWidget *campo);
-    void focaCampo(QWidget *campo);
+    [[noreturn]] void abandon(QWidget *campo);
+    void focusField(QWidget *campo);
     // Moves the focus to a lookup's field so the field being left is checked
     // first; ends the click when that check refused.
-    void entraNoCampo(QWidget *campo);
+    void enterField(QWidget *campo);
     // The lookup of `campo`: the shared search dialog, starting from the
     // text last searched for this field (not another field's).
-    QVariant pesquisa(QWidget *campo, const QString &sql, int resultField, int defaultField, int defaultOperator,
+    QVariant lookup(QWidget *campo, const QString &sql, int resultField, int defaultField, int defaultOperator,
                       const QString &orderField);
-    qint64 codigoEmpresa() const;
+    qint64 companyCode() const;
 
-    bool m_naoInterativo = false;
-    bool m_saidaRecusada = false;
-    QString m_ultimaMensagem;
-    QHash<QString, QString> m_buscas;   // last search text per lookup field
-    Msg::Icon m_ultimoIcone = Msg::Icon::Warning;
+    bool m_nonInteractive = false;
+    bool m_exitRefused = false;
+    QString m_lastMessage;
+    QHash<QString, QString> m_searches;   // last search text per lookup field
+    Msg::Icon m_lastIcon = Msg::Icon::Warning;
 };

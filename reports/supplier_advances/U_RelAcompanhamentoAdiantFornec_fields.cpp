@@ -22,24 +22,24 @@ bool isF3(int key)
 
 // --- messages and focus ----------------------------------------------------------------
 
-void TF_RelAcompanhamentoAdiantFornec::mensagem(Msg::Icon icon, const QString &text)
+void TF_RelAcompanhamentoAdiantFornec::showMessage(Msg::Icon icon, const QString &text)
 {
-    m_ultimaMensagem = text;
-    m_ultimoIcone = icon;
-    if (!m_naoInterativo)
+    m_lastMessage = text;
+    m_lastIcon = icon;
+    if (!m_nonInteractive)
         Msg::show(icon, text);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::abandona(QWidget *campo)
+void TF_RelAcompanhamentoAdiantFornec::abandon(QWidget *campo)
 {
-    if (m_naoInterativo)
-        throw ValidationError(m_ultimaMensagem, m_ultimoIcone, campo ? campo->objectName() : QString());
+    if (m_nonInteractive)
+        throw ValidationError(m_lastMessage, m_lastIcon, campo ? campo->objectName() : QString());
     abortSilently();
 }
 
-void TF_RelAcompanhamentoAdiantFornec::focaCampo(QWidget *campo)
+void TF_RelAcompanhamentoAdiantFornec::focusField(QWidget *campo)
 {
-    if (m_naoInterativo || !campo)
+    if (m_nonInteractive || !campo)
         return;
     // Right after a message box nothing may give the window back its
     // activation (no window manager, or one that is slow to): ask for it,
@@ -48,26 +48,26 @@ void TF_RelAcompanhamentoAdiantFornec::focaCampo(QWidget *campo)
     campo->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::entraNoCampo(QWidget *campo)
+void TF_RelAcompanhamentoAdiantFornec::enterField(QWidget *campo)
 {
-    if (m_naoInterativo)
+    if (m_nonInteractive)
         return;
-    m_saidaRecusada = false;
+    m_exitRefused = false;
     campo->setFocus(Qt::OtherFocusReason);
-    if (m_saidaRecusada) {
-        m_saidaRecusada = false;
+    if (m_exitRefused) {
+        m_exitRefused = false;
         abortSilently();
     }
 }
 
 // --- checks on exit ------------------------------------------------------------------
 
-void TF_RelAcompanhamentoAdiantFornec::recusa(const advances::Refusal &refusal)
+void TF_RelAcompanhamentoAdiantFornec::refuse(const advances::Refusal &refusal)
 {
-    mensagem(refusal.severity == advances::Severity::Error ? Msg::Icon::Error : Msg::Icon::Warning, refusal.message);
+    showMessage(refusal.severity == advances::Severity::Error ? Msg::Icon::Error : Msg::Icon::Warning, refusal.message);
     QWidget *campo = refusal.field.isEmpty() ? nullptr : findChild<QWidget *>(refusal.field);
-    focaCampo(campo);
-    abandona(campo);
+    focusField(campo);
+    abandon(campo);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::edtFornecedorExit(QObject *)
@@ -75,7 +75,7 @@ void TF_RelAcompanhamentoAdiantFornec::edtFornecedorExit(QObject *)
     const advances::CodeCheck c = advances::checkSupplier(edtFornecedor->value());
     Label3->setText(c.name);
     if (c.refusal)
-        recusa(*c.refusal);
+        refuse(*c.refusal);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::NumEdit2Exit(QObject *)
@@ -83,15 +83,15 @@ void TF_RelAcompanhamentoAdiantFornec::NumEdit2Exit(QObject *)
     const advances::CodeCheck c = advances::checkCommitment(NumEdit2->value());
     Label7->setText(c.name);
     if (c.refusal)
-        recusa(*c.refusal);
+        refuse(*c.refusal);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::edtOrdemVendaExit(QObject *)
 {
-    const advances::CodeCheck c = advances::checkSalesOrder(edtOrdemVenda->value(), codigoEmpresa());
+    const advances::CodeCheck c = advances::checkSalesOrder(edtOrdemVenda->value(), companyCode());
     lblOrdemVenda->setText(c.name);
     if (c.refusal)
-        recusa(*c.refusal);
+        refuse(*c.refusal);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraExit(QObject *)
@@ -100,7 +100,7 @@ void TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraExit(QObject *)
         advances::checkPurchaseOrder(edtAnoOrdemCompra->text(), edtNumeroOrdemCompra->text());
     lblOrdemCompra->setText(c.name);
     if (c.refusal)
-        recusa(*c.refusal);
+        refuse(*c.refusal);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::cxDateEditExit(QObject *Sender)
@@ -114,10 +114,10 @@ void TF_RelAcompanhamentoAdiantFornec::cxDateEditExit(QObject *Sender)
         return;
     }
     // Never another date in its place: the user mends what was typed.
-    recusa(advances::dateRefusal(campo->text(), campo->objectName()));
+    refuse(advances::dateRefusal(campo->text(), campo->objectName()));
 }
 
-void TF_RelAcompanhamentoAdiantFornec::validaFiltros()
+void TF_RelAcompanhamentoAdiantFornec::checkFilters()
 {
     cxDateEditExit(cxDateEdit1);
     cxDateEditExit(cxDateEdit2);
@@ -125,7 +125,7 @@ void TF_RelAcompanhamentoAdiantFornec::validaFiltros()
     NumEdit2Exit(NumEdit2);
     edtOrdemVendaExit(edtOrdemVenda);
     edtNumeroOrdemCompraExit(edtNumeroOrdemCompra);
-    validaPeriodo();
+    checkPeriod();
 }
 
 // --- F3 --------------------------------------------------------------------------------
@@ -156,7 +156,7 @@ void TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraKeyDown(QObject *, in
 
 // --- lookups ---------------------------------------------------------------------------
 
-QVariant TF_RelAcompanhamentoAdiantFornec::pesquisa(QWidget *campo, const QString &sql, int resultField,
+QVariant TF_RelAcompanhamentoAdiantFornec::lookup(QWidget *campo, const QString &sql, int resultField,
                                                     int defaultField, int defaultOperator, const QString &orderField)
 {
     TF_PesquisaGlobal5 *dialogo = F_PesquisaGlobal5;
@@ -166,7 +166,7 @@ QVariant TF_RelAcompanhamentoAdiantFornec::pesquisa(QWidget *campo, const QStrin
         proprio = std::make_unique<TF_PesquisaGlobal5>(this);
         dialogo = proprio.get();
     }
-    QString &busca = m_buscas[campo->objectName()];
+    QString &busca = m_searches[campo->objectName()];
     dialogo->Word_Search->setText(busca);
     const QVariant escolha = dialogo->Open(sql, resultField, defaultField, defaultOperator, pgWordSearch, orderField);
     busca = dialogo->Word_Search->text();
@@ -175,8 +175,8 @@ QVariant TF_RelAcompanhamentoAdiantFornec::pesquisa(QWidget *campo, const QStrin
 
 void TF_RelAcompanhamentoAdiantFornec::SpeedButton2Click(QObject *)
 {
-    entraNoCampo(edtFornecedor);
-    const QVariant codigo = pesquisa(edtFornecedor, advances::supplierLookup(), 2, 1, 1, QString());
+    enterField(edtFornecedor);
+    const QVariant codigo = lookup(edtFornecedor, advances::supplierLookup(), 2, 1, 1, QString());
     if (codigo.isNull())
         return;
     edtFornecedor->setText(codigo.toString());
@@ -185,8 +185,8 @@ void TF_RelAcompanhamentoAdiantFornec::SpeedButton2Click(QObject *)
 
 void TF_RelAcompanhamentoAdiantFornec::SpeedButton1Click(QObject *)
 {
-    entraNoCampo(NumEdit2);
-    const QVariant codigo = pesquisa(NumEdit2, advances::commitmentLookup(), 2, 1, 1, QStringLiteral("Descrição"));
+    enterField(NumEdit2);
+    const QVariant codigo = lookup(NumEdit2, advances::commitmentLookup(), 2, 1, 1, QStringLiteral("Descrição"));
     if (codigo.isNull())
         return;
     NumEdit2->setText(codigo.toString());
@@ -195,8 +195,8 @@ void TF_RelAcompanhamentoAdiantFornec::SpeedButton1Click(QObject *)
 
 void TF_RelAcompanhamentoAdiantFornec::BOrdemVendaClick(QObject *)
 {
-    entraNoCampo(edtOrdemVenda);
-    const QVariant id = pesquisa(edtOrdemVenda, advances::salesOrderLookup(codigoEmpresa()), 1, 2, 3, QString());
+    enterField(edtOrdemVenda);
+    const QVariant id = lookup(edtOrdemVenda, advances::salesOrderLookup(companyCode()), 1, 2, 3, QString());
     if (id.isNull())
         return;
     edtOrdemVenda->setValue(id.toDouble());
@@ -206,11 +206,11 @@ void TF_RelAcompanhamentoAdiantFornec::BOrdemVendaClick(QObject *)
 void TF_RelAcompanhamentoAdiantFornec::bOrdemCompraClick(QObject *)
 {
     if (std::optional<advances::Refusal> r = advances::checkPurchaseYear(edtAnoOrdemCompra->text()))
-        recusa(*r);
-    entraNoCampo(edtNumeroOrdemCompra);
+        refuse(*r);
+    enterField(edtNumeroOrdemCompra);
     const QString sql =
-        advances::purchaseOrderLookup(edtFornecedor->value(), edtAnoOrdemCompra->value(), codigoEmpresa());
-    const QVariant numero = pesquisa(edtNumeroOrdemCompra, sql, 1, 1, 1, QString());
+        advances::purchaseOrderLookup(edtFornecedor->value(), edtAnoOrdemCompra->value(), companyCode());
+    const QVariant numero = lookup(edtNumeroOrdemCompra, sql, 1, 1, 1, QString());
     if (numero.isNull())
         return;
     edtNumeroOrdemCompra->setText(numero.toString());

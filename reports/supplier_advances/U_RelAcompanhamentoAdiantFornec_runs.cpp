@@ -23,10 +23,10 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
     // The focused field was checked as the click took the focus; the
     // others may hold a value their check refused (a refusal the user
     // clicked away, a value put there without leaving the field).
-    validaFiltros();
-    const advances::Filters f = filtros();
+    checkFilters();
+    const advances::Filters f = filters();
     m_core->prepare(f, true);
-    rpt::Report &relatorio = relatorioEscolhido();
+    rpt::Report &relatorio = chosenReport();
     if (Sender == B_Visualiza) {
         relatorio.deviceType = rpt::DeviceScreen;
         // The analytic preview shows its first pages while the listing is
@@ -49,18 +49,18 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
     }
 }
 
-void TF_RelAcompanhamentoAdiantFornec::validaPeriodo()
+void TF_RelAcompanhamentoAdiantFornec::checkPeriod()
 {
     for (TDateEdit *d : {cxDateEdit1, cxDateEdit2, cxDateEdit3})
         cxDateEditExit(d);
-    if (std::optional<advances::Refusal> r = advances::checkPeriod(filtros()))
-        recusa(*r);
+    if (std::optional<advances::Refusal> r = advances::checkPeriod(filters()))
+        refuse(*r);
 }
 
-advances::Filters TF_RelAcompanhamentoAdiantFornec::filtros() const
+advances::Filters TF_RelAcompanhamentoAdiantFornec::filters() const
 {
     advances::Filters f;
-    f.company = codigoEmpresa();
+    f.company = companyCode();
     f.start = cxDateEdit1->date();
     f.end = cxDateEdit2->date();
     f.base = cxDateEdit3->date();
@@ -78,45 +78,45 @@ advances::Filters TF_RelAcompanhamentoAdiantFornec::filtros() const
     return f;
 }
 
-void TF_RelAcompanhamentoAdiantFornec::setFiltros(const advances::Filters &f)
+void TF_RelAcompanhamentoAdiantFornec::setFilters(const advances::Filters &f)
 {
-    setEmpresa(int(f.company));
-    setPeriodo(f.start, f.end);
-    setDataBase(f.base);
-    setFornecedor(f.supplier);
-    setFiltraRede(f.supplierNetwork);
-    setEmpenho(f.commitment);
-    setOrdemVenda(f.salesOrder);
-    setOrdemCompra(f.purchaseYear, f.purchaseNumber);
-    setPendentes(f.pending);
-    setCompensados(f.settled);
-    setAnalitico(f.analytic());
-    setOrdenacaoAlfabetica(f.order == advances::SupplierOrder::Alphabetic);
+    setCompany(int(f.company));
+    setPeriod(f.start, f.end);
+    setBaseDate(f.base);
+    setSupplier(f.supplier);
+    setSupplierNetwork(f.supplierNetwork);
+    setCommitment(f.commitment);
+    setSalesOrder(f.salesOrder);
+    setPurchaseOrder(f.purchaseYear, f.purchaseNumber);
+    setPending(f.pending);
+    setSettled(f.settled);
+    setAnalytic(f.analytic());
+    setAlphabeticOrder(f.order == advances::SupplierOrder::Alphabetic);
 }
 
-rpt::Report &TF_RelAcompanhamentoAdiantFornec::relatorioEscolhido() const
+rpt::Report &TF_RelAcompanhamentoAdiantFornec::chosenReport() const
 {
     return m_core->report(cxRadioButton1->isChecked() ? advances::Listing::Analytic : advances::Listing::Synthetic);
 }
 
 // --- runs without a user ----------------------------------------------------------------------------
 
-void TF_RelAcompanhamentoAdiantFornec::gerarPdf(const QString &arquivo)
+void TF_RelAcompanhamentoAdiantFornec::writePdf(const QString &arquivo)
 {
-    validaPeriodo();
-    m_core->writePdf(filtros(), arquivo);
+    checkPeriod();
+    m_core->writePdf(filters(), arquivo);
 }
 
-Query *TF_RelAcompanhamentoAdiantFornec::abreListagem(bool umaPassagem)
+Query *TF_RelAcompanhamentoAdiantFornec::openListing(bool umaPassagem)
 {
-    validaPeriodo();
-    return m_core->openListing(filtros(), umaPassagem);
+    checkPeriod();
+    return m_core->openListing(filters(), umaPassagem);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::gravaListagem(ArquivoSaida &saida, bool csv)
+void TF_RelAcompanhamentoAdiantFornec::writeListing(ArquivoSaida &saida, bool csv)
 {
-    validaPeriodo();
-    m_core->writeListing(filtros(), saida, csv);
+    checkPeriod();
+    m_core->writeListing(filters(), saida, csv);
 }
 
 PreviewExport TF_RelAcompanhamentoAdiantFornec::previewExport(rpt::Report *report)
@@ -126,7 +126,7 @@ PreviewExport TF_RelAcompanhamentoAdiantFornec::previewExport(rpt::Report *repor
     return PreviewExport(PreviewExport::fileNameFor(titulo ? titulo->text : windowTitle(), periodo),
                          [this](const QString &arquivo, PreviewExport::Format formato) {
                              ArquivoSaida saida(arquivo);
-                             gravaListagem(saida, formato == PreviewExport::Format::Csv);
+                             writeListing(saida, formato == PreviewExport::Format::Csv);
                              saida.confirma();
                          });
 }

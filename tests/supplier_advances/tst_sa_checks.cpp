@@ -128,7 +128,7 @@ private slots:
         MessageLog log;
         ErrorLog errors;
         auto f = shownForm();
-        f->setEmpresa(company);
+        f->setCompany(company);
         f->edtAnoOrdemCompra->setText(year);
         auto *edit = f->findChild<TNumEdit *>(field);
         edit->setFocus();
@@ -156,7 +156,7 @@ private slots:
         ErrorLog errors;
         PrinterToPdf printer;
         auto f = shownForm();
-        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
         f->NumEdit2->setFocus();
         QTest::keyClicks(f->NumEdit2, "999");
         ModalDriver driver([](QDialog *) {});
@@ -222,7 +222,7 @@ private slots:
         ErrorLog errors;
         PrinterToPdf printer;
         auto f = shownForm();
-        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
         f->edtAnoOrdemCompra->setValue(2026);
         auto *edit = f->findChild<TNumEdit *>(field);
         if (typedInField) {
@@ -270,7 +270,7 @@ private slots:
         MessageLog log;
         PrinterToPdf printer;
         auto f = shownForm();
-        f->setPeriodo(first, last);
+        f->setPeriod(first, last);
         f->B_Imprime->click();
         if (runs) {
             QVERIFY(log.entries.isEmpty());
@@ -313,27 +313,27 @@ private slots:
         QFETCH(QString, field);
         MessageLog log;
         Form f;
-        f.setNaoInterativo(true);
-        f.carregaPadroes();
-        f.setEmpresa(1);
-        f.setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        f.setOrdemCompra(2026, 0);
+        f.setNonInteractive(true);
+        f.loadDefaults();
+        f.setCompany(1);
+        f.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f.setPurchaseOrder(2026, 0);
         for (const QString &word : setting.split(' ', Qt::SkipEmptyParts)) {
             const double v = word.section('=', 1).toDouble();
             if (word.startsWith("fornecedor"))
-                f.setFornecedor(v);
+                f.setSupplier(v);
             else if (word.startsWith("empenho"))
-                f.setEmpenho(v);
+                f.setCommitment(v);
             else if (word.startsWith("ov"))
-                f.setOrdemVenda(v);
+                f.setSalesOrder(v);
             else if (word.startsWith("oc"))
-                f.setOrdemCompra(2026, v);
+                f.setPurchaseOrder(2026, v);
             else if (word == "reversed")
-                f.setPeriodo(QDate(2026, 2, 1), QDate(2026, 1, 31));
+                f.setPeriod(QDate(2026, 2, 1), QDate(2026, 1, 31));
         }
         QString raised;
         try {
-            f.validaFiltros();
+            f.checkFilters();
         } catch (const ValidationError &e) {
             raised = e.message();
             QCOMPARE(int(e.icon()), icon);
@@ -341,7 +341,7 @@ private slots:
             QCOMPARE(QString::fromUtf8(e.what()), message);
         }
         QCOMPARE(raised, message);
-        QCOMPARE(f.ultimaMensagem(), message);
+        QCOMPARE(f.lastMessage(), message);
         QVERIFY(log.entries.isEmpty());
         if (setting == "ov=5003")
             QCOMPARE(f.edtOrdemVenda->value(), 5003.0);   // refused, never widened to every order
@@ -353,10 +353,10 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("x.pdf");
         Form f;
-        f.setNaoInterativo(true);
-        f.carregaPadroes();
-        f.setPeriodo(QDate(2026, 2, 1), QDate(2026, 1, 1));
-        QVERIFY_THROWS_EXCEPTION(ValidationError, f.gerarPdf(file));
+        f.setNonInteractive(true);
+        f.loadDefaults();
+        f.setPeriod(QDate(2026, 2, 1), QDate(2026, 1, 1));
+        QVERIFY_THROWS_EXCEPTION(ValidationError, f.writePdf(file));
         QVERIFY(!QFile::exists(file));
     }
 };

@@ -87,11 +87,11 @@ std::unique_ptr<Form> shownForm()
     f->show();
     if (!QTest::qWaitForWindowActive(f.get()))
         qWarning("the report window did not become active");
-    f->setEmpresa(0);
-    f->setAnalitico(true);
-    f->setPendentes(true);
-    f->setCompensados(true);
-    f->setPeriodo(QDate(2000, 1, 1), QDate(2030, 12, 31));
+    f->setCompany(0);
+    f->setAnalytic(true);
+    f->setPending(true);
+    f->setSettled(true);
+    f->setPeriod(QDate(2000, 1, 1), QDate(2030, 12, 31));
     return f;
 }
 
@@ -191,7 +191,7 @@ private slots:
         // Back: the next run reconnects by itself and lists every advance of
         // one supplier.
         dialogs.errors.clear();
-        f->setFornecedor(9);
+        f->setSupplier(9);
         const int pages = run(*f, button, printer, dialogs);
         QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('|')));
         QVERIFY(pages > 0);

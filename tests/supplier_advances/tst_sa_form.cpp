@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(f->cxDateEdit3->date(), server);
         QCOMPARE(f->edtAnoOrdemCompra->value(), double(QDate::currentDate().year()));
         QCOMPARE(f->DBLookupComboBox1->currentText(), QStringLiteral("( 1 ) - Frigorífico Vale Verde Ltda"));
-        QCOMPARE(f->empresa(), 1);
+        QCOMPARE(f->company(), 1);
         for (TNumEdit *e : {f->edtFornecedor, f->NumEdit2, f->edtOrdemVenda, f->edtNumeroOrdemCompra})
             QCOMPARE(e->value(), 0.0);
         QVERIFY(f->cxCheckBox1->isChecked());
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(f->DBLookupComboBox1->currentIndex(), index);
         if (index < 0)
             QVERIFY(f->DBLookupComboBox1->currentText().isEmpty());
-        QCOMPARE(f->empresa(), code);
+        QCOMPARE(f->company(), code);
         QCOMPARE(f->Q_Empresa->recNo(), qMax(index, 0));
     }
 
@@ -328,7 +328,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Down);
         QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY(!view->isVisible());
-        QCOMPARE(f->empresa(), 2);
+        QCOMPARE(f->company(), 2);
     }
 
     // The combo's choice is the current row of the company list.
@@ -337,9 +337,9 @@ private slots:
         auto f = shownForm();
         f->DBLookupComboBox1->setCurrentIndex(3);
         QCOMPARE(f->Q_Empresa->value("codigo").toInt(), 3);
-        QCOMPARE(f->empresa(), 3);
+        QCOMPARE(f->company(), 3);
         f->DBLookupComboBox1->setCurrentIndex(0);
-        QCOMPARE(f->empresa(), 0);
+        QCOMPARE(f->company(), 0);
     }
 
     // F3 in a code field, with or without modifiers, opens that field's
@@ -466,8 +466,8 @@ private slots:
         QFETCH(QStringList, listed);
         MessageLog log;
         auto f = shownForm();
-        f->setEmpresa(company);
-        f->setFornecedor(supplier);
+        f->setCompany(company);
+        f->setSupplier(supplier);
         f->edtAnoOrdemCompra->setValue(year);
         QString sql;
         QStringList rows;
@@ -492,7 +492,7 @@ private slots:
     void salesOrderLookupAllCompanies()
     {
         auto f = shownForm();
-        f->setEmpresa(0);
+        f->setCompany(0);
         int rows = -1;
         ModalDriver driver([&](QDialog *d) {
             rows = qobject_cast<TF_PesquisaGlobal5 *>(d)->grid()->model()->rowCount();
@@ -555,7 +555,7 @@ private slots:
     void eachLookupStartsFromItsOwnSearch()
     {
         auto f = shownForm();
-        f->setEmpresa(1);
+        f->setCompany(1);
         f->edtAnoOrdemCompra->setValue(2026);
         auto lookup = [&](QToolButton *button, const QString &type) {
             QString found;
@@ -601,13 +601,13 @@ private slots:
         if (folder.isEmpty())
             QSKIP("SA_PICTURES not set");
         auto f = shownForm();
-        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        f->setDataBase(QDate(2026, 12, 31));
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setBaseDate(QDate(2026, 12, 31));
         f->edtAnoOrdemCompra->setValue(2026);
-        f->setFornecedor(6);
+        f->setSupplier(6);
         f->edtFornecedorExit(f->edtFornecedor);
-        f->setCompensados(true);
-        f->setAnalitico(true);
+        f->setSettled(true);
+        f->setAnalytic(true);
         f->cxDateEdit1->setFocus();
         QTest::qWait(200);
         QVERIFY(f->grab().save(folder + "/report_window.png"));

@@ -42,20 +42,20 @@ struct Filters
 std::shared_ptr<const rpt::PageModel> run(Form &f, const Filters &x)
 {
     static QTemporaryDir dir;
-    f.setNaoInterativo(true);
-    f.carregaPadroes();
-    f.setEmpresa(x.company);
-    f.setFornecedor(x.supplier);
-    f.setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-    f.setDataBase(x.base);
-    f.setPendentes(x.pending);
-    f.setCompensados(x.settled);
-    f.setAnalitico(x.analytic);
-    f.relatorioEscolhido().setFixedPrintDateTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
-    f.gerarPdf(dir.filePath(QStringLiteral("run.pdf")));
+    f.setNonInteractive(true);
+    f.loadDefaults();
+    f.setCompany(x.company);
+    f.setSupplier(x.supplier);
+    f.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    f.setBaseDate(x.base);
+    f.setPending(x.pending);
+    f.setSettled(x.settled);
+    f.setAnalytic(x.analytic);
+    f.chosenReport().setFixedPrintDateTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
+    f.writePdf(dir.filePath(QStringLiteral("run.pdf")));
     // The PDF was written page by page as laid out; the same run again
     // keeps its pages to look at.
-    return f.relatorioEscolhido().generate();
+    return f.chosenReport().generate();
 }
 
 const rpt::Component *headerItem(const rpt::Report &r, const char *name)
@@ -520,7 +520,7 @@ private slots:
 
         // Every supplier: the sums of the master rows' amounts.
         m = run(f, {});
-        Query *rows = f.abreListagem();
+        Query *rows = f.openListing();
         double adiantado = 0, compensado = 0, ressarcido = 0;
         for (rows->first(); !rows->eof(); rows->next()) {
             adiantado += rows->value("VALOR_ADIANTAMENTO").toDouble();
@@ -780,7 +780,7 @@ private slots:
         QVERIFY(m->fonts().widthMm(ordem->font, ordem->text) <= 20.1);
         QVERIFY(m->fonts().widthMm(ordem->font, QStringLiteral("2026/1003, 2026/1004")) > 20.1);
         QCOMPARE(m->textsOf(analyticItem(f, "txtID_ORDEM_VENDA")).value(i), QStringLiteral("5002"));
-        Query *rows = f.abreListagem();
+        Query *rows = f.openListing();
         bool found = false;
         for (rows->first(); !rows->eof(); rows->next())
             if (rows->value("CHAVE").toInt() == 1020) {
@@ -890,11 +890,11 @@ private slots:
         x.company = company;
         const auto whole = run(f, x);   // streamed to a PDF, then laid out again and kept
         const QString streamed = dir.filePath(QStringLiteral("streamed.pdf"));
-        f.gerarPdf(streamed);
+        f.writePdf(streamed);
         const QString kept = dir.filePath(QStringLiteral("kept.pdf"));
-        rpt::devices::writePdf(*whole, kept, f.relatorioEscolhido().name);
+        rpt::devices::writePdf(*whole, kept, f.chosenReport().name);
 
-        const auto streamedModel = f.relatorioEscolhido().pages();
+        const auto streamedModel = f.chosenReport().pages();
         QCOMPARE(streamedModel->pageCount(), whole->pageCount());
         QCOMPARE(streamedModel->outline().size(), whole->outline().size());
         for (size_t i = 0; i < whole->outline().size(); ++i) {
@@ -917,16 +917,16 @@ private slots:
             QSKIP("SA_PICTURES not set");
         for (bool analytic : {true, false}) {
             Form f;
-            f.setNaoInterativo(true);
-            f.carregaPadroes();
-            f.setEmpresa(0);
-            f.setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-            f.setDataBase(QDate(2026, 12, 31));
-            f.setPendentes(true);
-            f.setCompensados(true);
-            f.setAnalitico(analytic);
-            f.relatorioEscolhido().setFixedPrintDateTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
-            f.gerarPdf(folder + (analytic ? "/analitico.pdf" : "/sintetico.pdf"));
+            f.setNonInteractive(true);
+            f.loadDefaults();
+            f.setCompany(0);
+            f.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+            f.setBaseDate(QDate(2026, 12, 31));
+            f.setPending(true);
+            f.setSettled(true);
+            f.setAnalytic(analytic);
+            f.chosenReport().setFixedPrintDateTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
+            f.writePdf(folder + (analytic ? "/analitico.pdf" : "/sintetico.pdf"));
         }
     }
 };

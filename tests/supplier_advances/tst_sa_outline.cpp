@@ -23,18 +23,18 @@ using Form = TF_RelAcompanhamentoAdiantFornec;
 
 std::shared_ptr<const rpt::PageModel> run(Form &f, bool analytic, const QString &pdf)
 {
-    f.setNaoInterativo(true);
-    f.carregaPadroes();
-    f.setEmpresa(0);
-    f.setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-    f.setDataBase(QDate(2026, 12, 31));
-    f.setPendentes(true);
-    f.setCompensados(true);
-    f.setAnalitico(analytic);
-    f.gerarPdf(pdf);
+    f.setNonInteractive(true);
+    f.loadDefaults();
+    f.setCompany(0);
+    f.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    f.setBaseDate(QDate(2026, 12, 31));
+    f.setPending(true);
+    f.setSettled(true);
+    f.setAnalytic(analytic);
+    f.writePdf(pdf);
     // The PDF was written page by page as laid out; the same run again
     // keeps its pages to look at.
-    return f.relatorioEscolhido().generate();
+    return f.chosenReport().generate();
 }
 
 } // namespace
@@ -111,7 +111,7 @@ private slots:
         Form f;
         run(f, true, dir.filePath(QStringLiteral("tela.pdf")));
         TF_Preview w;
-        w.ppViewer1->setReport(&f.relatorioEscolhido());
+        w.ppViewer1->setReport(&f.chosenReport());
         w.resize(1400, 860);
         w.show();
         QApplication::setActiveWindow(&w);

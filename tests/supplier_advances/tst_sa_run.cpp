@@ -118,18 +118,18 @@ private slots:
         ErrorLog errors;
         PrinterToPdf printer;
         auto f = shownForm();
-        f->setEmpresa(1);
-        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        f->setDataBase(QDate(2026, 6, 30));
-        f->setFornecedor(9);
-        f->setEmpenho(104);
-        f->setFiltraRede(network);
-        f->setOrdemCompra(2026, purchaseOrder);
-        f->setOrdemVenda(salesOrder);
-        f->setPendentes(pending);
-        f->setCompensados(settled);
-        f->setAnalitico(analytic);
-        f->setOrdenacaoAlfabetica(alphabetic);
+        f->setCompany(1);
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setBaseDate(QDate(2026, 6, 30));
+        f->setSupplier(9);
+        f->setCommitment(104);
+        f->setSupplierNetwork(network);
+        f->setPurchaseOrder(2026, purchaseOrder);
+        f->setSalesOrder(salesOrder);
+        f->setPending(pending);
+        f->setSettled(settled);
+        f->setAnalytic(analytic);
+        f->setAlphabeticOrder(alphabetic);
         f->B_Imprime->click();
         QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join('|')));
         QVERIFY(log.entries.isEmpty());
@@ -230,9 +230,9 @@ private slots:
         PrinterToPdf printer;
         auto f = shownForm();
         const QDate start(2026, 12, 15);
-        f->setPeriodo(field == "cxDateEdit2" ? QDate(2000, 1, 1) : start,
+        f->setPeriod(field == "cxDateEdit2" ? QDate(2000, 1, 1) : start,
                       field == "cxDateEdit1" ? QDate(2099, 12, 31) : start);
-        f->setDataBase(start);
+        f->setBaseDate(start);
         auto *edit = f->findChild<QWidget *>(field);
         edit->setFocus();
         typeKeys(edit, keys);
@@ -271,7 +271,7 @@ private slots:
         ErrorLog errors;
         PrinterToPdf printer;
         auto f = shownForm();
-        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
         auto *edit = f->findChild<QWidget *>(field);
         edit->setFocus();
         typeKeys(edit, "{selectall}{del}" + typed);
@@ -349,8 +349,8 @@ private slots:
         MessageLog log;
         PrinterToPdf printer;
         auto f = shownForm();
-        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        f->setDataBase(QDate(2026, 12, 31));
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setBaseDate(QDate(2026, 12, 31));
         auto *edit = f->findChild<TDateEdit *>(field);
         QVERIFY(edit);
         edit->setFocus();
@@ -396,16 +396,16 @@ private slots:
     {
         PrinterToPdf printer;
         auto f = shownForm();
-        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        f->setAnalitico(true);
-        f->setCompensados(true);
-        f->setOrdemCompra(2026, 1005);
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setAnalytic(true);
+        f->setSettled(true);
+        f->setPurchaseOrder(2026, 1005);
         f->B_Imprime->click();
         QCOMPARE(blockState(*f->Q_Relatorio, "ORDEM_COMPRA"), "on");
-        f->setOrdemCompra(2026, 0);
+        f->setPurchaseOrder(2026, 0);
         f->B_Imprime->click();
         QCOMPARE(blockState(*f->Q_Relatorio, "ORDEM_COMPRA"), "off");
-        f->setOrdemCompra(2026, 1003);
+        f->setPurchaseOrder(2026, 1003);
         f->B_Imprime->click();
         QCOMPARE(blockState(*f->Q_Relatorio, "ORDEM_COMPRA"), "on");
         QCOMPARE(f->Q_Relatorio->paramByName("NUMERO_ORDEM_COMPRA").value().toDouble(), 1003.0);
@@ -421,8 +421,8 @@ private slots:
         MessageLog log;
         ErrorLog errors;
         auto f = shownForm();
-        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        f->setAnalitico(true);
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setAnalytic(true);
         bool preview = false;
         int pages = 0;
         ModalDriver driver([&](QDialog *d) {
@@ -462,10 +462,10 @@ private slots:
         ErrorLog errors;
         QTemporaryDir dir;
         auto f = shownForm();
-        f->setEmpresa(0);
-        f->setCompensados(true);
-        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        f->setAnalitico(analytic);
+        f->setCompany(0);
+        f->setSettled(true);
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setAnalytic(analytic);
         const QString saved = dir.filePath("listagem." + suffix);
         QString proposed, status, typedName;
         QStringList filters, printedKeys;
@@ -493,7 +493,7 @@ private slots:
             });
             w->B_Exporta->click();
             status = w->L_Status->text();
-            const rpt::Report &r = f->relatorioEscolhido();
+            const rpt::Report &r = f->chosenReport();
             printedKeys = r.pages()->textsOf(r.detail().find(analytic ? "txtCHAVE" : "txtDESCRICAO_FORNECEDOR"));
         });
         f->B_Visualiza->click();
@@ -511,7 +511,7 @@ private slots:
         QVERIFY(!printedKeys.isEmpty());
 
         if (suffix == "pdf") {
-            const int pages = f->relatorioEscolhido().pages()->pageCount();
+            const int pages = f->chosenReport().pages()->pageCount();
             QVERIFY(poppler("pdfinfo", {saved}).contains(QRegularExpression("Pages:\\s+" + QString::number(pages) + "\n")));
             const auto marks = bookmarks(saved);
             QVERIFY(!marks.isEmpty());
@@ -555,7 +555,7 @@ private slots:
         const QString broken = dir.filePath("quebrado.pdf");
         QVERIFY(QFile::link(dir.filePath("sumiu/arquivo.pdf"), broken));
         auto f = shownForm();
-        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
         bool stillOpen = false;
         ModalDriver driver([&](QDialog *d) {
             auto *w = qobject_cast<TF_Preview *>(d);
@@ -595,10 +595,10 @@ private slots:
             ~Cleanup() { db.exec("DELETE FROM vorta_fin.historico_ocorrencia WHERE id_historico_ocorrencia = 99"); }
         } cleanup{*db};
         auto f = shownForm();
-        f->setEmpresa(0);
-        f->setAnalitico(true);
-        f->setCompensados(true);
-        f->setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setCompany(0);
+        f->setAnalytic(true);
+        f->setSettled(true);
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
         f->B_Imprime->click();
         QCOMPARE(errors.messages.size(), 1);
         QCOMPARE(printer.prints, 0);
@@ -626,16 +626,16 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QStringList, values);
         Form f;
-        f.setNaoInterativo(true);
-        f.carregaPadroes();
-        f.setEmpresa(0);
-        f.setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        f.setDataBase(QDate(2026, 12, 31));
-        f.setCompensados(true);
-        f.setFornecedor(6);
-        f.setAnalitico(analytic);
-        f.validaFiltros();
-        Query *q = f.abreListagem();
+        f.setNonInteractive(true);
+        f.loadDefaults();
+        f.setCompany(0);
+        f.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f.setBaseDate(QDate(2026, 12, 31));
+        f.setSettled(true);
+        f.setSupplier(6);
+        f.setAnalytic(analytic);
+        f.checkFilters();
+        Query *q = f.openListing();
         QCOMPARE(q, analytic ? f.Q_Relatorio : f.Q_RelatorioSintetico);
         QVERIFY(q->isOpen());
         QStringList got;
@@ -660,23 +660,23 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("listagem.pdf");
         Form f;
-        f.setNaoInterativo(true);
-        f.carregaPadroes();
-        f.setEmpresa(0);
-        f.setPeriodo(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        f.setDataBase(QDate(2026, 12, 31));
-        f.setCompensados(true);
-        f.setAnalitico(analytic);
+        f.setNonInteractive(true);
+        f.loadDefaults();
+        f.setCompany(0);
+        f.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f.setBaseDate(QDate(2026, 12, 31));
+        f.setSettled(true);
+        f.setAnalytic(analytic);
         QList<QPair<int, int>> steps;
-        f.progresso = [&](int done, int total) { steps.append({done, total}); };
-        f.gerarPdf(file);
+        f.progress = [&](int done, int total) { steps.append({done, total}); };
+        f.writePdf(file);
         QVERIFY(!steps.isEmpty());
         // The listing is read as the pages are laid out: no total ahead.
         for (int i = 0; i < steps.size(); ++i) {
             QCOMPARE(steps[i].first, i + 1);
             QCOMPARE(steps[i].second, 0);
         }
-        QCOMPARE(f.relatorioEscolhido().deviceType, rpt::DevicePdfFile);
+        QCOMPARE(f.chosenReport().deviceType, rpt::DevicePdfFile);
         const QString info = poppler("pdfinfo", {file});
         QVERIFY2(info.contains("842 x 595"), qPrintable(info));
         const QString text = poppler("pdftotext", {"-layout", file, "-"});
