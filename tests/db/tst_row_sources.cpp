@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/StreamedRows.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -20,6 +21,7 @@ private slots:
 
     void sameRowsEachWay_data();
     void sameRowsEachWay();
+    void streamedRowsHoldFew();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -120,6 +122,39 @@ void TestRowSources::sameRowsEachWay()
     }
     QCOMPARE(row, expected.size());
     QCOMPARE(q.recordCount(), int(expected.size()));
+}
+
+// Streamed rows take the memory of a few rows however long the result: the
+// rows held stay within one step of release, and the end is told once.
+void TestRowSources::streamedRowsHoldFew()
+{
+    Database &db = *m_component;
+    auto result = std::make_unique<QSqlQuery>(db.connection());
+    result->setForwardOnly(true);
+    QVERIFY(result->exec(QStringLiteral("select g, repeat('x', 40) t from generate_series(1, 100000) g")));
+    int ends = 0;
+    bool wasCut = true;
+    StreamedRows rows(db, std::move(result), [&](bool cut) {
+        ++ends;
+        wasCut = cut;
+    });
+    QCOMPARE(rows.fieldNames(), (QStringList{"g", "t"}));
+    int held = 0;
+    int r = 0;
+    for (; rows.hasRow(r); ++r) {
+        if (rows.value(r, 0).toInt() != r + 1)
+            QFAIL(qPrintable(QStringLiteral("row %1 holds %2").arg(r).arg(rows.value(r, 0).toInt())));
+        rows.releaseRowsBefore(r);
+        held = std::max(held, rows.rows().rowCount());
+    }
+    QCOMPARE(r, 100000);
+    QCOMPARE(rows.rowCount(), 100000);
+    QVERIFY2(held > 0 && held <= 1025, qPrintable(QString::number(held)));
+    QVERIFY(!rows.hasRow(100));   // released
+    QCOMPARE(ends, 1);
+    QVERIFY(!wasCut);
+    QVERIFY(!rows.hasRow(100000));
+    QCOMPARE(ends, 1);
 }
 
 QTEST_GUILESS_MAIN(TestRowSources)
