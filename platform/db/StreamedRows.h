@@ -12,14 +12,11 @@ class StreamedRows : public RowSource
 {
 public:
     // `result`, a statement run on `db`'s connection, gives its fields now
-    // and its rows through hasRow(). `ended` is told once when the rows end,
-    // whole or cut (`cut`): for a cut result before the error is thrown, so
-    // that the query is closed before its caller hears of it.
+    // and its rows through hasRow(). `ended` is told once when the rows run
+    // out, whole or cut (`cut`; not on close()): for a cut result before the
+    // error is thrown, so that the query is closed before its caller hears.
     StreamedRows(Database &db, std::unique_ptr<QSqlQuery> result, std::function<void(bool cut)> ended);
     ~StreamedRows() override;
-
-    // Whether rows are still to come from the server.
-    bool isReading() const { return m_result != nullptr; }
 
     bool hasRow(int row) override;
     // In steps, so that what is kept moves seldom.
