@@ -16,9 +16,7 @@
 struct BackgroundFetch::Shared
 {
     QString mainConnection;
-    QString text;
-    QVariantList values;
-    bool direct = false;
+    PreparedStatement statement;
     QString sessionUser;
     QString currentUser;
     QList<std::pair<QString, QString>> settings;
@@ -48,17 +46,6 @@ void runProbe(int rows, int pid)
     probe(pid);
 }
 
-bool exec(QSqlQuery &q, const QString &text, const QVariantList &values, bool direct)
-{
-    if (direct)
-        return q.exec(text);
-    if (!q.prepare(text))
-        return false;
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    return q.exec();
-}
-
 // The main session's login, role and the settings it changed, read on the
 // main connection; false when they cannot be read.
 bool readSessionState(const QSqlDatabase &main, const QStringList &own, BackgroundFetch::Shared &s)
@@ -77,7 +64,7 @@ bool readSessionState(const QSqlDatabase &main, const QStringList &own, Backgrou
     if (q.lastError().isValid())
         return false;
     for (const QString &name : own) {
-        if (!exec(q, QStringLiteral("select current_setting(?, true)"), {name}, false) || !q.next())
+        if (!PreparedStatement{QStringLiteral("select current_setting(?, true)"), {name}, false}.run(q) || !q.next())
             return false;
         if (!q.isNull(0))
             s.settings.append({name, q.value(0).toString()});
@@ -94,10 +81,10 @@ bool copySessionState(const QSqlDatabase &c, const BackgroundFetch::Shared &s)
     if (!q.exec(QStringLiteral("select session_user::text")) || !q.next() || q.value(0).toString() != s.sessionUser)
         return false;
     for (const auto &[name, setting] : s.settings)
-        if (!exec(q, QStringLiteral("select set_config(?, ?, false)"), {name, setting}, false))
+        if (!PreparedStatement{QStringLiteral("select set_config(?, ?, false)"), {name, setting}, false}.run(q))
             return false;
     if (s.currentUser != s.sessionUser
-        && !exec(q, QStringLiteral("select set_config('role', ?, false)"), {s.currentUser}, false))
+        && !PreparedStatement{QStringLiteral("select set_config('role', ?, false)"), {s.currentUser}, false}.run(q))
         return false;
     // Told apart from the main session in the server's list of sessions.
     return q.exec(QStringLiteral("select set_config('application_name',"
@@ -130,7 +117,7 @@ std::optional<BackgroundFetch::Rows> readAll(const QSqlDatabase &c, BackgroundFe
     QSqlQuery q(c);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!exec(q, s.text, s.values, s.direct))
+    if (!s.statement.run(q))
         return {};
     BackgroundFetch::Rows out;
     const QSqlRecord rec = q.record();
@@ -166,8 +153,7 @@ void fetchOnSecondSession(BackgroundFetch::Shared &s)
 
 } // namespace
 
-std::unique_ptr<BackgroundFetch> BackgroundFetch::start(Database &db, const QString &text, const QVariantList &values,
-                                                        bool direct)
+std::unique_ptr<BackgroundFetch> BackgroundFetch::start(Database &db, const PreparedStatement &statement)
 {
     if (db.streaming())
         return nullptr;   // the main connection still carries another result
@@ -178,9 +164,7 @@ std::unique_ptr<BackgroundFetch> BackgroundFetch::start(Database &db, const QStr
         return nullptr;
     auto s = std::make_shared<Shared>();
     s->mainConnection = main.connectionName();
-    s->text = text;
-    s->values = values;
-    s->direct = direct;
+    s->statement = statement;
     if (!readSessionState(main, db.dialect().sessionSettings(), *s))
         return nullptr;
     std::unique_ptr<BackgroundFetch> f(new BackgroundFetch);

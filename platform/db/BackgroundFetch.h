@@ -1,4 +1,5 @@
 #pragma once
+#include "PreparedStatement.h"
 #include "RowStore.h"
 
 #include <QList>
@@ -32,10 +33,8 @@ public:
         RowStore rows;
     };
 
-    // `values` bind to the statement's placeholders in order; `direct` runs
-    // it unprepared. Runs on the thread that owns the main connection.
-    static std::unique_ptr<BackgroundFetch> start(Database &db, const QString &text, const QVariantList &values,
-                                                  bool direct);
+    // Runs on the thread that owns the main connection.
+    static std::unique_ptr<BackgroundFetch> start(Database &db, const PreparedStatement &statement);
     // Cancels a statement still running and waits for the thread.
     ~BackgroundFetch();
     BackgroundFetch(const BackgroundFetch &) = delete;

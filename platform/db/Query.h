@@ -1,21 +1,21 @@
 #pragma once
 #include "QueryModel.h"
+#include "RowFilter.h"
+#include "RowSource.h"
 #include "RowStore.h"
 #include "SqlParams.h"
+#include "SqlStatement.h"
 
-#include <QHash>
 #include <QMetaType>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <vector>
 
-class BackgroundFetch;
+class BackgroundRows;
 class Database;
 class Dialect;
-class QSqlQuery;
 class QAbstractItemModel;
 
 // A query on a database alias, in the manner of the platform's data sets:
@@ -23,6 +23,11 @@ class QAbstractItemModel;
 // rows fetched into memory on open, a cursor with first/next/eof, fields by
 // name (without case), in-memory edits (never written back) and a
 // client-side row filter "FIELD = value" that can be switched off and on.
+//
+// The statement is a SqlStatement, the rows come from a RowSource (all on
+// open, on a second session, or as the cursor moves) and the filter is a
+// RowFilter; the query holds the cursor over them and tells listeners
+// (QueryModel among them) through its signals.
 class Query : public QObject
 {
     Q_OBJECT
@@ -34,7 +39,7 @@ public:
     void setDatabaseAlias(const QString &alias);
 
     // --- statement -------------------------------------------------------
-    QStringList sql() const { return m_sql; }
+    QStringList sql() const { return m_statement.sql(); }
     // Setting the SQL closes the query and rebuilds the parameter list;
     // parameters whose names remain keep their values.
     void setSql(const QStringList &lines);
@@ -42,17 +47,17 @@ public:
     void addSql(const QString &line);
     void clearSql() { setSql({}); }
     // The lines joined, each ended by CR LF (how the platform read them).
-    QString sqlText() const;
+    QString sqlText() const { return m_statement.sqlText(); }
     // The engine form of the connection this query runs on.
     const Dialect &dialect() const;
 
     // --- parameters ------------------------------------------------------
-    int paramCount() const { return int(m_params.size()); }
-    SqlParam &param(int i) { return m_params[size_t(i)]; }
-    bool hasParam(const QString &name) const { return findParam(name) >= 0; }
+    int paramCount() const { return m_statement.paramCount(); }
+    SqlParam &param(int i) { return m_statement.param(i); }
+    bool hasParam(const QString &name) const { return m_statement.findParam(name) >= 0; }
     // Throws DatabaseError naming the parameter when there is none.
     SqlParam &paramByName(const QString &name);
-    QStringList paramNames() const;
+    QStringList paramNames() const { return m_statement.paramNames(); }
 
     // --- life ------------------------------------------------------------
     std::function<void(Query &)> beforeOpen;
@@ -92,15 +97,15 @@ public:
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     bool isEmpty() const { return recordCount() == 0; }
-    int recordCount() const { return m_filterActive ? int(m_visible.size()) : m_base + m_rows.rowCount(); }
+    int recordCount() const { return m_filterActive ? int(m_visible.size()) : m_rows->rowCount(); }
     int recNo() const { return m_pos; }           // 0-based among visible rows
     void moveTo(int visibleRow);
 
     // --- fields ------------------------------------------------------------
-    int fieldCount() const { return int(m_fieldNames.size()); }
-    QString fieldName(int i) const { return m_fieldNames.value(i); }
-    QMetaType fieldType(int i) const { return m_fieldTypes.value(i); }
-    int fieldIndex(const QString &name) const;     // -1 when none
+    int fieldCount() const { return int(m_rows->fieldNames().size()); }
+    QString fieldName(int i) const { return m_rows->fieldNames().value(i); }
+    QMetaType fieldType(int i) const { return m_rows->fieldTypes().value(i); }
+    int fieldIndex(const QString &name) const { return m_rows->fieldIndex(name); }   // -1 when none
     // Value in the current row; throws DatabaseError for an unknown field.
     QVariant value(const QString &name) const;
     QVariant value(int field) const;
@@ -129,52 +134,35 @@ signals:
     void closed();
     void rowsChanged();       // filter or data changed
     void currentChanged(int visibleRow);
-
-public:
-    struct Prepared;   // a statement as the driver runs it
+    void rowEdited(int visibleRow);   // an in-memory edit (setValue)
 
 private:
-    int findParam(const QString &name) const;
     Database &database() const;
-    void fetch(Database &db, QSqlQuery &q);
-    void readFields(const QSqlQuery &q);
-    void setFields(const QStringList &names, const QList<QMetaType> &types);
-    void openPrepared(Database &db, const Prepared &p);
+    PreparedStatement prepare(Database &db) const;
+    void openPrepared(Database &db, const PreparedStatement &p);
     void finishOpen(Database &db);
-    bool readRow(QSqlQuery &q);
-    [[noreturn]] void failFetch(Database &db, const QSqlQuery &q);
     [[noreturn]] void mustGoBack(const char *what) const;
     void settleStream(Database &db);
     void applyFilter();
-    int rowIndex(int visibleRow) const { return m_filterActive ? m_visible[visibleRow] : visibleRow - m_base; }
-    QString keyText(int field, const QVariant &v) const;
-    friend class QueryModel;
+    // The row of the result shown at a visible row.
+    int resultRow(int visibleRow) const { return m_filterActive ? m_visible[visibleRow] : visibleRow; }
 
     QString m_alias;
-    QStringList m_sql;
-    std::vector<SqlParam> m_params;
+    SqlStatement m_statement;
     bool m_open = false;
     int m_rowsAffected = 0;
 
-    QStringList m_fieldNames;
-    QList<QMetaType> m_fieldTypes;
-    QHash<QString, int> m_fieldIndex;            // upper-case name -> column
-    RowStore m_rows;
+    // The rows of the last open (closed: none, the fields still known);
+    // never null.
+    std::unique_ptr<RowSource> m_rows;
+    std::unique_ptr<BackgroundRows> m_pending;   // being read on a second session
     bool m_unidirectional = false;
-    std::unique_ptr<BackgroundFetch> m_background;   // rows read on a second session
-    std::unique_ptr<QSqlQuery> m_stream;   // unidirectional: rows still on the server
-    int m_base = 0;                              // unidirectional: rows released
 
     QString m_filter;
     bool m_filtered = false;
     bool m_filterActive = false;                 // filtered and parsed
-    QVector<int> m_visible;                      // row indexes when filtered
-    // Key index of one field, built once per open on first filter use.
-    int m_indexedField = -1;
-    QHash<QString, QVector<int>> m_keyIndex;
-
-    static std::function<void()> s_fetchProbe;
-    static int s_fetchProbeAt;
+    QVector<int> m_visible;                      // result rows when filtered
+    RowFilter m_rowFilter;
 
     int m_pos = 0;
     bool m_bof = true;

@@ -8,6 +8,10 @@
 QueryModel::QueryModel(Query *query)
     : QAbstractTableModel(query), m_query(query)
 {
+    connect(query, &Query::opened, this, &QueryModel::reset);
+    connect(query, &Query::closed, this, &QueryModel::reset);
+    connect(query, &Query::rowsChanged, this, &QueryModel::reset);
+    connect(query, &Query::rowEdited, this, &QueryModel::rowChanged);
 }
 
 int QueryModel::rowCount(const QModelIndex &parent) const

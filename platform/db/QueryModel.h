@@ -4,8 +4,9 @@
 class Query;
 
 // The rows a query's filter leaves, as a read-only table for grids (the
-// edit role writes the in-memory row, as a check-box column does). The
-// current row of the query follows the grid through setCurrentRow().
+// edit role writes the in-memory row, as a check-box column does). It reads
+// the query through its public face and follows it through its signals:
+// opened, closed and rowsChanged reset it, rowEdited repaints one row.
 class QueryModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,9 +23,9 @@ public:
     // Display text of a value: dates as dd/mm/yyyy, numbers in the locale.
     static QString displayText(const QVariant &v);
 
+private:
     void reset();
     void rowChanged(int visibleRow);
 
-private:
     Query *m_query;
 };

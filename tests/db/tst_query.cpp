@@ -3,13 +3,16 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
 // Queries against the private PostgreSQL: parameters, the comment trap,
-// the row filter and the attach rules of the database component.
+// the row filter, the grid model and the attach rules of the database
+// component.
 class TestQuery : public QObject
 {
     Q_OBJECT
@@ -27,12 +30,15 @@ private slots:
     void rowFilterByKey();
     void rowFilterErrors();
     void inMemoryEditNeverWrites();
+    void modelFollowsTheQuery_data();
+    void modelFollowsTheQuery();
     void attachRules();
     void closeClosesQueries();
     void unidirectionalReadsAsItGoes();
     void statementWhileRowsStream();
 
 private:
+    enum class ModelStep { Open, Close, FilterOn, FilterOff, FilterChanged, EditQuery, EditModel, Move };
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<Database> m_component;
 };
@@ -204,6 +210,99 @@ void TestQuery::inMemoryEditNeverWrites()
     q.open();
     q.moveTo(2);
     QCOMPARE(q.value("sel").toInt(), 0);
+}
+
+// What a grid sees of a query: every change of the rows resets the model,
+// an in-memory edit announces its row only, and the model's counts and
+// values are the query's at every step.
+void TestQuery::modelFollowsTheQuery_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("resets");     // at least this many; 0: none at all
+    QTest::addColumn<int>("editedRow");  // the row dataChanged names; -1: none
+    QTest::newRow("open") << int(ModelStep::Open) << 1 << -1;
+    QTest::newRow("close") << int(ModelStep::Close) << 1 << -1;
+    QTest::newRow("filter on") << int(ModelStep::FilterOn) << 1 << -1;
+    QTest::newRow("filter off") << int(ModelStep::FilterOff) << 1 << -1;
+    QTest::newRow("new filter while on") << int(ModelStep::FilterChanged) << 1 << -1;
+    QTest::newRow("edit through the query") << int(ModelStep::EditQuery) << 0 << 2;
+    QTest::newRow("edit through the model") << int(ModelStep::EditModel) << 0 << 3;
+    QTest::newRow("cursor moves") << int(ModelStep::Move) << 0 << -1;
+}
+
+void TestQuery::modelFollowsTheQuery()
+{
+    QFETCH(int, step);
+    QFETCH(int, resets);
+    QFETCH(int, editedRow);
+    Query q;
+    q.setSql({"select 0 sel, chave, nome from t_mov order by chave, dia"});
+    QueryModel *model = q.model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    switch (ModelStep(step)) {
+    case ModelStep::Open:
+        break;
+    case ModelStep::FilterOff:
+    case ModelStep::FilterChanged:
+        q.setFilter("chave = 3");
+        q.setFiltered(true);
+        q.open();
+        break;
+    default:
+        q.open();
+        break;
+    }
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    switch (ModelStep(step)) {
+    case ModelStep::Open:
+        q.open();
+        break;
+    case ModelStep::Close:
+        q.close();
+        break;
+    case ModelStep::FilterOn:
+        q.setFilter("chave = 1");
+        q.setFiltered(true);
+        break;
+    case ModelStep::FilterOff:
+        q.setFiltered(false);
+        break;
+    case ModelStep::FilterChanged:
+        q.setFilter("chave = 1");
+        break;
+    case ModelStep::EditQuery:
+        q.moveTo(2);
+        q.setValue("SEL", 1);
+        break;
+    case ModelStep::EditModel:
+        q.moveTo(1);
+        QVERIFY(model->setData(model->index(3, 0), 1, Qt::EditRole));
+        QCOMPARE(q.recNo(), 1);   // the grid's edit leaves the cursor where it was
+        break;
+    case ModelStep::Move:
+        q.moveTo(3);
+        break;
+    }
+    if (resets == 0)
+        QCOMPARE(reset.count(), 0);
+    else
+        QVERIFY2(reset.count() >= resets, qPrintable(QString::number(reset.count())));
+    if (editedRow < 0) {
+        QCOMPARE(changed.count(), 0);
+    } else {
+        QCOMPARE(changed.count(), 1);
+        const QModelIndex from = changed.first().at(0).value<QModelIndex>();
+        const QModelIndex to = changed.first().at(1).value<QModelIndex>();
+        QCOMPARE(from, model->index(editedRow, 0));
+        QCOMPARE(to, model->index(editedRow, q.fieldCount() - 1));
+        QCOMPARE(model->data(from, Qt::EditRole).toInt(), 1);
+    }
+    QCOMPARE(model->rowCount(), q.isOpen() ? q.recordCount() : 0);
+    QCOMPARE(model->columnCount(), q.isOpen() ? q.fieldCount() : 0);
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            QCOMPARE(model->data(model->index(r, c), Qt::EditRole), q.valueAt(r, c));
 }
 
 void TestQuery::attachRules()

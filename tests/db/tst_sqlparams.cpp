@@ -1,10 +1,12 @@
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/SqlParams.h"
+#include "platform/db/SqlStatement.h"
 
 #include <QtTest>
 
-// Statement text handling that needs no server: parameter parsing and the
-// dialect table.
+// Statement text handling that needs no server: parameter parsing, the
+// dialect table, and a statement made ready for each kind of driver.
 class TestSqlParams : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,11 @@ private slots:
     void dialect_data();
     void dialect();
     void oracleDialectIsEmpty();
+    void linesOf_data();
+    void linesOf();
+    void prepare_data();
+    void prepare();
+    void missingValueIsNamed();
 };
 
 void TestSqlParams::parse_data()
@@ -112,6 +119,123 @@ void TestSqlParams::oracleDialectIsEmpty()
     const QString sql = "BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:empresa); END;";
     QCOMPARE(d.translate(sql), sql);
     QVERIFY(!Dialect::forDriver("QPSQL").entries().isEmpty());
+}
+
+void TestSqlParams::linesOf_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("CR LF") << "select 1\r\nfrom dual\r\n" << QStringList{"select 1", "from dual"};
+    QTest::newRow("LF, no final break") << "select 1\nfrom dual" << QStringList{"select 1", "from dual"};
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("a break alone") << "\r\n" << QStringList{};
+    QTest::newRow("an empty last line") << "a\n\n" << QStringList{"a", ""};
+}
+
+void TestSqlParams::linesOf()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(SqlStatement::linesOf(text), lines);
+    SqlStatement s;
+    s.setSql(lines);
+    QCOMPARE(SqlStatement::linesOf(s.sqlText()), lines);
+}
+
+void TestSqlParams::prepare_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<QVariantMap>("binds");   // by name, in any case
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<bool>("direct");
+
+    const QStringList company{"select * from t", "where (:EMP = 0 or emp = :emp)"};
+    // PostgreSQL numbers placeholders: one value per name.
+    QTest::newRow("postgres, one value per name")
+        << "QPSQL" << company << QVariantMap{{"emp", 2.0}} << "select * from t\r\nwhere ($1 = 0 or emp = $1)\r\n"
+        << QVariantList{2.0} << false;
+    // Other engines take one "?" per occurrence, each with its value.
+    QTest::newRow("oracle, one value per occurrence")
+        << "QOCI" << company << QVariantMap{{"EMP", 2.0}} << "select * from t\r\nwhere (? = 0 or emp = ?)\r\n"
+        << QVariantList{2.0, 2.0} << false;
+    const QStringList order{"select :B, :a, :b"};
+    QTest::newRow("postgres, numbered by first occurrence")
+        << "QPSQL" << order << QVariantMap{{"A", 1}, {"B", 2}} << "select $1, $2, $1\r\n"
+        << QVariantList{qlonglong(2), qlonglong(1)} << false;
+    QTest::newRow("oracle, in order of occurrence")
+        << "QOCI" << order << QVariantMap{{"A", 1}, {"B", 2}} << "select ?, ?, ?\r\n"
+        << QVariantList{qlonglong(2), qlonglong(1), qlonglong(2)} << false;
+    QTest::newRow("values of their own types")
+        << "QPSQL" << QStringList{"select :N, :D, :T, :S"}
+        << QVariantMap{{"N", 7}, {"D", QDate(2026, 3, 1)}, {"T", QDateTime(QDate(2026, 3, 1), QTime(8, 30))},
+                       {"S", "x"}}
+        << "select $1, $2, $3, $4\r\n"
+        << QVariantList{qlonglong(7), QDate(2026, 3, 1), QDateTime(QDate(2026, 3, 1), QTime(8, 30)), QString("x")}
+        << false;
+    QTest::newRow("no parameter inside a switched-off block")
+        << "QPSQL" << QStringList{"select 1 from t where a = :A", "/*OV(R) and b = ::B OV(R)*/"}
+        << QVariantMap{{"A", "k"}} << "select 1 from t where a = $1\r\n/*OV(R) and b = : B OV(R)*/\r\n"
+        << QVariantList{QString("k")} << false;
+    // The dialect works on the text with placeholders in place.
+    QTest::newRow("routine call with a parameter: prepared")
+        << "QPSQL" << QStringList{"BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:EMP); END;"} << QVariantMap{{"EMP", 3}}
+        << "SELECT vorta.pkg_vorta__set_empresa($1)" << QVariantList{qlonglong(3)} << false;
+    QTest::newRow("block without parameters: run directly")
+        << "QPSQL" << QStringList{"BEGIN VORTA.SET_NLS_PARAMETERS; DELETE T; END;"} << QVariantMap{}
+        << "DO $vorta$ BEGIN PERFORM vorta.set_nls_parameters(); DELETE FROM T; END $vorta$" << QVariantList{}
+        << true;
+    QTest::newRow("oracle keeps the block")
+        << "QOCI" << QStringList{"BEGIN VORTA.SET_NLS_PARAMETERS; END;"} << QVariantMap{}
+        << "BEGIN VORTA.SET_NLS_PARAMETERS; END;\r\n" << QVariantList{} << false;
+}
+
+void TestSqlParams::prepare()
+{
+    QFETCH(QString, driver);
+    QFETCH(QStringList, sql);
+    QFETCH(QVariantMap, binds);
+    QFETCH(QString, text);
+    QFETCH(QVariantList, values);
+    QFETCH(bool, direct);
+    SqlStatement s;
+    s.setSql(sql);
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it) {
+        const int i = s.findParam(it.key());
+        QVERIFY2(i >= 0, qPrintable(it.key()));
+        s.param(i).setValue(it.value());
+    }
+    const PreparedStatement p = s.prepare(Dialect::forDriver(driver));
+    QCOMPARE(p.text, text);
+    QCOMPARE(p.values, values);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        QCOMPARE(p.values[i].metaType(), values[i].metaType());
+    QCOMPARE(p.direct, direct);
+}
+
+void TestSqlParams::missingValueIsNamed()
+{
+    SqlStatement s;
+    s.setSql({"select :A, :b from t"});
+    s.param(s.findParam("a")).setAsFloat(1);
+    for (const char *driver : {"QPSQL", "QOCI"}) {
+        try {
+            s.prepare(Dialect::forDriver(driver));
+            QFAIL("prepared without a value for B");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().contains("\"b\""), qPrintable(e.message()));
+        }
+    }
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, s.requireValues());
+    s.param(s.findParam("B")).setAsString("x");
+    s.requireValues();
+    // Setting the text again keeps values by name, in any case.
+    s.setSql({"select :a, :C from t"});
+    QCOMPARE(s.paramNames(), (QStringList{"a", "C"}));
+    QVERIFY(s.param(0).isBound());
+    QCOMPARE(s.param(0).value().toDouble(), 1.0);
+    QVERIFY(!s.param(1).isBound());
 }
 
 QTEST_APPLESS_MAIN(TestSqlParams)
