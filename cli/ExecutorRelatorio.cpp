@@ -3,7 +3,7 @@
 #include "SessaoBanco.h"
 
 #include "platform/db/DatabaseError.h"
-#include "platform/output/ArquivoSaida.h"
+#include "platform/output/OutputFile.h"
 #include "platform/report/ReportError.h"
 #include "reports/supplier_advances/core/AdvanceReport.h"
 #include "reports/supplier_advances/core/FilterChecks.h"
@@ -19,7 +19,7 @@ void imprime(std::FILE *f, const QString &texto)
 }
 
 void gera(advances::AdvanceReport &relatorio, const advances::Filters &f, const OpcoesLinhaComando &o,
-          ArquivoSaida &saida, LinhaProgresso &progresso)
+          output::OutputFile &saida, LinhaProgresso &progresso)
 {
     // Rows are counted as they come; the total shows when they end.
     QString etapa;
@@ -31,14 +31,14 @@ void gera(advances::AdvanceReport &relatorio, const advances::Filters &f, const 
     progresso.etapa(QStringLiteral("Consultando o banco de dados..."));
     if (o.formato == FormatoSaida::Pdf) {
         etapa = QStringLiteral("Gerando o relatório, registro");
-        saida.gravaPdf([&](const QString &temporario) { relatorio.writePdf(f, temporario); });
+        saida.writePdf([&](const QString &temporario) { relatorio.writePdf(f, temporario); });
     } else {
         etapa = QStringLiteral("Gravando linhas");
         relatorio.writeListing(f, saida, o.formato == FormatoSaida::Csv);
     }
     relatorio.progress = nullptr;
     progresso.mostra(etapa, feitos, feitos);
-    saida.confirma();
+    saida.commit();
     progresso.termina();
 }
 
@@ -111,13 +111,13 @@ int executaRelatorio(const OpcoesLinhaComando &o, bool stderrTerminal, std::FILE
         return codigo;
     };
     // Declared first, gone last: the temporary file outlives the session.
-    std::unique_ptr<ArquivoSaida> saida;
+    std::unique_ptr<output::OutputFile> saida;
     // The window's queries let go of the connection before the session closes it.
     SessaoBanco sessao;
     try {
         // The destination is checked, and its temporary file reserved,
         // before anything runs.
-        saida = std::make_unique<ArquivoSaida>(o.arquivo, o.arquivoNativo);
+        saida = std::make_unique<output::OutputFile>(o.arquivo, o.arquivoNativo);
         sessao.conecta(empresaSessao(o));
         advances::AdvanceReport relatorio;
         const advances::Filters f = filtrosDasOpcoes(relatorio, o);
@@ -133,12 +133,12 @@ int executaRelatorio(const OpcoesLinhaComando &o, bool stderrTerminal, std::FILE
                                 : QStringLiteral("Empresa %1 não encontrada entre as empresas permitidas.").arg(e.codigo));
     } catch (const DatabaseError &e) {
         return falha(saida::BancoDeDados, QStringLiteral("Erro no banco de dados: %1").arg(e.message()));
-    } catch (const ErroSaida &e) {
+    } catch (const output::OutputError &e) {
         return falha(saida::Arquivo, e.message());
     } catch (const rpt::ReportError &e) {
         QString mensagem = e.message();
-        if (saida && !saida->temporario().isEmpty())
-            mensagem.replace(saida->temporario(), saida->destino());
+        if (saida && !saida->temporaryPath().isEmpty())
+            mensagem.replace(saida->temporaryPath(), saida->destination());
         return falha(saida::Arquivo, QStringLiteral("Erro ao gerar o relatório: %1").arg(mensagem));
     } catch (const std::exception &e) {
         return falha(saida::OutroErro, QStringLiteral("Erro: %1").arg(QString::fromUtf8(e.what())));

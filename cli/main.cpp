@@ -1,7 +1,7 @@
 // vorta_report_cli: the supplier advance tracking report without a desktop,
 // for scheduled runs and servers. See --help.
 #include "AjusteProcesso.h"
-#include "platform/output/ArquivoSaida.h"
+#include "platform/output/OutputFile.h"
 #include "ExecutorRelatorio.h"
 #include "OpcoesLinhaComando.h"
 
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     OpcoesLinhaComando &opcoes = leitura.opcoes;
     if (opcoes.argumentoArquivo >= 0)
         opcoes.arquivoNativo = QByteArray(argv[opcoes.argumentoArquivo + 1]).mid(opcoes.inicioArquivo);
-    removeTemporarioAoInterromper();
+    output::removeTemporaryOnInterrupt();
 
     ajustaProcesso();
 

@@ -1,6 +1,6 @@
 // The runner's command line, CSV texts and output files, without a database.
-#include "platform/output/ArquivoSaida.h"
-#include "platform/output/GravadorListagem.h"
+#include "platform/output/ListingWriter.h"
+#include "platform/output/OutputFile.h"
 #include "cli/LinhaProgresso.h"
 #include "cli/OpcoesLinhaComando.h"
 #include "TestLocale.h"
@@ -319,7 +319,7 @@ void TstCliOpcoes::textoDasCelulas()
 {
     QFETCH(QVariant, valor);
     QFETCH(QString, texto);
-    QCOMPARE(gravador::textoCelula(valor), texto);
+    QCOMPARE(output::cellText(valor), texto);
 }
 
 void TstCliOpcoes::arquivoSaidaSoApareceAoConfirmar()
@@ -328,8 +328,8 @@ void TstCliOpcoes::arquivoSaidaSoApareceAoConfirmar()
     const QString destino = dir.filePath(QStringLiteral("rel.pdf"));
     QString temporario;
     {
-        ArquivoSaida s(destino);
-        temporario = s.temporario();
+        output::OutputFile s(destino);
+        temporario = s.temporaryPath();
         QVERIFY(QFileInfo(temporario).absolutePath() == dir.path());   // same file system: rename is atomic
         QFile f(temporario);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -341,12 +341,12 @@ void TstCliOpcoes::arquivoSaidaSoApareceAoConfirmar()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 
     {
-        ArquivoSaida s(destino);
-        QFile f(s.temporario());
+        output::OutputFile s(destino);
+        QFile f(s.temporaryPath());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("completo");
         f.close();
-        s.confirma();
+        s.commit();
     }
     QFile f(destino);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -367,19 +367,19 @@ void TstCliOpcoes::arquivoSaidaSubstituiOAntigo()
         antigo.write("antigo");
     }
     {
-        ArquivoSaida s(destino);   // a failed run: the old file stays whole
+        output::OutputFile s(destino);   // a failed run: the old file stays whole
     }
     QFile f(destino);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("antigo"));
     f.close();
     {
-        ArquivoSaida s(destino);
-        QFile n(s.temporario());
+        output::OutputFile s(destino);
+        QFile n(s.temporaryPath());
         QVERIFY(n.open(QIODevice::WriteOnly));
         n.write("novo");
         n.close();
-        s.confirma();
+        s.commit();
     }
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("novo"));
@@ -389,15 +389,15 @@ void TstCliOpcoes::arquivoSaidaEmPastaInexistente()
 {
     QTemporaryDir dir;
     try {
-        ArquivoSaida s(dir.filePath(QStringLiteral("nao/existe/rel.pdf")));
+        output::OutputFile s(dir.filePath(QStringLiteral("nao/existe/rel.pdf")));
         QFAIL("a missing folder was accepted");
-    } catch (const ErroSaida &e) {
+    } catch (const output::OutputError &e) {
         QVERIFY2(e.message().contains(QStringLiteral("a pasta não existe")), qPrintable(e.message()));
     }
     try {
-        ArquivoSaida s(dir.path());
+        output::OutputFile s(dir.path());
         QFAIL("a folder was accepted as the output file");
-    } catch (const ErroSaida &e) {
+    } catch (const output::OutputError &e) {
         QVERIFY2(e.message().contains(QStringLiteral("é uma pasta")), qPrintable(e.message()));
     }
 }
