@@ -197,6 +197,15 @@ struct Apply
     {
         return QStringLiteral("Valor inválido para %1: \"%2\" (informe um número inteiro).").arg(f.name, f.value);
     }
+    template <class Code>
+    QString setCode(Code &target) const
+    {
+        const std::optional<double> n = parseCode(f.value);
+        if (!n)
+            return invalidCode();
+        target = *n;
+        return {};
+    }
 
     QString operator()(SetFlag t) const
     {
@@ -219,22 +228,8 @@ struct Apply
         chosen.push_back(t);
         return {};
     }
-    QString operator()(double CommandLineOptions::*m) const
-    {
-        const std::optional<double> n = parseCode(f.value);
-        if (!n)
-            return invalidCode();
-        o.*m = *n;
-        return {};
-    }
-    QString operator()(std::optional<double> CommandLineOptions::*m) const
-    {
-        const std::optional<double> n = parseCode(f.value);
-        if (!n)
-            return invalidCode();
-        o.*m = *n;
-        return {};
-    }
+    QString operator()(double CommandLineOptions::*m) const { return setCode(o.*m); }
+    QString operator()(std::optional<double> CommandLineOptions::*m) const { return setCode(o.*m); }
     // A company code: a whole number the report's company field holds.
     QString operator()(std::optional<int> CommandLineOptions::*m) const
     {
