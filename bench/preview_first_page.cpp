@@ -17,7 +17,7 @@
 #include "ComoORunner.h"
 #include "MemoriaProcesso.h"
 
-#include "cli/SessaoBanco.h"
+#include "cli/DatabaseSession.h"
 
 #include "forms/U_Preview.h"
 #include "platform/report_view/PageViewer.h"
@@ -104,21 +104,21 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    const LeituraOpcoes leitura = leOpcoes(args);
+    const cli::ParseResult leitura = cli::parseCommandLine(args);
     if (!leitura.ok()) {
         std::fprintf(stderr, "uso: vorta_bench_preview [opções do vorta_report_cli] -o ARQUIVO.pdf\n%s\n",
-                     qPrintable(leitura.erro));
+                     qPrintable(leitura.error));
         return 2;
     }
-    const OpcoesLinhaComando &o = leitura.opcoes;
+    const cli::CommandLineOptions &o = leitura.options;
     bench::preparaProcesso();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     try {
-        SessaoBanco sessao;
-        sessao.conecta(empresaSessao(o));
+        cli::DatabaseSession sessao;
+        sessao.connect(cli::sessionCompany(o));
         JanelaMedida janela;
         janela.loadDefaults();
         janela.setFilters(bench::filtros(janela.core(), o));
@@ -142,8 +142,8 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());
         return 1;
-    } catch (const EmpresaRecusada &e) {
-        std::fprintf(stderr, "empresa %d recusada\n", e.codigo);
+    } catch (const cli::CompanyRefused &e) {
+        std::fprintf(stderr, "empresa %d recusada\n", e.code);
         return 3;
     }
     return 0;

@@ -25,7 +25,7 @@
 #include "ComoORunner.h"
 #include "MemoriaProcesso.h"
 
-#include "cli/SessaoBanco.h"
+#include "cli/DatabaseSession.h"
 
 #include "platform/db/Query.h"
 #include "platform/report/PageModel.h"
@@ -65,13 +65,13 @@ int main(int argc, char **argv)
     const bool streamed = !args.isEmpty() && args.first() == QLatin1String("--streamed");
     if (streamed)
         args.removeFirst();
-    const LeituraOpcoes leitura = leOpcoes(args);
-    if (!leitura.ok() || leitura.opcoes.formato != FormatoSaida::Pdf) {
+    const cli::ParseResult leitura = cli::parseCommandLine(args);
+    if (!leitura.ok() || leitura.options.format != cli::OutputFormat::Pdf) {
         std::fprintf(stderr, "uso: vorta_bench_report [opções do vorta_report_cli] -o ARQUIVO.pdf\n%s\n",
-                     qPrintable(leitura.erro));
+                     qPrintable(leitura.error));
         return 2;
     }
-    const OpcoesLinhaComando &o = leitura.opcoes;
+    const cli::CommandLineOptions &o = leitura.options;
     bench::preparaProcesso();
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
@@ -80,8 +80,8 @@ int main(int argc, char **argv)
     try {
         QElapsedTimer clock;
         clock.start();
-        SessaoBanco sessao;
-        sessao.conecta(empresaSessao(o));
+        cli::DatabaseSession sessao;
+        sessao.connect(cli::sessionCompany(o));
         advances::AdvanceReport relatorio;
         const advances::Filters filtros = bench::filtros(relatorio, o);
         const double tStart = clock.nsecsElapsed() / 1e9;
@@ -93,7 +93,7 @@ int main(int argc, char **argv)
                 if (feitos == 1)
                     tFirst = clock.nsecsElapsed() / 1e9;
             };
-            relatorio.writePdf(filtros, o.arquivo);
+            relatorio.writePdf(filtros, o.file);
             const double tAll = clock.nsecsElapsed() / 1e9;
             std::printf("pages=%d t_start=%.3f t_first_row=%.3f t_rest=%.3f peak_mb=%.1f\n",
                         relatorio.report(filtros.listing).pages()->pageCount(), tStart, tFirst, tAll - tFirst, peakMb());
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         const double rssLayout = rssMb();
 
         clock.restart();
-        rpt::devices::writePdf(*paginas, o.arquivo, layout.name);
+        rpt::devices::writePdf(*paginas, o.file, layout.name);
         const double tPdf = clock.nsecsElapsed() / 1e9;
 
         std::printf("rows=%d movements=%d pages=%d items=%d t_start=%.3f t_fetch=%.3f t_layout=%.3f t_pdf=%.3f "
@@ -124,8 +124,8 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());
         return 1;
-    } catch (const EmpresaRecusada &e) {
-        std::fprintf(stderr, "empresa %d recusada\n", e.codigo);
+    } catch (const cli::CompanyRefused &e) {
+        std::fprintf(stderr, "empresa %d recusada\n", e.code);
         return 3;
     }
     return 0;

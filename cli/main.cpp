@@ -1,9 +1,11 @@
 // vorta_report_cli: the supplier advance tracking report without a desktop,
 // for scheduled runs and servers. See --help.
-#include "AjusteProcesso.h"
-#include "platform/output/ArquivoSaida.h"
-#include "ExecutorRelatorio.h"
-#include "OpcoesLinhaComando.h"
+#include "CommandLineOptions.h"
+#include "ExitCode.h"
+#include "OptionTable.h"
+#include "ProcessSetup.h"
+#include "ReportRunner.h"
+#include "platform/output/OutputFile.h"
 
 #include <QGuiApplication>
 #include <QFileInfo>
@@ -16,18 +18,18 @@ namespace {
 
 // Qt's own warnings still reach standard error, except notes that say
 // nothing to the user.
-void mensagemQt(QtMsgType tipo, const QMessageLogContext &, const QString &texto)
+void qtMessage(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
-    if (tipo == QtDebugMsg || tipo == QtInfoMsg)
+    if (type == QtDebugMsg || type == QtInfoMsg)
         return;
-    if (texto.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
     // After a lost connection the driver cannot free its statements either;
     // the run's own message says what happened.
-    if (texto.startsWith(QLatin1String("Unable to free statement:")))
+    if (text.startsWith(QLatin1String("Unable to free statement:")))
         return;
-    std::fprintf(stderr, "%s\n", texto.toUtf8().constData());
-    if (tipo == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    if (type == QtFatalMsg)
         std::abort();
 }
 
@@ -35,44 +37,44 @@ void mensagemQt(QtMsgType tipo, const QMessageLogContext &, const QString &texto
 
 int main(int argc, char **argv)
 {
-    QStringList argumentos;
+    QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        argumentos << QString::fromLocal8Bit(argv[i]);
-    const QString programa = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
 
-    LeituraOpcoes leitura = leOpcoes(argumentos);
-    if (leitura.opcoes.ajuda) {
-        std::fputs(textoAjuda(programa).toUtf8().constData(), stdout);
-        return saida::Ok;
+    cli::ParseResult parsed = cli::parseCommandLine(arguments);
+    if (parsed.options.help) {
+        std::fputs(cli::helpText(program).toUtf8().constData(), stdout);
+        return int(cli::ExitCode::Ok);
     }
-    if (leitura.opcoes.versao) {
-        std::printf("%s %s\n", qPrintable(programa), VORTA_VERSAO);
-        return saida::Ok;
+    if (parsed.options.version) {
+        std::printf("%s %s\n", qPrintable(program), VORTA_VERSION);
+        return int(cli::ExitCode::Ok);
     }
-    if (!leitura.ok()) {
-        std::fprintf(stderr, "%s: %s\nUse --help para ver as opções.\n", qPrintable(programa),
-                     leitura.erro.toUtf8().constData());
-        return saida::Uso;
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "%s: %s\nUse --help para ver as opções.\n", qPrintable(program),
+                     parsed.error.toUtf8().constData());
+        return int(cli::ExitCode::Usage);
     }
 
     // The output's name as the command line holds it: a name that is not
     // valid UTF-8 is written under exactly those bytes.
-    OpcoesLinhaComando &opcoes = leitura.opcoes;
-    if (opcoes.argumentoArquivo >= 0)
-        opcoes.arquivoNativo = QByteArray(argv[opcoes.argumentoArquivo + 1]).mid(opcoes.inicioArquivo);
-    removeTemporarioAoInterromper();
+    cli::CommandLineOptions &options = parsed.options;
+    if (options.fileArgument >= 0)
+        options.nativeFile = QByteArray(argv[options.fileArgument + 1]).mid(options.fileStart);
+    output::removeTemporaryOnInterrupt();
 
-    ajustaProcesso();
+    cli::setUpProcess();
 
     // Without a display the fonts are measured off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(mensagemQt);
+    qInstallMessageHandler(qtMessage);
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vorta_report_cli"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    return executaRelatorio(opcoes, isatty(fileno(stderr)) == 1);
+    return int(cli::runReport(options, isatty(fileno(stderr)) == 1));
 }

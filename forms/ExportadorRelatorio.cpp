@@ -1,7 +1,7 @@
 #include "ExportadorRelatorio.h"
-#include "XlsxWorkbook.h"
 
 #include "platform/db/Query.h"
+#include "platform/output/XlsxWorkbook.h"
 #include "platform/report/Report.h"
 #include "platform/report_view/ReportPrinting.h"
 #include "platform/ui/MessageBoxes.h"
@@ -129,7 +129,7 @@ void ExportadorRelatorio::exportar_excel2(Query *Q_Registro, const QString &cami
         // The living workbook gains one empty sheet per export.
         ++m_folhasAcrescentadas;
         Query &q = openQuery(Q_Registro);
-        XlsxWorkbook xls(caminho);
+        output::XlsxWorkbook xls(caminho);
         xls.addSheet(SheetName);
 
         const int fields = q.fieldCount();
@@ -199,9 +199,9 @@ void ExportadorRelatorio::exportar_excel(Query *Q_Registro, const QString &camin
                                         .toStdString());
 
     WaitCursor cursor;
-    XlsxWorkbook workbook(caminho);
+    output::XlsxWorkbook workbook(caminho);
     workbook.addSheet();
-    std::vector<double> widths(size_t(columns), XlsxWorkbook::DefaultColumnWidth);
+    std::vector<double> widths(size_t(columns), output::XlsxWorkbook::DefaultColumnWidth);
     q.first();
     // The header goes with the first record, so an empty query has none.
     for (int r = 1; !q.eof(); q.next(), ++r) {

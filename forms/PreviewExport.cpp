@@ -1,6 +1,6 @@
 #include "PreviewExport.h"
 
-#include "platform/output/ArquivoSaida.h"
+#include "platform/output/OutputFile.h"
 #include "platform/report/PdfDevice.h"
 
 #include <QComboBox>
@@ -105,9 +105,9 @@ QString PreviewExport::save(QWidget *parent, const rpt::PageModel &pages, const 
     if (QFileInfo(file).suffix().toLower() != suffix)
         file += u'.' + suffix;
     if (format == Format::Pdf) {
-        ArquivoSaida saida(file);
-        saida.gravaPdf([&](const QString &temporario) { rpt::devices::writePdf(pages, temporario, pdfTitle); });
-        saida.confirma();
+        output::OutputFile saida(file);
+        saida.writePdf([&](const QString &temporario) { rpt::devices::writePdf(pages, temporario, pdfTitle); });
+        saida.commit();
     } else {
         m_rows(file, format);
     }

@@ -4,7 +4,7 @@
 // fields unchanged. The whole writer (query, file, standard output) is
 // covered by the runner's tests; this keeps each input cheap.
 #include "FuzzInput.h"
-#include "platform/output/GravadorListagem.h"
+#include "platform/output/ListingWriter.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             csv += u';';
-        gravador::campoCsv(csv, fields.at(i));
+        output::appendCsvField(csv, fields.at(i));
     }
     csv += u'\n';
     bool wellFormed = false;

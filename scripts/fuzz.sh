@@ -15,7 +15,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 BUILD=build/fuzz
-ALL=(fuzz_sql_params fuzz_bloco_sql fuzz_display_format fuzz_num_edit fuzz_opcoes fuzz_csv)
+ALL=(fuzz_sql_params fuzz_bloco_sql fuzz_display_format fuzz_num_edit fuzz_options fuzz_csv)
 
 mode=time budget=60
 case "${1:-}" in

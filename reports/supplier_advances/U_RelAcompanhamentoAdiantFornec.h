@@ -20,9 +20,11 @@ class QFrame;
 class QLabel;
 class QRadioButton;
 class QToolButton;
-class ArquivoSaida;
 class Query;
 class TNumEdit;
+namespace output {
+class OutputFile;
+}
 namespace rpt {
 class DBPipeline;
 class Report;
@@ -200,7 +202,7 @@ public:
     // xlsx (its columns sized from every row), as the runner and the
     // preview save them; `progress` sees the rows written. The listing is
     // closed again; the file is not confirmed.
-    void writeListing(ArquivoSaida &saida, bool csv);
+    void writeListing(output::OutputFile &saida, bool csv);
     // Its preview saves the pages, or the listing's rows as the runner
     // writes them, under the layout's title and the period.
     PreviewExport previewExport(rpt::Report *report) override;

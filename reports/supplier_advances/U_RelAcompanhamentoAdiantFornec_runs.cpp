@@ -5,7 +5,7 @@
 
 #include "forms/NumEdit.h"
 #include "platform/db/Query.h"
-#include "platform/output/ArquivoSaida.h"
+#include "platform/output/OutputFile.h"
 #include "platform/report/Components.h"
 #include "platform/report/Report.h"
 #include "platform/report_view/ReportPrinting.h"
@@ -113,7 +113,7 @@ Query *TF_RelAcompanhamentoAdiantFornec::openListing(bool umaPassagem)
     return m_core->openListing(filters(), umaPassagem);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::writeListing(ArquivoSaida &saida, bool csv)
+void TF_RelAcompanhamentoAdiantFornec::writeListing(output::OutputFile &saida, bool csv)
 {
     checkPeriod();
     m_core->writeListing(filters(), saida, csv);
@@ -125,8 +125,8 @@ PreviewExport TF_RelAcompanhamentoAdiantFornec::previewExport(rpt::Report *repor
     const QString periodo = TDateEdit::format(cxDateEdit1->date()) + tr(" a ") + TDateEdit::format(cxDateEdit2->date());
     return PreviewExport(PreviewExport::fileNameFor(titulo ? titulo->text : windowTitle(), periodo),
                          [this](const QString &arquivo, PreviewExport::Format formato) {
-                             ArquivoSaida saida(arquivo);
+                             output::OutputFile saida(arquivo);
                              writeListing(saida, formato == PreviewExport::Format::Csv);
-                             saida.confirma();
+                             saida.commit();
                          });
 }

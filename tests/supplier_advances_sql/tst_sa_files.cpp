@@ -5,8 +5,8 @@
 // purchase orders.
 #include "StatementHarness.h"
 
-#include "platform/output/ArquivoSaida.h"
-#include "platform/output/GravadorListagem.h"
+#include "platform/output/ListingWriter.h"
+#include "platform/output/OutputFile.h"
 #include "platform/db/Query.h"
 
 #include <QFile>
@@ -53,16 +53,16 @@ QList<QStringList> linhasXlsx(const QString &arquivo)
 
 void csv(Query &q, const QString &arquivo)
 {
-    ArquivoSaida saida(arquivo);
-    gravador::gravaCsv(q, saida);
-    saida.confirma();
+    output::OutputFile saida(arquivo);
+    output::writeCsv(q, saida);
+    saida.commit();
 }
 
 void xlsx(const Query &q, const QString &arquivo)
 {
-    ArquivoSaida saida(arquivo);
-    gravador::gravaXlsx(q, saida, QStringLiteral("Listagem"));
-    saida.confirma();
+    output::OutputFile saida(arquivo);
+    output::writeXlsx(q, saida, QStringLiteral("Listagem"));
+    saida.commit();
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "Statements.h"
 
 #include "platform/db/Query.h"
-#include "platform/output/ArquivoSaida.h"
-#include "platform/output/GravadorListagem.h"
+#include "platform/output/ListingWriter.h"
+#include "platform/output/OutputFile.h"
 #include "platform/report/Components.h"
 #include "platform/report/Report.h"
 #include "platform/report_data/DBPipeline.h"
@@ -159,7 +159,7 @@ Query *AdvanceReport::openListing(const Filters &filters, bool onePass)
     return listing;
 }
 
-void AdvanceReport::writeListing(const Filters &filters, ArquivoSaida &out, bool csv)
+void AdvanceReport::writeListing(const Filters &filters, output::OutputFile &out, bool csv)
 {
     Query *listing = listingQuery(filters.listing);
     const bool onePass = listing->isUnidirectional();
@@ -169,10 +169,10 @@ void AdvanceReport::writeListing(const Filters &filters, ArquivoSaida &out, bool
     });
     openListing(filters, csv);
     if (csv)
-        gravador::gravaCsv(*listing, out, progress);
+        output::writeCsv(*listing, out, progress);
     else
-        gravador::gravaXlsx(*listing, out,
-                            filters.analytic() ? QStringLiteral("Analítico") : QStringLiteral("Sintético"), progress);
+        output::writeXlsx(*listing, out,
+                          filters.analytic() ? QStringLiteral("Analítico") : QStringLiteral("Sintético"), progress);
 }
 
 // --- before the statements open -------------------------------------------------------

@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 
-class ArquivoSaida;
 class Query;
+namespace output {
+class OutputFile;
+}
 namespace rpt {
 class DBPipeline;
 class Report;
@@ -67,7 +69,7 @@ public:
     // Those rows written to `out` as CSV (read once, as they come) or xlsx
     // (columns sized from every row); the listing is closed again and the
     // file is not confirmed.
-    void writeListing(const Filters &filters, ArquivoSaida &out, bool csv);
+    void writeListing(const Filters &filters, output::OutputFile &out, bool csv);
 
     // Rows laid out so far and the total (0 while unknown: the listing is
     // read as it prints), while a layout prints.

@@ -1,10 +1,12 @@
-#include "AjusteProcesso.h"
+#include "ProcessSetup.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 #include <malloc.h>
 
-void ajustaProcesso()
+namespace cli {
+
+void setUpProcess()
 {
     // With TZ unset the C library looks at /etc/localtime again for every
     // date it converts (tens of thousands per listing); naming the same
@@ -18,3 +20,5 @@ void ajustaProcesso()
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
+
+} // namespace cli

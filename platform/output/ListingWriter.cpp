@@ -1,0 +1,181 @@
+#include "ListingWriter.h"
+#include "OutputFile.h"
+#include "XlsxWorkbook.h"
+
+#include "platform/base/FieldTypes.h"
+#include "platform/db/Query.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QVariant>
+
+#include <cmath>
+#include <vector>
+
+namespace output {
+
+namespace {
+
+bool hasTimeOfDay(const QDateTime &dt)
+{
+    return dt.time() != QTime(0, 0);
+}
+
+QString title(const Query &q, int column)
+{
+    return q.fieldName(column).toUpper();
+}
+
+// Reports progress at most every 1% (and at the end), so the callback
+// costs nothing per row.
+struct Pace
+{
+    const Progress &progress;
+    int total;
+    int step = std::max(1, total / 100);
+    void operator()(int done) const
+    {
+        if (progress && (done % step == 0 || done == total))
+            progress(done, total);
+    }
+};
+
+} // namespace
+
+void appendCsvField(QString &line, const QString &text)
+{
+    if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r')) {
+        QString t = text;
+        t.replace(u'"', QStringLiteral("\"\""));
+        line += u'"' + t + u'"';
+    } else {
+        line += text;
+    }
+}
+
+QString numberText(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    // 15 significant digits: the value as stored, without binary noise.
+    QString t = QString::number(value, 'g', 15);
+    if (t.contains(u'e')) {
+        t = QString::number(value, 'f', 2);
+    }
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String("."))
+        t.replace(u'.', point);
+    return t;
+}
+
+QString cellText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    const int type = value.typeId();
+    if (isNumericType(type))
+        return numberText(value.toDouble());
+    if (type == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (type == QMetaType::QDateTime) {
+        const QDateTime dt = value.toDateTime();
+        return dt.toString(hasTimeOfDay(dt) ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : QStringLiteral("dd/MM/yyyy"));
+    }
+    return value.toString();
+}
+
+void writeCsv(Query &q, OutputFile &out, const Progress &progress)
+{
+    const int columns = q.fieldCount();
+    // A listing read as it is written does not know its length yet.
+    const Pace pace{progress, q.isUnidirectional() ? 0 : q.recordCount()};
+
+    QString line;
+    for (int c = 0; c < columns; ++c) {
+        if (c)
+            line += u';';
+        appendCsvField(line, title(q, c));
+    }
+    line += u'\n';
+    QByteArray block = line.toUtf8();
+    int done = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        line.clear();
+        for (int c = 0; c < columns; ++c) {
+            if (c)
+                line += u';';
+            appendCsvField(line, cellText(q.value(c)));
+        }
+        line += u'\n';
+        block += line.toUtf8();
+        if (block.size() > (1 << 16)) {
+            out.write(block);
+            block.clear();
+        }
+        q.releaseRowsBefore(q.recNo());
+        pace(++done);
+    }
+    out.write(block);
+}
+
+void writeXlsx(const Query &q, OutputFile &out, const QString &sheetName, const Progress &progress)
+{
+    const int columns = q.fieldCount();
+    const int rows = q.recordCount();
+    if (rows + 1 > XlsxWorkbook::MaxRows)
+        throw OutputError(QStringLiteral("Não foi possível gravar \"%1\": a listagem tem mais linhas do que uma "
+                                         "planilha comporta.").arg(out.destination()));
+    const Pace pace{progress, rows};
+
+    // Column widths from the texts the cells will show (the rows are in
+    // memory already, so this costs one pass).
+    std::vector<double> width(size_t(columns), XlsxWorkbook::DefaultColumnWidth);
+    for (int c = 0; c < columns; ++c)
+        width[size_t(c)] = std::max(width[size_t(c)], title(q, c).size() + 2.0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const double w = cellText(q.valueAt(r, c)).size() + 2.0;
+            if (w > width[size_t(c)])
+                width[size_t(c)] = std::min(w, 60.0);
+        }
+
+    XlsxWorkbook book(out);
+    book.addSheet(sheetName);
+    lxw_format *bold = book.format({}, true);
+    lxw_format *date = book.format(QStringLiteral("dd/mm/yyyy"));
+    lxw_format *dateTime = book.format(QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+
+    for (int c = 0; c < columns; ++c)
+        book.setColumnWidth(c, width[size_t(c)]);
+    book.freezePanes(1, 0);
+
+    for (int c = 0; c < columns; ++c)
+        book.writeString(0, c, title(q, c), bold);
+    for (int r = 0; r < rows; ++r) {
+        const int row = r + 1;
+        for (int c = 0; c < columns; ++c) {
+            const QVariant v = q.valueAt(r, c);
+            if (v.isNull())
+                continue;
+            const int type = v.typeId();
+            if (isNumericType(type)) {
+                const double n = v.toDouble();
+                if (std::isfinite(n))
+                    book.writeNumber(row, c, n);
+            } else if (type == QMetaType::QDate) {
+                book.writeDateTime(row, c, QDateTime(v.toDate(), QTime(0, 0)), date, true);
+            } else if (type == QMetaType::QDateTime) {
+                const QDateTime value = v.toDateTime();
+                book.writeDateTime(row, c, value, hasTimeOfDay(value) ? dateTime : date, true);
+            } else {
+                const QString t = v.toString();
+                if (!t.isEmpty())
+                    book.writeString(row, c, t);
+            }
+        }
+        pace(r + 1);
+    }
+    book.save();
+}
+
+} // namespace output
