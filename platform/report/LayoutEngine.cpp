@@ -1,7 +1,7 @@
 #include "LayoutEngine.h"
+#include "CalcAccumulator_p.h"
 #include "DataPipeline.h"
 #include "Report.h"
-#include "ReportError.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -45,88 +45,7 @@ LayoutEngine::LayoutEngine(Report &report, const QDateTime &printTime)
 {
 }
 
-// --- preparation --------------------------------------------------------------
-
-void LayoutEngine::openPipeline(DataPipeline *p)
-{
-    if (!p || std::find(m_opened.begin(), m_opened.end(), p) != m_opened.end())
-        return;
-    if (!p->isOpen())
-        p->open();
-    m_opened.push_back(p);
-}
-
-void LayoutEngine::prepareBand(Band &band, DataPipeline *owner, std::vector<DBCalc *> &calcs)
-{
-    for (const auto &c : band.components())
-        prepareComponent(*c, owner, calcs);
-}
-
-void LayoutEngine::prepareComponent(Component &c, DataPipeline *owner, std::vector<DBCalc *> &calcs)
-{
-    if (auto *t = dynamic_cast<TextComponent *>(&c))
-        t->m_font = m_model->fontTable().indexOf(t->font);
-    if (auto *d = dynamic_cast<DataAware *>(&c)) {
-        d->m_bound = d->pipeline ? d->pipeline : owner;
-        if (!d->m_bound)
-            throw ReportError(QStringLiteral("O componente %1 (campo %2) não tem pipeline.").arg(c.name, d->field));
-        openPipeline(d->m_bound);
-        d->m_field = d->m_bound->fieldIndex(d->field);
-        if (d->m_field < 0)
-            throw ReportError(QStringLiteral("Campo %1 não encontrado no pipeline %2.").arg(d->field, d->m_bound->name));
-    }
-    switch (c.kind()) {
-    case ComponentKind::DBText: {
-        auto &t = static_cast<DBText &>(c);
-        t.m_format = DisplayFormat(t.displayFormat);
-        break;
-    }
-    case ComponentKind::DBCalc: {
-        auto &calc = static_cast<DBCalc &>(c);
-        calc.m_format = DisplayFormat(calc.displayFormat);
-        calc.reset();
-        calcs.push_back(&calc);
-        if (calc.resetGroup) {
-            const auto &groups = m_report.groups();
-            for (size_t g = 0; g < groups.size(); ++g) {
-                if (groups[g].get() == calc.resetGroup)
-                    m_groupCalcs[g].push_back(&calc);
-            }
-        }
-        break;
-    }
-    case ComponentKind::Variable: {
-        auto &v = static_cast<Variable &>(c);
-        v.m_format = DisplayFormat(v.displayFormat);
-        v.m_value = QVariant();
-        break;
-    }
-    case ComponentKind::SystemVariable: {
-        auto &v = static_cast<SystemVariable &>(c);
-        QString pattern = v.displayFormat;
-        if (pattern.isEmpty()) {
-            pattern = v.variable == SystemVar::PrintDate   ? QStringLiteral("dd/mm/yyyy")
-                      : v.variable == SystemVar::PrintTime ? QStringLiteral("hh:nn:ss")
-                                                           : QStringLiteral("dd/mm/yyyy hh:nn");
-        }
-        v.m_format = DisplayFormat(pattern);
-        if (v.variable == SystemVar::PageCount)
-            m_needsPageCount = true;
-        break;
-    }
-    case ComponentKind::SubReport: {
-        auto &sub = static_cast<SubReport &>(c);
-        openPipeline(sub.pipeline);
-        std::vector<DBCalc *> &subCalcs = m_subCalcs[&sub];
-        prepareBand(sub.title(), sub.pipeline, subCalcs);
-        prepareBand(sub.detail(), sub.pipeline, subCalcs);
-        prepareBand(sub.summary(), sub.pipeline, subCalcs);
-        break;
-    }
-    default:
-        break;
-    }
-}
+LayoutEngine::~LayoutEngine() = default;
 
 // --- the run ---------------------------------------------------------------------
 
@@ -140,34 +59,8 @@ void LayoutEngine::begin()
     if (m_report.beforePrint)
         m_report.beforePrint();
 
-    openPipeline(m_main);
-    const auto &groups = m_report.groups();
-    m_groupCalcs.assign(groups.size(), {});
-    for (Band *b : {&m_report.title(), &m_report.pageHeader(), &m_report.columnHeader(), &m_report.detail(),
-                    &m_report.summary(), &m_report.pageFooter()})
-        prepareBand(*b, m_main, m_mainCalcs);
-    for (const auto &g : groups) {
-        prepareBand(g->header(), m_main, m_mainCalcs);
-        prepareBand(g->footer(), m_main, m_mainCalcs);
-    }
-    m_breakFields.clear();
-    m_outlineFields.clear();
-    for (const auto &g : groups) {
-        if (!m_main)
-            throw ReportError(QStringLiteral("Grupo por %1 sem pipeline no relatório.").arg(g->breakField));
-        const int f = m_main->fieldIndex(g->breakField);
-        if (f < 0)
-            throw ReportError(QStringLiteral("Campo %1 não encontrado no pipeline %2.").arg(g->breakField, m_main->name));
-        m_breakFields.push_back(f);
-        int caption = -1;
-        if (!g->outlineField.isEmpty()) {
-            caption = m_main->fieldIndex(g->outlineField);
-            if (caption < 0)
-                throw ReportError(
-                    QStringLiteral("Campo %1 não encontrado no pipeline %2.").arg(g->outlineField, m_main->name));
-        }
-        m_outlineFields.push_back(caption);
-    }
+    m_state = std::make_unique<RunState>(m_report, m_model->fontTable());
+    m_state->prepare(m_main);
 
     m_headerHeight = float(m_report.pageHeader().height);
     m_runLastRow = -1;
@@ -177,12 +70,13 @@ void LayoutEngine::begin()
         m_main->first();
         m_runLastRow = m_main->eof() ? -1 : m_main->recNo();
     }
-    emitBand(m_report.title(), m_runLastRow);
+    emitBand(m_state->reportBands().title, m_runLastRow);
 }
 
 bool LayoutEngine::step(int maxRows)
 {
     const auto &groups = m_report.groups();
+    const auto &states = m_state->groups();
     const int n = int(groups.size());
     if (m_main) {
         int &startLevel = m_startLevel;
@@ -192,14 +86,13 @@ bool LayoutEngine::step(int maxRows)
             for (int g = startLevel; g < n; ++g) {
                 if (groups[size_t(g)]->keepTogether)
                     openKeepGroup();
-                if (m_outlineFields[size_t(g)] >= 0)
+                if (states[size_t(g)].captionField >= 0)
                     openOutline(g, row);
-                for (DBCalc *c : m_groupCalcs[size_t(g)])
-                    c->reset();
-                emitBand(groups[size_t(g)]->header(), row);
+                m_state->resetCalcs(states[size_t(g)].resets);
+                emitBand(states[size_t(g)].header, row);
             }
-            stepCalcs(m_mainCalcs);
-            emitBand(m_report.detail(), row);
+            m_state->stepCalcs(m_state->mainCalcs());
+            emitBand(m_state->reportBands().detail, row);
 
             // Look ahead without moving the cursor, so footers still print
             // with the last row of their group.
@@ -208,7 +101,7 @@ bool LayoutEngine::step(int maxRows)
                 breakLevel = 0;
             } else {
                 for (int g = 0; g < n; ++g) {
-                    const int f = m_breakFields[size_t(g)];
+                    const int f = states[size_t(g)].breakField;
                     if (m_main->valueAt(row + 1, f) != m_main->valueAt(row, f)) {
                         breakLevel = g;
                         break;
@@ -216,8 +109,8 @@ bool LayoutEngine::step(int maxRows)
                 }
             }
             for (int g = n - 1; g >= breakLevel; --g) {
-                emitBand(groups[size_t(g)]->footer(), row);
-                if (m_outlineFields[size_t(g)] >= 0)
+                emitBand(states[size_t(g)].footer, row);
+                if (states[size_t(g)].captionField >= 0)
                     closeOutline(g);
                 if (groups[size_t(g)]->keepTogether)
                     closeKeepGroup();
@@ -230,8 +123,8 @@ bool LayoutEngine::step(int maxRows)
     }
     if (!m_detailOnce) {
         m_detailOnce = true;
-        stepCalcs(m_mainCalcs);
-        emitBand(m_report.detail(), -1);
+        m_state->stepCalcs(m_state->mainCalcs());
+        emitBand(m_state->reportBands().detail, -1);
     }
     return true;
 }
@@ -241,12 +134,17 @@ int LayoutEngine::finishedPages() const
     return m_pageOpen ? m_pageNo - 1 : m_pageNo;
 }
 
+bool LayoutEngine::printsPageCount() const
+{
+    return m_state->printsPageCount();
+}
+
 std::shared_ptr<PageModel> LayoutEngine::finish()
 {
     // After the last row the cursor is past the data: the summary reads
     // the last row, as the page footer does.
     const int lastRow = m_runLastRow;
-    emitBand(m_report.summary(), lastRow, Ctx{lastRow});
+    emitBand(m_state->reportBands().summary, lastRow, Ctx{lastRow});
     flush();
     if (!m_pageOpen && m_pageNo == 0)
         startPage(lastRow);
@@ -279,20 +177,17 @@ std::shared_ptr<PageModel> LayoutEngine::finish()
 
 void LayoutEngine::closePipelines()
 {
-    for (DataPipeline *p : m_opened) {
-        if (p->closeAtEnd)
-            p->close();
-    }
-    m_opened.clear();
+    if (m_state)
+        m_state->closePipelines();
 }
 
 // --- rendering ---------------------------------------------------------------------
 
-QVariant LayoutEngine::fieldValue(const DataAware &d, const Ctx &ctx) const
+QVariant LayoutEngine::fieldValue(const RunState::ComponentState &s, const Ctx &ctx) const
 {
-    if (ctx.row >= 0 && d.m_bound == m_main)
-        return d.m_bound->valueAt(ctx.row, d.m_field);
-    return d.m_bound->value(d.m_field);
+    if (ctx.row >= 0 && s.pipeline == m_main)
+        return s.pipeline->valueAt(ctx.row, s.field);
+    return s.pipeline->value(s.field);
 }
 
 bool LayoutEngine::isZero(const QVariant &v) const
@@ -309,29 +204,12 @@ bool LayoutEngine::isZero(const QVariant &v) const
     return false;
 }
 
-void LayoutEngine::stepCalcs(const std::vector<DBCalc *> &calcs)
+void LayoutEngine::addText(std::vector<PageItem> &out, const TextComponent &c, int font, float x, float y, float w,
+                           float h, QString &&text, quint8 flags)
 {
-    for (DBCalc *c : calcs) {
-        const QVariant v = c->m_bound->value(c->m_field);
-        if (v.isNull())
-            continue;
-        if (c->calcType == CalcType::Count) {
-            c->step(0);
-            continue;
-        }
-        bool ok = true;
-        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-        if (ok)
-            c->step(d);
-    }
-}
-
-void LayoutEngine::addText(std::vector<PageItem> &out, const TextComponent &c, float x, float y, float w, float h,
-                           QString &&text, quint8 flags)
-{
-    const FontTable::Entry &fe = m_model->fonts().entry(c.m_font);
+    const FontTable::Entry &fe = m_model->fonts().entry(font);
     if (c.elide && !text.isEmpty())
-        text = m_model->fonts().elided(c.m_font, text, w);
+        text = m_model->fonts().elided(font, text, w);
     PageItem it;
     it.kind = ItemKind::Text;
     it.component = &c;
@@ -339,21 +217,22 @@ void LayoutEngine::addText(std::vector<PageItem> &out, const TextComponent &c, f
     it.y = y;
     it.w = w;
     it.h = h > 0 ? h : float(fe.lineHeightMm);
-    it.font = quint16(c.m_font);
+    it.font = quint16(font);
     it.color = c.color.rgba();
     it.align = alignOf(c.alignment);
     it.flags = flags;
     if (!c.transparent)
         it.fill = c.background.rgba();
     if (it.align != PageItem::Left && !text.isEmpty())
-        it.textWidth = float(m_model->fonts().widthMm(c.m_font, text));
+        it.textWidth = float(m_model->fonts().widthMm(font, text));
     it.text = std::move(text);
     out.push_back(std::move(it));
 }
 
-float LayoutEngine::renderBand(Band &band, std::vector<PageItem> &out, std::vector<float> *breaks, float dx,
-                               float dy, const Ctx &ctx)
+float LayoutEngine::renderBand(const RunState::BandState &bandState, std::vector<PageItem> &out,
+                               std::vector<float> *breaks, float dx, float dy, const Ctx &ctx)
 {
+    Band &band = *bandState.band;
     if (band.beforePrint)
         band.beforePrint();
     if (!band.visible)
@@ -361,10 +240,13 @@ float LayoutEngine::renderBand(Band &band, std::vector<PageItem> &out, std::vect
     const float designHeight = float(band.height);
     float bottom = designHeight;
 
-    for (const auto &cp : band.components()) {
-        Component &c = *cp;
+    const auto &components = band.components();
+    Q_ASSERT(components.size() == bandState.count);
+    for (quint32 i = 0; i < bandState.count; ++i) {
+        Component &c = *components[i];
         if (!c.visible)
             continue;
+        RunState::ComponentState &s = m_state->component(bandState.first + i);
         const QRectF &g = c.geometry;
         const float x = dx + float(g.left());
         const float y = dy + float(g.top());
@@ -374,14 +256,14 @@ float LayoutEngine::renderBand(Band &band, std::vector<PageItem> &out, std::vect
         switch (c.kind()) {
         case ComponentKind::Label: {
             const auto &l = static_cast<const Label &>(c);
-            addText(out, l, x, y, w, h, QString(l.text));
+            addText(out, l, s.font, x, y, w, h, QString(l.text));
             break;
         }
         case ComponentKind::DBText: {
             const auto &t = static_cast<const DBText &>(c);
-            const QVariant v = fieldValue(t, ctx);
-            QString text = t.blankWhenZero && isZero(v) ? QString() : t.m_format.format(v, m_locale);
-            addText(out, t, x, y, w, h, std::move(text));
+            const QVariant v = fieldValue(s, ctx);
+            QString text = t.blankWhenZero && isZero(v) ? QString() : s.format.format(v, m_locale);
+            addText(out, t, s.font, x, y, w, h, std::move(text));
             break;
         }
         case ComponentKind::Memo:
@@ -393,18 +275,17 @@ float LayoutEngine::renderBand(Band &band, std::vector<PageItem> &out, std::vect
                 text = static_cast<const Memo &>(c).text;
                 stretch = static_cast<const Memo &>(c).stretch;
             } else {
-                const auto &m = static_cast<const DBMemo &>(c);
-                text = DisplayFormat::defaultText(fieldValue(m, ctx), m_locale);
-                stretch = m.stretch;
+                text = DisplayFormat::defaultText(fieldValue(s, ctx), m_locale);
+                stretch = static_cast<const DBMemo &>(c).stretch;
             }
             if (text.trimmed().isEmpty())
                 break;
-            const QStringList lines = m_model->fonts().wrap(t.m_font, text, w);
-            const float lh = float(m_model->fonts().entry(t.m_font).lineHeightMm);
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                addText(out, t, x, y + float(i) * lh, w, lh, QString(lines[i]));
-                if (breaks && i + 1 < lines.size())
-                    breaks->push_back(y + float(i + 1) * lh);
+            const QStringList lines = m_model->fonts().wrap(s.font, text, w);
+            const float lh = float(m_model->fonts().entry(s.font).lineHeightMm);
+            for (qsizetype l = 0; l < lines.size(); ++l) {
+                addText(out, t, s.font, x, y + float(l) * lh, w, lh, QString(lines[l]));
+                if (breaks && l + 1 < lines.size())
+                    breaks->push_back(y + float(l + 1) * lh);
             }
             const float needed = float(lines.size()) * lh;
             if (stretch && needed > h) {
@@ -415,29 +296,30 @@ float LayoutEngine::renderBand(Band &band, std::vector<PageItem> &out, std::vect
         }
         case ComponentKind::DBCalc: {
             const auto &calc = static_cast<const DBCalc &>(c);
-            const double v = calc.value();
-            QString text = calc.blankWhenZero && numberIsZero(v) ? QString() : calc.m_format.format(v, m_locale);
-            addText(out, calc, x, y, w, h, std::move(text));
+            const double v = s.totals->value(calc.calcType);
+            QString text = calc.blankWhenZero && numberIsZero(v) ? QString() : s.format.format(v, m_locale);
+            addText(out, calc, s.font, x, y, w, h, std::move(text));
             break;
         }
         case ComponentKind::Variable: {
-            auto &var = static_cast<Variable &>(c);
-            var.m_value = var.onCalc ? var.onCalc() : QVariant();
-            QString text = var.blankWhenZero && isZero(var.m_value) ? QString() : var.m_format.format(var.m_value, m_locale);
-            addText(out, var, x, y, w, h, std::move(text));
+            const auto &var = static_cast<const Variable &>(c);
+            QVariant &value = *s.value;
+            value = var.onCalc ? var.onCalc() : QVariant();
+            QString text = var.blankWhenZero && isZero(value) ? QString() : s.format.format(value, m_locale);
+            addText(out, var, s.font, x, y, w, h, std::move(text));
             break;
         }
         case ComponentKind::SystemVariable: {
             const auto &sv = static_cast<const SystemVariable &>(c);
             switch (sv.variable) {
             case SystemVar::PageNumber:
-                addText(out, sv, x, y, w, h, QString(), PageItem::PageNumber);
+                addText(out, sv, s.font, x, y, w, h, QString(), PageItem::PageNumber);
                 break;
             case SystemVar::PageCount:
-                addText(out, sv, x, y, w, h, QString(), PageItem::PageCount);
+                addText(out, sv, s.font, x, y, w, h, QString(), PageItem::PageCount);
                 break;
             default:
-                addText(out, sv, x, y, w, h, sv.m_format.formatDateTime(m_printTime, m_locale));
+                addText(out, sv, s.font, x, y, w, h, s.format.formatDateTime(m_printTime, m_locale));
                 break;
             }
             break;
@@ -513,8 +395,8 @@ float LayoutEngine::renderBand(Band &band, std::vector<PageItem> &out, std::vect
             break;
         }
         case ComponentKind::SubReport: {
-            auto &sub = static_cast<SubReport &>(c);
-            const float used = renderSubReport(sub, out, breaks, x, y);
+            const auto &sub = static_cast<const SubReport &>(c);
+            const float used = renderSubReport(sub, m_state->subReport(s.subReport), out, breaks, x, y);
             bottom = std::max(bottom, float(g.top()) + used);
             break;
         }
@@ -523,37 +405,37 @@ float LayoutEngine::renderBand(Band &band, std::vector<PageItem> &out, std::vect
     return band.canGrow ? bottom : designHeight;
 }
 
-float LayoutEngine::renderSubReport(SubReport &sub, std::vector<PageItem> &out, std::vector<float> *breaks,
-                                    float dx, float dy)
+float LayoutEngine::renderSubReport(const SubReport &sub, const RunState::SubReportState &bands,
+                                    std::vector<PageItem> &out, std::vector<float> *breaks, float dx, float dy)
 {
-    std::vector<DBCalc *> &calcs = m_subCalcs[&sub];
-    for (DBCalc *c : calcs)
-        c->reset();
+    m_state->resetCalcs(bands.calcs);
     const Ctx ctx;
-    float y = renderBand(sub.title(), out, nullptr, dx, dy, ctx);
+    float y = renderBand(m_state->band(bands.title), out, nullptr, dx, dy, ctx);
     if (DataPipeline *p = sub.pipeline) {
         for (p->first(); !p->eof(); p->next()) {
-            stepCalcs(calcs);
-            y += renderBand(sub.detail(), out, nullptr, dx, dy + y, ctx);
+            m_state->stepCalcs(bands.calcs);
+            y += renderBand(m_state->band(bands.detail), out, nullptr, dx, dy + y, ctx);
             if (breaks)
                 breaks->push_back(dy + y);
         }
     }
-    y += renderBand(sub.summary(), out, nullptr, dx, dy + y, ctx);
+    y += renderBand(m_state->band(bands.summary), out, nullptr, dx, dy + y, ctx);
     return y;
 }
 
 // --- the band stream ---------------------------------------------------------------
 
-void LayoutEngine::emitBand(Band &band, int row, const Ctx &ctx)
+void LayoutEngine::emitBand(int bandIndex, int row, const Ctx &ctx)
 {
+    const RunState::BandState &state = m_state->band(bandIndex);
+    const Band &band = *state.band;
     if (band.height <= 0 && band.components().empty() && !band.beforePrint)
         return;
     Fragment f;
     f.row = row;
     f.itemBegin = quint32(m_arena.size());
     f.breakBegin = quint32(m_breaks.size());
-    f.height = renderBand(band, m_arena, &m_breaks, 0, 0, ctx);
+    f.height = renderBand(state, m_arena, &m_breaks, 0, 0, ctx);
     // The report's title comes before any column captions.
     f.needsColumnHeader = !band.printsColumnHeader && band.kind() != BandKind::Title;
     f.itemEnd = quint32(m_arena.size());
@@ -628,7 +510,7 @@ void LayoutEngine::openOutline(int level, int row)
     f.type = Fragment::OutlineOpen;
     f.level = level;
     f.title = quint32(m_outlineTitles.size());
-    const QVariant caption = m_main->valueAt(row, m_outlineFields[size_t(level)]);
+    const QVariant caption = m_main->valueAt(row, m_state->groups()[size_t(level)].captionField);
     m_outlineTitles.push_back(DisplayFormat::defaultText(caption, m_locale).trimmed());
     m_frags.push_back(f);
     if (m_openKeep.empty())
@@ -731,7 +613,7 @@ void LayoutEngine::startPage(int row)
     m_cursorY = float(ps.marginTop);
 
     m_pageArena.clear();
-    const float h = renderBand(m_report.pageHeader(), m_pageArena, nullptr, 0, 0, Ctx{row});
+    const float h = renderBand(m_state->band(m_state->reportBands().pageHeader), m_pageArena, nullptr, 0, 0, Ctx{row});
     for (PageItem &it : m_pageArena)
         moveItem(std::move(it), m_cursorY);
     m_headerHeight = h;
@@ -745,11 +627,11 @@ void LayoutEngine::placeColumnHeader(int row)
     // The body stays empty: a band that does not fit under the captions
     // on a fresh page is still split there, not pushed to another page.
     m_columnHeaderPlaced = true;
-    Band &band = m_report.columnHeader();
-    if (band.height <= 0 && band.components().empty())
+    const RunState::BandState &state = m_state->band(m_state->reportBands().columnHeader);
+    if (state.band->height <= 0 && state.band->components().empty())
         return;
     m_pageArena.clear();
-    const float h = renderBand(band, m_pageArena, nullptr, 0, 0, Ctx{row});
+    const float h = renderBand(state, m_pageArena, nullptr, 0, 0, Ctx{row});
     for (PageItem &it : m_pageArena)
         moveItem(std::move(it), m_cursorY);
     m_cursorY += h;
@@ -762,13 +644,13 @@ void LayoutEngine::finishPage()
     const PageSetup &ps = m_report.page;
     m_pageArena.clear();
     const float top = float(ps.pageHeight() - ps.marginBottom - m_report.pageFooter().height);
-    renderBand(m_report.pageFooter(), m_pageArena, nullptr, 0, 0, Ctx{m_lastRow});
+    renderBand(m_state->band(m_state->reportBands().pageFooter), m_pageArena, nullptr, 0, 0, Ctx{m_lastRow});
     for (PageItem &it : m_pageArena)
         moveItem(std::move(it), top);
     m_pageOpen = false;
     // A page count is known only at the end: such reports hand their
     // pages out then.
-    if (m_sink && !m_needsPageCount)
+    if (m_sink && !m_state->printsPageCount())
         m_sink(m_model->takePages(m_model->pageCount()));
 }
 

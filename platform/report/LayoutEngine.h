@@ -1,20 +1,18 @@
 #pragma once
 #include "PageModel.h"
+#include "RunState_p.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace rpt {
 
 class Band;
 class Component;
-class DataAware;
 class DataPipeline;
-class DBCalc;
 class Report;
 class SubReport;
 class TextComponent;
@@ -27,6 +25,7 @@ class LayoutEngine
 {
 public:
     LayoutEngine(Report &report, const QDateTime &printTime);
+    ~LayoutEngine();
     // Each page, once finished, goes to `sink` and leaves the model (which
     // keeps the page count and the outline).
     void setPageSink(std::function<void(PageBatch &&)> sink) { m_sink = std::move(sink); }
@@ -40,7 +39,7 @@ public:
     std::shared_ptr<PageModel> finish();
     std::shared_ptr<PageModel> model() const { return m_model; }
     int finishedPages() const;
-    bool printsPageCount() const { return m_needsPageCount; }
+    bool printsPageCount() const;
     // Closes what the run opened to be closed at its end (also for a run
     // given up half-way).
     void closePipelines();
@@ -66,25 +65,19 @@ private:
         int row = -1;   // >= 0: read the main pipeline at this row (page bands)
     };
 
-    // preparation
-    void openPipeline(DataPipeline *p);
-    void prepareBand(Band &band, DataPipeline *owner, std::vector<DBCalc *> &calcs);
-    void prepareComponent(Component &c, DataPipeline *owner, std::vector<DBCalc *> &calcs);
-
     // rendering (into a buffer, coordinates relative to the fragment top)
-    float renderBand(Band &band, std::vector<PageItem> &out, std::vector<float> *breaks, float dx, float dy,
-                     const Ctx &ctx);
-    float renderSubReport(SubReport &sub, std::vector<PageItem> &out, std::vector<float> *breaks, float dx,
-                          float dy);
-    void addText(std::vector<PageItem> &out, const TextComponent &c, float x, float y, float w, float h,
+    float renderBand(const RunState::BandState &band, std::vector<PageItem> &out, std::vector<float> *breaks,
+                     float dx, float dy, const Ctx &ctx);
+    float renderSubReport(const SubReport &sub, const RunState::SubReportState &bands, std::vector<PageItem> &out,
+                          std::vector<float> *breaks, float dx, float dy);
+    void addText(std::vector<PageItem> &out, const TextComponent &c, int font, float x, float y, float w, float h,
                  QString &&text, quint8 flags = 0);
-    QVariant fieldValue(const DataAware &d, const Ctx &ctx) const;
-    void stepCalcs(const std::vector<DBCalc *> &calcs);
+    QVariant fieldValue(const RunState::ComponentState &s, const Ctx &ctx) const;
     bool isZero(const QVariant &v) const;
 
     // the band stream
-    void emitBand(Band &band, int row) { emitBand(band, row, Ctx{}); }
-    void emitBand(Band &band, int row, const Ctx &ctx);
+    void emitBand(int band, int row) { emitBand(band, row, Ctx{}); }
+    void emitBand(int band, int row, const Ctx &ctx);
     void openKeepGroup();
     void closeKeepGroup();
     void flush();
@@ -114,12 +107,8 @@ private:
     QDateTime m_printTime;
     QLocale m_locale;
     std::shared_ptr<PageModel> m_model;
-
-    std::vector<DataPipeline *> m_opened;
-    std::vector<DBCalc *> m_mainCalcs;
-    std::vector<std::vector<DBCalc *>> m_groupCalcs;   // reset when the group starts
-    std::unordered_map<const SubReport *, std::vector<DBCalc *>> m_subCalcs;
-    std::vector<int> m_breakFields;
+    // What the run computes for the report's components.
+    std::unique_ptr<RunState> m_state;
 
     std::vector<Fragment> m_frags;
     std::vector<PageItem> m_arena;
@@ -137,7 +126,6 @@ private:
     float m_bodyBottom = 0;
     float m_headerHeight = 0;
     std::vector<size_t> m_pageCountItems;
-    bool m_needsPageCount = false;
     int m_runLastRow = -1;     // the last main row laid out
     int m_startLevel = 0;      // the outermost group the next row starts
     bool m_detailOnce = false; // without a pipeline, the detail printed
@@ -152,7 +140,6 @@ private:
         int level;
         QString title;
     };
-    std::vector<int> m_outlineFields;            // per group: caption field, -1 none
     std::vector<QString> m_outlineTitles;        // of OutlineOpen fragments not yet flushed
     std::vector<PendingNode> m_outlinePending;   // opened, nothing placed yet
     std::vector<OpenNode> m_outlineOpen;
