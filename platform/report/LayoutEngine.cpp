@@ -1,9 +1,9 @@
 #include "LayoutEngine.h"
-#include "CalcAccumulator_p.h"
+#include "BandRenderer_p.h"
+#include "OutlineBuilder_p.h"
 #include "DataPipeline.h"
 #include "Report.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -12,31 +12,6 @@ namespace rpt {
 namespace {
 
 constexpr float kEps = 1e-3f;   // mm
-
-bool isNumberType(int typeId)
-{
-    switch (typeId) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-quint8 alignOf(Qt::Alignment a)
-{
-    if (a & Qt::AlignRight)
-        return PageItem::Right;
-    if (a & Qt::AlignHCenter)
-        return PageItem::Center;
-    return PageItem::Left;
-}
-
-// A number below half a unit of the smallest printed decimal counts as zero,
-// so sums that differ from zero only by binary noise print blank too.
-bool numberIsZero(double v) { return std::fabs(v) < 5e-10; }
 
 } // namespace
 
@@ -61,6 +36,8 @@ void LayoutEngine::begin()
 
     m_state = std::make_unique<RunState>(m_report, m_model->fontTable());
     m_state->prepare(m_main);
+    m_renderer = std::make_unique<BandRenderer>(*m_state, *m_model, m_main, m_printTime);
+    m_outline = std::make_unique<OutlineBuilder>(*m_model);
 
     m_headerHeight = float(m_report.pageHeader().height);
     m_runLastRow = -1;
@@ -144,7 +121,7 @@ std::shared_ptr<PageModel> LayoutEngine::finish()
     // After the last row the cursor is past the data: the summary reads
     // the last row, as the page footer does.
     const int lastRow = m_runLastRow;
-    emitBand(m_state->reportBands().summary, lastRow, Ctx{lastRow});
+    emitBand(m_state->reportBands().summary, lastRow, lastRow);
     flush();
     if (!m_pageOpen && m_pageNo == 0)
         startPage(lastRow);
@@ -181,251 +158,9 @@ void LayoutEngine::closePipelines()
         m_state->closePipelines();
 }
 
-// --- rendering ---------------------------------------------------------------------
-
-QVariant LayoutEngine::fieldValue(const RunState::ComponentState &s, const Ctx &ctx) const
-{
-    if (ctx.row >= 0 && s.pipeline == m_main)
-        return s.pipeline->valueAt(ctx.row, s.field);
-    return s.pipeline->value(s.field);
-}
-
-bool LayoutEngine::isZero(const QVariant &v) const
-{
-    if (v.isNull())
-        return true;
-    if (isNumberType(v.typeId()))
-        return numberIsZero(v.toDouble());
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        return ok && numberIsZero(d);
-    }
-    return false;
-}
-
-void LayoutEngine::addText(std::vector<PageItem> &out, const TextComponent &c, int font, float x, float y, float w,
-                           float h, QString &&text, quint8 flags)
-{
-    const FontTable::Entry &fe = m_model->fonts().entry(font);
-    if (c.elide && !text.isEmpty())
-        text = m_model->fonts().elided(font, text, w);
-    PageItem it;
-    it.kind = ItemKind::Text;
-    it.component = &c;
-    it.x = x;
-    it.y = y;
-    it.w = w;
-    it.h = h > 0 ? h : float(fe.lineHeightMm);
-    it.font = quint16(font);
-    it.color = c.color.rgba();
-    it.align = alignOf(c.alignment);
-    it.flags = flags;
-    if (!c.transparent)
-        it.fill = c.background.rgba();
-    if (it.align != PageItem::Left && !text.isEmpty())
-        it.textWidth = float(m_model->fonts().widthMm(font, text));
-    it.text = std::move(text);
-    out.push_back(std::move(it));
-}
-
-float LayoutEngine::renderBand(const RunState::BandState &bandState, std::vector<PageItem> &out,
-                               std::vector<float> *breaks, float dx, float dy, const Ctx &ctx)
-{
-    Band &band = *bandState.band;
-    if (band.beforePrint)
-        band.beforePrint();
-    if (!band.visible)
-        return 0;
-    const float designHeight = float(band.height);
-    float bottom = designHeight;
-
-    const auto &components = band.components();
-    Q_ASSERT(components.size() == bandState.count);
-    for (quint32 i = 0; i < bandState.count; ++i) {
-        Component &c = *components[i];
-        if (!c.visible)
-            continue;
-        RunState::ComponentState &s = m_state->component(bandState.first + i);
-        const QRectF &g = c.geometry;
-        const float x = dx + float(g.left());
-        const float y = dy + float(g.top());
-        const float w = float(g.width());
-        const float h = float(g.height());
-
-        switch (c.kind()) {
-        case ComponentKind::Label: {
-            const auto &l = static_cast<const Label &>(c);
-            addText(out, l, s.font, x, y, w, h, QString(l.text));
-            break;
-        }
-        case ComponentKind::DBText: {
-            const auto &t = static_cast<const DBText &>(c);
-            const QVariant v = fieldValue(s, ctx);
-            QString text = t.blankWhenZero && isZero(v) ? QString() : s.format.format(v, m_locale);
-            addText(out, t, s.font, x, y, w, h, std::move(text));
-            break;
-        }
-        case ComponentKind::Memo:
-        case ComponentKind::DBMemo: {
-            const auto &t = static_cast<const TextComponent &>(c);
-            QString text;
-            bool stretch;
-            if (c.kind() == ComponentKind::Memo) {
-                text = static_cast<const Memo &>(c).text;
-                stretch = static_cast<const Memo &>(c).stretch;
-            } else {
-                text = DisplayFormat::defaultText(fieldValue(s, ctx), m_locale);
-                stretch = static_cast<const DBMemo &>(c).stretch;
-            }
-            if (text.trimmed().isEmpty())
-                break;
-            const QStringList lines = m_model->fonts().wrap(s.font, text, w);
-            const float lh = float(m_model->fonts().entry(s.font).lineHeightMm);
-            for (qsizetype l = 0; l < lines.size(); ++l) {
-                addText(out, t, s.font, x, y + float(l) * lh, w, lh, QString(lines[l]));
-                if (breaks && l + 1 < lines.size())
-                    breaks->push_back(y + float(l + 1) * lh);
-            }
-            const float needed = float(lines.size()) * lh;
-            if (stretch && needed > h) {
-                const float gapBelow = std::max(0.0f, designHeight - float(g.bottom()));
-                bottom = std::max(bottom, float(g.top()) + needed + gapBelow);
-            }
-            break;
-        }
-        case ComponentKind::DBCalc: {
-            const auto &calc = static_cast<const DBCalc &>(c);
-            const double v = s.totals->value(calc.calcType);
-            QString text = calc.blankWhenZero && numberIsZero(v) ? QString() : s.format.format(v, m_locale);
-            addText(out, calc, s.font, x, y, w, h, std::move(text));
-            break;
-        }
-        case ComponentKind::Variable: {
-            const auto &var = static_cast<const Variable &>(c);
-            QVariant &value = *s.value;
-            value = var.onCalc ? var.onCalc() : QVariant();
-            QString text = var.blankWhenZero && isZero(value) ? QString() : s.format.format(value, m_locale);
-            addText(out, var, s.font, x, y, w, h, std::move(text));
-            break;
-        }
-        case ComponentKind::SystemVariable: {
-            const auto &sv = static_cast<const SystemVariable &>(c);
-            switch (sv.variable) {
-            case SystemVar::PageNumber:
-                addText(out, sv, s.font, x, y, w, h, QString(), PageItem::PageNumber);
-                break;
-            case SystemVar::PageCount:
-                addText(out, sv, s.font, x, y, w, h, QString(), PageItem::PageCount);
-                break;
-            default:
-                addText(out, sv, s.font, x, y, w, h, s.format.formatDateTime(m_printTime, m_locale));
-                break;
-            }
-            break;
-        }
-        case ComponentKind::Image: {
-            const auto &img = static_cast<const Image &>(c);
-            if (!img.hasPicture())
-                break;
-            PageItem it;
-            it.kind = ItemKind::Image;
-            it.component = &c;
-            QRectF box(x, y, w, h);
-            if (!img.stretch) {
-                QSizeF s = QSizeF(img.picture().size()).scaled(box.size(), Qt::KeepAspectRatio);
-                QRectF r(box.topLeft(), s);
-                if (img.center)
-                    r.moveCenter(box.center());
-                box = r;
-            }
-            it.x = float(box.x());
-            it.y = float(box.y());
-            it.w = float(box.width());
-            it.h = float(box.height());
-            it.image = m_model->addImage(img.picture());
-            out.push_back(std::move(it));
-            break;
-        }
-        case ComponentKind::Line: {
-            const auto &l = static_cast<const Line &>(c);
-            PageItem it;
-            it.kind = ItemKind::Line;
-            it.component = &c;
-            it.penWidth = float(l.weight);
-            it.color = l.color.rgba();
-            switch (l.position) {
-            case LinePosition::Top: it.x = x; it.y = y; it.w = w; break;
-            case LinePosition::Bottom: it.x = x; it.y = y + h; it.w = w; break;
-            case LinePosition::Left: it.x = x; it.y = y; it.h = h; break;
-            case LinePosition::Right: it.x = x + w; it.y = y; it.h = h; break;
-            }
-            out.push_back(std::move(it));
-            break;
-        }
-        case ComponentKind::Shape: {
-            const auto &s = static_cast<const Shape &>(c);
-            PageItem it;
-            it.kind = ItemKind::Rect;
-            it.component = &c;
-            it.x = x;
-            it.y = y;
-            it.w = w;
-            it.h = h;
-            it.fill = s.fill.isValid() ? s.fill.rgba() : 0;
-            it.color = s.borderColor.rgba();
-            it.penWidth = float(s.borderWeight);
-            it.flags = s.border ? PageItem::Border : 0;
-            out.push_back(std::move(it));
-            break;
-        }
-        case ComponentKind::CheckBox: {
-            const auto &cb = static_cast<const CheckBox &>(c);
-            PageItem it;
-            it.kind = ItemKind::CheckBox;
-            it.component = &c;
-            it.x = x;
-            it.y = y;
-            it.w = w;
-            it.h = h;
-            it.color = cb.color.rgba();
-            it.penWidth = 0.75f;
-            it.flags = cb.checked ? PageItem::Checked : 0;
-            out.push_back(std::move(it));
-            break;
-        }
-        case ComponentKind::SubReport: {
-            const auto &sub = static_cast<const SubReport &>(c);
-            const float used = renderSubReport(sub, m_state->subReport(s.subReport), out, breaks, x, y);
-            bottom = std::max(bottom, float(g.top()) + used);
-            break;
-        }
-        }
-    }
-    return band.canGrow ? bottom : designHeight;
-}
-
-float LayoutEngine::renderSubReport(const SubReport &sub, const RunState::SubReportState &bands,
-                                    std::vector<PageItem> &out, std::vector<float> *breaks, float dx, float dy)
-{
-    m_state->resetCalcs(bands.calcs);
-    const Ctx ctx;
-    float y = renderBand(m_state->band(bands.title), out, nullptr, dx, dy, ctx);
-    if (DataPipeline *p = sub.pipeline) {
-        for (p->first(); !p->eof(); p->next()) {
-            m_state->stepCalcs(bands.calcs);
-            y += renderBand(m_state->band(bands.detail), out, nullptr, dx, dy + y, ctx);
-            if (breaks)
-                breaks->push_back(dy + y);
-        }
-    }
-    y += renderBand(m_state->band(bands.summary), out, nullptr, dx, dy + y, ctx);
-    return y;
-}
-
 // --- the band stream ---------------------------------------------------------------
 
-void LayoutEngine::emitBand(int bandIndex, int row, const Ctx &ctx)
+void LayoutEngine::emitBand(int bandIndex, int row, int readRow)
 {
     const RunState::BandState &state = m_state->band(bandIndex);
     const Band &band = *state.band;
@@ -435,7 +170,7 @@ void LayoutEngine::emitBand(int bandIndex, int row, const Ctx &ctx)
     f.row = row;
     f.itemBegin = quint32(m_arena.size());
     f.breakBegin = quint32(m_breaks.size());
-    f.height = renderBand(state, m_arena, &m_breaks, 0, 0, ctx);
+    f.height = m_renderer->render(state, m_arena, &m_breaks, 0, 0, readRow);
     // The report's title comes before any column captions.
     f.needsColumnHeader = !band.printsColumnHeader && band.kind() != BandKind::Title;
     f.itemEnd = quint32(m_arena.size());
@@ -482,14 +217,10 @@ void LayoutEngine::flush()
         case Fragment::GroupClose:
             break;
         case Fragment::OutlineOpen:
-            m_outlinePending.push_back({f.level, std::move(m_outlineTitles[f.title])});
+            m_outline->open(f.level, std::move(m_outlineTitles[f.title]));
             break;
         case Fragment::OutlineClose:
-            // A run that placed nothing gets no node.
-            while (!m_outlinePending.empty() && m_outlinePending.back().level >= f.level)
-                m_outlinePending.pop_back();
-            while (!m_outlineOpen.empty() && m_outlineOpen.back().level >= f.level)
-                m_outlineOpen.pop_back();
+            m_outline->close(f.level);
             break;
         case Fragment::BandPart:
             placeBand(f);
@@ -525,43 +256,6 @@ void LayoutEngine::closeOutline(int level)
     m_frags.push_back(f);
     if (m_openKeep.empty())
         flush();
-}
-
-void LayoutEngine::addPageNode(int parent, int page)
-{
-    OutlineNode n;
-    n.title = QCoreApplication::translate("rpt::Outline", "Página %1").arg(page + 1);
-    n.page = page;
-    n.parent = parent;
-    n.kind = OutlineNode::Page;
-    m_model->addOutlineNode(std::move(n));
-}
-
-void LayoutEngine::noteOutline(float y)
-{
-    const int page = m_pageNo - 1;
-    for (PendingNode &p : m_outlinePending) {
-        while (!m_outlineOpen.empty() && m_outlineOpen.back().level >= p.level)
-            m_outlineOpen.pop_back();
-        OutlineNode n;
-        n.title = std::move(p.title);
-        n.page = page;
-        n.y = y;
-        n.parent = m_outlineOpen.empty() ? -1 : m_outlineOpen.back().node;
-        n.kind = OutlineNode::Group;
-        m_outlineOpen.push_back({p.level, m_model->addOutlineNode(std::move(n)), -1});
-    }
-    m_outlinePending.clear();
-    if (!m_outlineOpen.empty()) {
-        OpenNode &open = m_outlineOpen.back();
-        if (open.lastPage != page) {
-            addPageNode(open.node, page);
-            open.lastPage = page;
-        }
-    } else if (m_outlineTopPage != page) {
-        addPageNode(-1, page);
-        m_outlineTopPage = page;
-    }
 }
 
 // --- pages ---------------------------------------------------------------------------
@@ -613,7 +307,7 @@ void LayoutEngine::startPage(int row)
     m_cursorY = float(ps.marginTop);
 
     m_pageArena.clear();
-    const float h = renderBand(m_state->band(m_state->reportBands().pageHeader), m_pageArena, nullptr, 0, 0, Ctx{row});
+    const float h = m_renderer->render(m_state->band(m_state->reportBands().pageHeader), m_pageArena, nullptr, 0, 0, row);
     for (PageItem &it : m_pageArena)
         moveItem(std::move(it), m_cursorY);
     m_headerHeight = h;
@@ -631,7 +325,7 @@ void LayoutEngine::placeColumnHeader(int row)
     if (state.band->height <= 0 && state.band->components().empty())
         return;
     m_pageArena.clear();
-    const float h = renderBand(state, m_pageArena, nullptr, 0, 0, Ctx{row});
+    const float h = m_renderer->render(state, m_pageArena, nullptr, 0, 0, row);
     for (PageItem &it : m_pageArena)
         moveItem(std::move(it), m_cursorY);
     m_cursorY += h;
@@ -644,7 +338,7 @@ void LayoutEngine::finishPage()
     const PageSetup &ps = m_report.page;
     m_pageArena.clear();
     const float top = float(ps.pageHeight() - ps.marginBottom - m_report.pageFooter().height);
-    renderBand(m_state->band(m_state->reportBands().pageFooter), m_pageArena, nullptr, 0, 0, Ctx{m_lastRow});
+    m_renderer->render(m_state->band(m_state->reportBands().pageFooter), m_pageArena, nullptr, 0, 0, m_lastRow);
     for (PageItem &it : m_pageArena)
         moveItem(std::move(it), top);
     m_pageOpen = false;
@@ -658,7 +352,7 @@ void LayoutEngine::emitPart(const Fragment &f, float top, float bottom)
 {
     const bool firstPart = top <= 0;
     const float dy = m_cursorY - top;
-    noteOutline(m_cursorY);
+    m_outline->notePlaced(m_pageNo - 1, m_cursorY);
     for (quint32 i = f.itemBegin; i < f.itemEnd; ++i) {
         PageItem &it = m_arena[i];
         if ((firstPart || it.y >= top - kEps) && it.y < bottom - kEps)

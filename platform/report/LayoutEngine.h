@@ -1,6 +1,5 @@
 #pragma once
 #include "PageModel.h"
-#include "RunState_p.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -10,12 +9,11 @@
 
 namespace rpt {
 
-class Band;
-class Component;
+class BandRenderer;
 class DataPipeline;
+class OutlineBuilder;
 class Report;
-class SubReport;
-class TextComponent;
+class RunState;
 
 // One run of a report: walks the data once, renders each band instance
 // into a buffer, and places the buffered bands on pages. Bands are buffered
@@ -60,35 +58,18 @@ private:
         int row = -1;            // main pipeline row it printed with
         bool needsColumnHeader = false;   // at the top of a page body
     };
-    struct Ctx
-    {
-        int row = -1;   // >= 0: read the main pipeline at this row (page bands)
-    };
-
-    // rendering (into a buffer, coordinates relative to the fragment top)
-    float renderBand(const RunState::BandState &band, std::vector<PageItem> &out, std::vector<float> *breaks,
-                     float dx, float dy, const Ctx &ctx);
-    float renderSubReport(const SubReport &sub, const RunState::SubReportState &bands, std::vector<PageItem> &out,
-                          std::vector<float> *breaks, float dx, float dy);
-    void addText(std::vector<PageItem> &out, const TextComponent &c, int font, float x, float y, float w, float h,
-                 QString &&text, quint8 flags = 0);
-    QVariant fieldValue(const RunState::ComponentState &s, const Ctx &ctx) const;
-    bool isZero(const QVariant &v) const;
 
     // the band stream
-    void emitBand(int band, int row) { emitBand(band, row, Ctx{}); }
-    void emitBand(int band, int row, const Ctx &ctx);
+    // `row`: the main row the band printed with; `readRow` >= 0: its
+    // fields read at that row instead of at the cursor.
+    void emitBand(int band, int row, int readRow = -1);
     void openKeepGroup();
     void closeKeepGroup();
     void flush();
 
-    // the outline: a node per run of a group that asks for one (created
-    // where its first band lands), and under the innermost open one, or at
-    // the top, a node per page that body bands print on
+    // the outline's runs of groups, in the band stream
     void openOutline(int level, int row);
     void closeOutline(int level);
-    void noteOutline(float y);
-    void addPageNode(int parent, int page);
 
     // the rows a source read as it goes may forget
     void releaseRows(int row);
@@ -109,6 +90,8 @@ private:
     std::shared_ptr<PageModel> m_model;
     // What the run computes for the report's components.
     std::unique_ptr<RunState> m_state;
+    std::unique_ptr<BandRenderer> m_renderer;
+    std::unique_ptr<OutlineBuilder> m_outline;
 
     std::vector<Fragment> m_frags;
     std::vector<PageItem> m_arena;
@@ -131,19 +114,7 @@ private:
     bool m_detailOnce = false; // without a pipeline, the detail printed
     std::function<void(PageBatch &&)> m_sink;
 
-    struct OpenNode
-    {
-        int level, node, lastPage;
-    };
-    struct PendingNode
-    {
-        int level;
-        QString title;
-    };
-    std::vector<QString> m_outlineTitles;        // of OutlineOpen fragments not yet flushed
-    std::vector<PendingNode> m_outlinePending;   // opened, nothing placed yet
-    std::vector<OpenNode> m_outlineOpen;
-    int m_outlineTopPage = -1;
+    std::vector<QString> m_outlineTitles;   // of OutlineOpen fragments not yet flushed
 };
 
 } // namespace rpt
