@@ -1,33 +1,14 @@
 #include "Components.h"
 #include "Band.h"
+#include "CalcAccumulator_p.h"
 
 #include <QPixmap>
-#include <algorithm>
 
 namespace rpt {
 
 double DBCalc::value() const
 {
-    switch (calcType) {
-    case CalcType::Sum: return m_sum;
-    case CalcType::Count: return double(m_count);
-    case CalcType::Average: return m_count ? m_sum / double(m_count) : 0.0;
-    case CalcType::Max:
-    case CalcType::Min: return m_count ? m_extreme : 0.0;
-    }
-    return 0.0;
-}
-
-void DBCalc::step(double v)
-{
-    if (m_count == 0)
-        m_extreme = v;
-    else if (calcType == CalcType::Max)
-        m_extreme = std::max(m_extreme, v);
-    else if (calcType == CalcType::Min)
-        m_extreme = std::min(m_extreme, v);
-    m_sum += v;
-    ++m_count;
+    return m_totals ? m_totals->value(calcType) : 0.0;
 }
 
 void Image::setPicture(const QPixmap &pix)

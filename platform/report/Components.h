@@ -1,5 +1,4 @@
 #pragma once
-#include "DisplayFormat.h"
 #include "Font.h"
 
 #include <QColor>
@@ -15,9 +14,9 @@ class QPixmap;
 namespace rpt {
 
 class Band;
+class CalcAccumulator;
 class DataPipeline;
 class Group;
-class LayoutEngine;
 
 enum class ComponentKind {
     Label, DBText, Memo, DBMemo, DBCalc, Variable, SystemVariable,
@@ -57,10 +56,6 @@ public:
     // A text (each line of a memo) wider than the box is cut to it and ends
     // in an ellipsis, so that it never runs into the next column.
     bool elide = false;
-
-private:
-    friend class LayoutEngine;
-    int m_font = -1;
 };
 
 // A component that reads a field of a pipeline (its band's pipeline unless
@@ -70,11 +65,6 @@ class DataAware
 public:
     QString field;
     DataPipeline *pipeline = nullptr;
-
-private:
-    friend class LayoutEngine;
-    DataPipeline *m_bound = nullptr;
-    int m_field = -1;
 };
 
 class Label : public TextComponent
@@ -92,10 +82,6 @@ public:
     ComponentKind kind() const override { return ComponentKind::DBText; }
     QString displayFormat;
     bool blankWhenZero = false;
-
-private:
-    friend class LayoutEngine;
-    DisplayFormat m_format;
 };
 
 // Text broken into lines at words; the box grows downward and stretches its
@@ -133,17 +119,16 @@ public:
     QString displayFormat;
     bool blankWhenZero = false;
 
-    // The current value (0 before any row).
+    // The current value (0 before any row): the run that prepared the
+    // report last keeps it, and it stays readable after that run.
     double value() const;
 
+    // The run's side: value() reads these totals, which the run keeps for
+    // this calculation in its own state (none: 0).
+    void bindToRun(std::shared_ptr<const CalcAccumulator> totals) { m_totals = std::move(totals); }
+
 private:
-    friend class LayoutEngine;
-    void reset() { m_sum = 0; m_count = 0; m_extreme = 0; }
-    void step(double v);
-    DisplayFormat m_format;
-    double m_sum = 0;
-    double m_extreme = 0;
-    long long m_count = 0;
+    std::shared_ptr<const CalcAccumulator> m_totals;
 };
 
 // A value computed by code when its band prints.
@@ -157,12 +142,16 @@ public:
     QString displayFormat;
     bool blankWhenZero = false;
 
-    QVariant value() const { return m_value; }
+    // What onCalc gave when the band last printed, in the run that
+    // prepared the report last (null before).
+    QVariant value() const { return m_value ? *m_value : QVariant(); }
+
+    // The run's side: value() reads this value, which the run keeps for
+    // this variable in its own state.
+    void bindToRun(std::shared_ptr<const QVariant> value) { m_value = std::move(value); }
 
 private:
-    friend class LayoutEngine;
-    DisplayFormat m_format;
-    QVariant m_value;
+    std::shared_ptr<const QVariant> m_value;
 };
 
 enum class SystemVar { PrintDateTime, PrintDate, PrintTime, PageNumber, PageCount };
@@ -174,10 +163,6 @@ public:
     ComponentKind kind() const override { return ComponentKind::SystemVariable; }
     SystemVar variable;
     QString displayFormat;   // for the date and time kinds
-
-private:
-    friend class LayoutEngine;
-    DisplayFormat m_format;
 };
 
 class Image : public Component

@@ -1,9 +1,9 @@
 #include "LayoutEngine.h"
+#include "BandRenderer_p.h"
+#include "OutlineBuilder_p.h"
 #include "DataPipeline.h"
 #include "Report.h"
-#include "ReportError.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -13,31 +13,6 @@ namespace {
 
 constexpr float kEps = 1e-3f;   // mm
 
-bool isNumberType(int typeId)
-{
-    switch (typeId) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-quint8 alignOf(Qt::Alignment a)
-{
-    if (a & Qt::AlignRight)
-        return PageItem::Right;
-    if (a & Qt::AlignHCenter)
-        return PageItem::Center;
-    return PageItem::Left;
-}
-
-// A number below half a unit of the smallest printed decimal counts as zero,
-// so sums that differ from zero only by binary noise print blank too.
-bool numberIsZero(double v) { return std::fabs(v) < 5e-10; }
-
 } // namespace
 
 LayoutEngine::LayoutEngine(Report &report, const QDateTime &printTime)
@@ -45,88 +20,7 @@ LayoutEngine::LayoutEngine(Report &report, const QDateTime &printTime)
 {
 }
 
-// --- preparation --------------------------------------------------------------
-
-void LayoutEngine::openPipeline(DataPipeline *p)
-{
-    if (!p || std::find(m_opened.begin(), m_opened.end(), p) != m_opened.end())
-        return;
-    if (!p->isOpen())
-        p->open();
-    m_opened.push_back(p);
-}
-
-void LayoutEngine::prepareBand(Band &band, DataPipeline *owner, std::vector<DBCalc *> &calcs)
-{
-    for (const auto &c : band.components())
-        prepareComponent(*c, owner, calcs);
-}
-
-void LayoutEngine::prepareComponent(Component &c, DataPipeline *owner, std::vector<DBCalc *> &calcs)
-{
-    if (auto *t = dynamic_cast<TextComponent *>(&c))
-        t->m_font = m_model->fontTable().indexOf(t->font);
-    if (auto *d = dynamic_cast<DataAware *>(&c)) {
-        d->m_bound = d->pipeline ? d->pipeline : owner;
-        if (!d->m_bound)
-            throw ReportError(QStringLiteral("O componente %1 (campo %2) não tem pipeline.").arg(c.name, d->field));
-        openPipeline(d->m_bound);
-        d->m_field = d->m_bound->fieldIndex(d->field);
-        if (d->m_field < 0)
-            throw ReportError(QStringLiteral("Campo %1 não encontrado no pipeline %2.").arg(d->field, d->m_bound->name));
-    }
-    switch (c.kind()) {
-    case ComponentKind::DBText: {
-        auto &t = static_cast<DBText &>(c);
-        t.m_format = DisplayFormat(t.displayFormat);
-        break;
-    }
-    case ComponentKind::DBCalc: {
-        auto &calc = static_cast<DBCalc &>(c);
-        calc.m_format = DisplayFormat(calc.displayFormat);
-        calc.reset();
-        calcs.push_back(&calc);
-        if (calc.resetGroup) {
-            const auto &groups = m_report.groups();
-            for (size_t g = 0; g < groups.size(); ++g) {
-                if (groups[g].get() == calc.resetGroup)
-                    m_groupCalcs[g].push_back(&calc);
-            }
-        }
-        break;
-    }
-    case ComponentKind::Variable: {
-        auto &v = static_cast<Variable &>(c);
-        v.m_format = DisplayFormat(v.displayFormat);
-        v.m_value = QVariant();
-        break;
-    }
-    case ComponentKind::SystemVariable: {
-        auto &v = static_cast<SystemVariable &>(c);
-        QString pattern = v.displayFormat;
-        if (pattern.isEmpty()) {
-            pattern = v.variable == SystemVar::PrintDate   ? QStringLiteral("dd/mm/yyyy")
-                      : v.variable == SystemVar::PrintTime ? QStringLiteral("hh:nn:ss")
-                                                           : QStringLiteral("dd/mm/yyyy hh:nn");
-        }
-        v.m_format = DisplayFormat(pattern);
-        if (v.variable == SystemVar::PageCount)
-            m_needsPageCount = true;
-        break;
-    }
-    case ComponentKind::SubReport: {
-        auto &sub = static_cast<SubReport &>(c);
-        openPipeline(sub.pipeline);
-        std::vector<DBCalc *> &subCalcs = m_subCalcs[&sub];
-        prepareBand(sub.title(), sub.pipeline, subCalcs);
-        prepareBand(sub.detail(), sub.pipeline, subCalcs);
-        prepareBand(sub.summary(), sub.pipeline, subCalcs);
-        break;
-    }
-    default:
-        break;
-    }
-}
+LayoutEngine::~LayoutEngine() = default;
 
 // --- the run ---------------------------------------------------------------------
 
@@ -140,34 +34,10 @@ void LayoutEngine::begin()
     if (m_report.beforePrint)
         m_report.beforePrint();
 
-    openPipeline(m_main);
-    const auto &groups = m_report.groups();
-    m_groupCalcs.assign(groups.size(), {});
-    for (Band *b : {&m_report.title(), &m_report.pageHeader(), &m_report.columnHeader(), &m_report.detail(),
-                    &m_report.summary(), &m_report.pageFooter()})
-        prepareBand(*b, m_main, m_mainCalcs);
-    for (const auto &g : groups) {
-        prepareBand(g->header(), m_main, m_mainCalcs);
-        prepareBand(g->footer(), m_main, m_mainCalcs);
-    }
-    m_breakFields.clear();
-    m_outlineFields.clear();
-    for (const auto &g : groups) {
-        if (!m_main)
-            throw ReportError(QStringLiteral("Grupo por %1 sem pipeline no relatório.").arg(g->breakField));
-        const int f = m_main->fieldIndex(g->breakField);
-        if (f < 0)
-            throw ReportError(QStringLiteral("Campo %1 não encontrado no pipeline %2.").arg(g->breakField, m_main->name));
-        m_breakFields.push_back(f);
-        int caption = -1;
-        if (!g->outlineField.isEmpty()) {
-            caption = m_main->fieldIndex(g->outlineField);
-            if (caption < 0)
-                throw ReportError(
-                    QStringLiteral("Campo %1 não encontrado no pipeline %2.").arg(g->outlineField, m_main->name));
-        }
-        m_outlineFields.push_back(caption);
-    }
+    m_state = std::make_unique<RunState>(m_report, m_model->fontTable());
+    m_state->prepare(m_main);
+    m_renderer = std::make_unique<BandRenderer>(*m_state, *m_model, m_main, m_printTime);
+    m_outline = std::make_unique<OutlineBuilder>(*m_model);
 
     m_headerHeight = float(m_report.pageHeader().height);
     m_runLastRow = -1;
@@ -177,12 +47,13 @@ void LayoutEngine::begin()
         m_main->first();
         m_runLastRow = m_main->eof() ? -1 : m_main->recNo();
     }
-    emitBand(m_report.title(), m_runLastRow);
+    emitBand(m_state->reportBands().title, m_runLastRow);
 }
 
 bool LayoutEngine::step(int maxRows)
 {
     const auto &groups = m_report.groups();
+    const auto &states = m_state->groups();
     const int n = int(groups.size());
     if (m_main) {
         int &startLevel = m_startLevel;
@@ -192,14 +63,13 @@ bool LayoutEngine::step(int maxRows)
             for (int g = startLevel; g < n; ++g) {
                 if (groups[size_t(g)]->keepTogether)
                     openKeepGroup();
-                if (m_outlineFields[size_t(g)] >= 0)
+                if (states[size_t(g)].captionField >= 0)
                     openOutline(g, row);
-                for (DBCalc *c : m_groupCalcs[size_t(g)])
-                    c->reset();
-                emitBand(groups[size_t(g)]->header(), row);
+                m_state->resetCalcs(states[size_t(g)].resets);
+                emitBand(states[size_t(g)].header, row);
             }
-            stepCalcs(m_mainCalcs);
-            emitBand(m_report.detail(), row);
+            m_state->stepCalcs(m_state->mainCalcs());
+            emitBand(m_state->reportBands().detail, row);
 
             // Look ahead without moving the cursor, so footers still print
             // with the last row of their group.
@@ -208,7 +78,7 @@ bool LayoutEngine::step(int maxRows)
                 breakLevel = 0;
             } else {
                 for (int g = 0; g < n; ++g) {
-                    const int f = m_breakFields[size_t(g)];
+                    const int f = states[size_t(g)].breakField;
                     if (m_main->valueAt(row + 1, f) != m_main->valueAt(row, f)) {
                         breakLevel = g;
                         break;
@@ -216,8 +86,8 @@ bool LayoutEngine::step(int maxRows)
                 }
             }
             for (int g = n - 1; g >= breakLevel; --g) {
-                emitBand(groups[size_t(g)]->footer(), row);
-                if (m_outlineFields[size_t(g)] >= 0)
+                emitBand(states[size_t(g)].footer, row);
+                if (states[size_t(g)].captionField >= 0)
                     closeOutline(g);
                 if (groups[size_t(g)]->keepTogether)
                     closeKeepGroup();
@@ -230,8 +100,8 @@ bool LayoutEngine::step(int maxRows)
     }
     if (!m_detailOnce) {
         m_detailOnce = true;
-        stepCalcs(m_mainCalcs);
-        emitBand(m_report.detail(), -1);
+        m_state->stepCalcs(m_state->mainCalcs());
+        emitBand(m_state->reportBands().detail, -1);
     }
     return true;
 }
@@ -241,12 +111,17 @@ int LayoutEngine::finishedPages() const
     return m_pageOpen ? m_pageNo - 1 : m_pageNo;
 }
 
+bool LayoutEngine::printsPageCount() const
+{
+    return m_state->printsPageCount();
+}
+
 std::shared_ptr<PageModel> LayoutEngine::finish()
 {
     // After the last row the cursor is past the data: the summary reads
     // the last row, as the page footer does.
     const int lastRow = m_runLastRow;
-    emitBand(m_report.summary(), lastRow, Ctx{lastRow});
+    emitBand(m_state->reportBands().summary, lastRow, lastRow);
     flush();
     if (!m_pageOpen && m_pageNo == 0)
         startPage(lastRow);
@@ -279,281 +154,23 @@ std::shared_ptr<PageModel> LayoutEngine::finish()
 
 void LayoutEngine::closePipelines()
 {
-    for (DataPipeline *p : m_opened) {
-        if (p->closeAtEnd)
-            p->close();
-    }
-    m_opened.clear();
-}
-
-// --- rendering ---------------------------------------------------------------------
-
-QVariant LayoutEngine::fieldValue(const DataAware &d, const Ctx &ctx) const
-{
-    if (ctx.row >= 0 && d.m_bound == m_main)
-        return d.m_bound->valueAt(ctx.row, d.m_field);
-    return d.m_bound->value(d.m_field);
-}
-
-bool LayoutEngine::isZero(const QVariant &v) const
-{
-    if (v.isNull())
-        return true;
-    if (isNumberType(v.typeId()))
-        return numberIsZero(v.toDouble());
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        return ok && numberIsZero(d);
-    }
-    return false;
-}
-
-void LayoutEngine::stepCalcs(const std::vector<DBCalc *> &calcs)
-{
-    for (DBCalc *c : calcs) {
-        const QVariant v = c->m_bound->value(c->m_field);
-        if (v.isNull())
-            continue;
-        if (c->calcType == CalcType::Count) {
-            c->step(0);
-            continue;
-        }
-        bool ok = true;
-        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-        if (ok)
-            c->step(d);
-    }
-}
-
-void LayoutEngine::addText(std::vector<PageItem> &out, const TextComponent &c, float x, float y, float w, float h,
-                           QString &&text, quint8 flags)
-{
-    const FontTable::Entry &fe = m_model->fonts().entry(c.m_font);
-    if (c.elide && !text.isEmpty())
-        text = m_model->fonts().elided(c.m_font, text, w);
-    PageItem it;
-    it.kind = ItemKind::Text;
-    it.component = &c;
-    it.x = x;
-    it.y = y;
-    it.w = w;
-    it.h = h > 0 ? h : float(fe.lineHeightMm);
-    it.font = quint16(c.m_font);
-    it.color = c.color.rgba();
-    it.align = alignOf(c.alignment);
-    it.flags = flags;
-    if (!c.transparent)
-        it.fill = c.background.rgba();
-    if (it.align != PageItem::Left && !text.isEmpty())
-        it.textWidth = float(m_model->fonts().widthMm(c.m_font, text));
-    it.text = std::move(text);
-    out.push_back(std::move(it));
-}
-
-float LayoutEngine::renderBand(Band &band, std::vector<PageItem> &out, std::vector<float> *breaks, float dx,
-                               float dy, const Ctx &ctx)
-{
-    if (band.beforePrint)
-        band.beforePrint();
-    if (!band.visible)
-        return 0;
-    const float designHeight = float(band.height);
-    float bottom = designHeight;
-
-    for (const auto &cp : band.components()) {
-        Component &c = *cp;
-        if (!c.visible)
-            continue;
-        const QRectF &g = c.geometry;
-        const float x = dx + float(g.left());
-        const float y = dy + float(g.top());
-        const float w = float(g.width());
-        const float h = float(g.height());
-
-        switch (c.kind()) {
-        case ComponentKind::Label: {
-            const auto &l = static_cast<const Label &>(c);
-            addText(out, l, x, y, w, h, QString(l.text));
-            break;
-        }
-        case ComponentKind::DBText: {
-            const auto &t = static_cast<const DBText &>(c);
-            const QVariant v = fieldValue(t, ctx);
-            QString text = t.blankWhenZero && isZero(v) ? QString() : t.m_format.format(v, m_locale);
-            addText(out, t, x, y, w, h, std::move(text));
-            break;
-        }
-        case ComponentKind::Memo:
-        case ComponentKind::DBMemo: {
-            const auto &t = static_cast<const TextComponent &>(c);
-            QString text;
-            bool stretch;
-            if (c.kind() == ComponentKind::Memo) {
-                text = static_cast<const Memo &>(c).text;
-                stretch = static_cast<const Memo &>(c).stretch;
-            } else {
-                const auto &m = static_cast<const DBMemo &>(c);
-                text = DisplayFormat::defaultText(fieldValue(m, ctx), m_locale);
-                stretch = m.stretch;
-            }
-            if (text.trimmed().isEmpty())
-                break;
-            const QStringList lines = m_model->fonts().wrap(t.m_font, text, w);
-            const float lh = float(m_model->fonts().entry(t.m_font).lineHeightMm);
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                addText(out, t, x, y + float(i) * lh, w, lh, QString(lines[i]));
-                if (breaks && i + 1 < lines.size())
-                    breaks->push_back(y + float(i + 1) * lh);
-            }
-            const float needed = float(lines.size()) * lh;
-            if (stretch && needed > h) {
-                const float gapBelow = std::max(0.0f, designHeight - float(g.bottom()));
-                bottom = std::max(bottom, float(g.top()) + needed + gapBelow);
-            }
-            break;
-        }
-        case ComponentKind::DBCalc: {
-            const auto &calc = static_cast<const DBCalc &>(c);
-            const double v = calc.value();
-            QString text = calc.blankWhenZero && numberIsZero(v) ? QString() : calc.m_format.format(v, m_locale);
-            addText(out, calc, x, y, w, h, std::move(text));
-            break;
-        }
-        case ComponentKind::Variable: {
-            auto &var = static_cast<Variable &>(c);
-            var.m_value = var.onCalc ? var.onCalc() : QVariant();
-            QString text = var.blankWhenZero && isZero(var.m_value) ? QString() : var.m_format.format(var.m_value, m_locale);
-            addText(out, var, x, y, w, h, std::move(text));
-            break;
-        }
-        case ComponentKind::SystemVariable: {
-            const auto &sv = static_cast<const SystemVariable &>(c);
-            switch (sv.variable) {
-            case SystemVar::PageNumber:
-                addText(out, sv, x, y, w, h, QString(), PageItem::PageNumber);
-                break;
-            case SystemVar::PageCount:
-                addText(out, sv, x, y, w, h, QString(), PageItem::PageCount);
-                break;
-            default:
-                addText(out, sv, x, y, w, h, sv.m_format.formatDateTime(m_printTime, m_locale));
-                break;
-            }
-            break;
-        }
-        case ComponentKind::Image: {
-            const auto &img = static_cast<const Image &>(c);
-            if (!img.hasPicture())
-                break;
-            PageItem it;
-            it.kind = ItemKind::Image;
-            it.component = &c;
-            QRectF box(x, y, w, h);
-            if (!img.stretch) {
-                QSizeF s = QSizeF(img.picture().size()).scaled(box.size(), Qt::KeepAspectRatio);
-                QRectF r(box.topLeft(), s);
-                if (img.center)
-                    r.moveCenter(box.center());
-                box = r;
-            }
-            it.x = float(box.x());
-            it.y = float(box.y());
-            it.w = float(box.width());
-            it.h = float(box.height());
-            it.image = m_model->addImage(img.picture());
-            out.push_back(std::move(it));
-            break;
-        }
-        case ComponentKind::Line: {
-            const auto &l = static_cast<const Line &>(c);
-            PageItem it;
-            it.kind = ItemKind::Line;
-            it.component = &c;
-            it.penWidth = float(l.weight);
-            it.color = l.color.rgba();
-            switch (l.position) {
-            case LinePosition::Top: it.x = x; it.y = y; it.w = w; break;
-            case LinePosition::Bottom: it.x = x; it.y = y + h; it.w = w; break;
-            case LinePosition::Left: it.x = x; it.y = y; it.h = h; break;
-            case LinePosition::Right: it.x = x + w; it.y = y; it.h = h; break;
-            }
-            out.push_back(std::move(it));
-            break;
-        }
-        case ComponentKind::Shape: {
-            const auto &s = static_cast<const Shape &>(c);
-            PageItem it;
-            it.kind = ItemKind::Rect;
-            it.component = &c;
-            it.x = x;
-            it.y = y;
-            it.w = w;
-            it.h = h;
-            it.fill = s.fill.isValid() ? s.fill.rgba() : 0;
-            it.color = s.borderColor.rgba();
-            it.penWidth = float(s.borderWeight);
-            it.flags = s.border ? PageItem::Border : 0;
-            out.push_back(std::move(it));
-            break;
-        }
-        case ComponentKind::CheckBox: {
-            const auto &cb = static_cast<const CheckBox &>(c);
-            PageItem it;
-            it.kind = ItemKind::CheckBox;
-            it.component = &c;
-            it.x = x;
-            it.y = y;
-            it.w = w;
-            it.h = h;
-            it.color = cb.color.rgba();
-            it.penWidth = 0.75f;
-            it.flags = cb.checked ? PageItem::Checked : 0;
-            out.push_back(std::move(it));
-            break;
-        }
-        case ComponentKind::SubReport: {
-            auto &sub = static_cast<SubReport &>(c);
-            const float used = renderSubReport(sub, out, breaks, x, y);
-            bottom = std::max(bottom, float(g.top()) + used);
-            break;
-        }
-        }
-    }
-    return band.canGrow ? bottom : designHeight;
-}
-
-float LayoutEngine::renderSubReport(SubReport &sub, std::vector<PageItem> &out, std::vector<float> *breaks,
-                                    float dx, float dy)
-{
-    std::vector<DBCalc *> &calcs = m_subCalcs[&sub];
-    for (DBCalc *c : calcs)
-        c->reset();
-    const Ctx ctx;
-    float y = renderBand(sub.title(), out, nullptr, dx, dy, ctx);
-    if (DataPipeline *p = sub.pipeline) {
-        for (p->first(); !p->eof(); p->next()) {
-            stepCalcs(calcs);
-            y += renderBand(sub.detail(), out, nullptr, dx, dy + y, ctx);
-            if (breaks)
-                breaks->push_back(dy + y);
-        }
-    }
-    y += renderBand(sub.summary(), out, nullptr, dx, dy + y, ctx);
-    return y;
+    if (m_state)
+        m_state->closePipelines();
 }
 
 // --- the band stream ---------------------------------------------------------------
 
-void LayoutEngine::emitBand(Band &band, int row, const Ctx &ctx)
+void LayoutEngine::emitBand(int bandIndex, int row, int readRow)
 {
+    const RunState::BandState &state = m_state->band(bandIndex);
+    const Band &band = *state.band;
     if (band.height <= 0 && band.components().empty() && !band.beforePrint)
         return;
     Fragment f;
     f.row = row;
     f.itemBegin = quint32(m_arena.size());
     f.breakBegin = quint32(m_breaks.size());
-    f.height = renderBand(band, m_arena, &m_breaks, 0, 0, ctx);
+    f.height = m_renderer->render(state, m_arena, &m_breaks, 0, 0, readRow);
     // The report's title comes before any column captions.
     f.needsColumnHeader = !band.printsColumnHeader && band.kind() != BandKind::Title;
     f.itemEnd = quint32(m_arena.size());
@@ -600,14 +217,10 @@ void LayoutEngine::flush()
         case Fragment::GroupClose:
             break;
         case Fragment::OutlineOpen:
-            m_outlinePending.push_back({f.level, std::move(m_outlineTitles[f.title])});
+            m_outline->open(f.level, std::move(m_outlineTitles[f.title]));
             break;
         case Fragment::OutlineClose:
-            // A run that placed nothing gets no node.
-            while (!m_outlinePending.empty() && m_outlinePending.back().level >= f.level)
-                m_outlinePending.pop_back();
-            while (!m_outlineOpen.empty() && m_outlineOpen.back().level >= f.level)
-                m_outlineOpen.pop_back();
+            m_outline->close(f.level);
             break;
         case Fragment::BandPart:
             placeBand(f);
@@ -628,7 +241,7 @@ void LayoutEngine::openOutline(int level, int row)
     f.type = Fragment::OutlineOpen;
     f.level = level;
     f.title = quint32(m_outlineTitles.size());
-    const QVariant caption = m_main->valueAt(row, m_outlineFields[size_t(level)]);
+    const QVariant caption = m_main->valueAt(row, m_state->groups()[size_t(level)].captionField);
     m_outlineTitles.push_back(DisplayFormat::defaultText(caption, m_locale).trimmed());
     m_frags.push_back(f);
     if (m_openKeep.empty())
@@ -643,43 +256,6 @@ void LayoutEngine::closeOutline(int level)
     m_frags.push_back(f);
     if (m_openKeep.empty())
         flush();
-}
-
-void LayoutEngine::addPageNode(int parent, int page)
-{
-    OutlineNode n;
-    n.title = QCoreApplication::translate("rpt::Outline", "Página %1").arg(page + 1);
-    n.page = page;
-    n.parent = parent;
-    n.kind = OutlineNode::Page;
-    m_model->addOutlineNode(std::move(n));
-}
-
-void LayoutEngine::noteOutline(float y)
-{
-    const int page = m_pageNo - 1;
-    for (PendingNode &p : m_outlinePending) {
-        while (!m_outlineOpen.empty() && m_outlineOpen.back().level >= p.level)
-            m_outlineOpen.pop_back();
-        OutlineNode n;
-        n.title = std::move(p.title);
-        n.page = page;
-        n.y = y;
-        n.parent = m_outlineOpen.empty() ? -1 : m_outlineOpen.back().node;
-        n.kind = OutlineNode::Group;
-        m_outlineOpen.push_back({p.level, m_model->addOutlineNode(std::move(n)), -1});
-    }
-    m_outlinePending.clear();
-    if (!m_outlineOpen.empty()) {
-        OpenNode &open = m_outlineOpen.back();
-        if (open.lastPage != page) {
-            addPageNode(open.node, page);
-            open.lastPage = page;
-        }
-    } else if (m_outlineTopPage != page) {
-        addPageNode(-1, page);
-        m_outlineTopPage = page;
-    }
 }
 
 // --- pages ---------------------------------------------------------------------------
@@ -731,7 +307,7 @@ void LayoutEngine::startPage(int row)
     m_cursorY = float(ps.marginTop);
 
     m_pageArena.clear();
-    const float h = renderBand(m_report.pageHeader(), m_pageArena, nullptr, 0, 0, Ctx{row});
+    const float h = m_renderer->render(m_state->band(m_state->reportBands().pageHeader), m_pageArena, nullptr, 0, 0, row);
     for (PageItem &it : m_pageArena)
         moveItem(std::move(it), m_cursorY);
     m_headerHeight = h;
@@ -745,11 +321,11 @@ void LayoutEngine::placeColumnHeader(int row)
     // The body stays empty: a band that does not fit under the captions
     // on a fresh page is still split there, not pushed to another page.
     m_columnHeaderPlaced = true;
-    Band &band = m_report.columnHeader();
-    if (band.height <= 0 && band.components().empty())
+    const RunState::BandState &state = m_state->band(m_state->reportBands().columnHeader);
+    if (state.band->height <= 0 && state.band->components().empty())
         return;
     m_pageArena.clear();
-    const float h = renderBand(band, m_pageArena, nullptr, 0, 0, Ctx{row});
+    const float h = m_renderer->render(state, m_pageArena, nullptr, 0, 0, row);
     for (PageItem &it : m_pageArena)
         moveItem(std::move(it), m_cursorY);
     m_cursorY += h;
@@ -762,13 +338,13 @@ void LayoutEngine::finishPage()
     const PageSetup &ps = m_report.page;
     m_pageArena.clear();
     const float top = float(ps.pageHeight() - ps.marginBottom - m_report.pageFooter().height);
-    renderBand(m_report.pageFooter(), m_pageArena, nullptr, 0, 0, Ctx{m_lastRow});
+    m_renderer->render(m_state->band(m_state->reportBands().pageFooter), m_pageArena, nullptr, 0, 0, m_lastRow);
     for (PageItem &it : m_pageArena)
         moveItem(std::move(it), top);
     m_pageOpen = false;
     // A page count is known only at the end: such reports hand their
     // pages out then.
-    if (m_sink && !m_needsPageCount)
+    if (m_sink && !m_state->printsPageCount())
         m_sink(m_model->takePages(m_model->pageCount()));
 }
 
@@ -776,7 +352,7 @@ void LayoutEngine::emitPart(const Fragment &f, float top, float bottom)
 {
     const bool firstPart = top <= 0;
     const float dy = m_cursorY - top;
-    noteOutline(m_cursorY);
+    m_outline->notePlaced(m_pageNo - 1, m_cursorY);
     for (quint32 i = f.itemBegin; i < f.itemEnd; ++i) {
         PageItem &it = m_arena[i];
         if ((firstPart || it.y >= top - kEps) && it.y < bottom - kEps)

@@ -5,19 +5,15 @@
 #include <QLocale>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace rpt {
 
-class Band;
-class Component;
-class DataAware;
+class BandRenderer;
 class DataPipeline;
-class DBCalc;
+class OutlineBuilder;
 class Report;
-class SubReport;
-class TextComponent;
+class RunState;
 
 // One run of a report: walks the data once, renders each band instance
 // into a buffer, and places the buffered bands on pages. Bands are buffered
@@ -27,6 +23,7 @@ class LayoutEngine
 {
 public:
     LayoutEngine(Report &report, const QDateTime &printTime);
+    ~LayoutEngine();
     // Each page, once finished, goes to `sink` and leaves the model (which
     // keeps the page count and the outline).
     void setPageSink(std::function<void(PageBatch &&)> sink) { m_sink = std::move(sink); }
@@ -40,7 +37,7 @@ public:
     std::shared_ptr<PageModel> finish();
     std::shared_ptr<PageModel> model() const { return m_model; }
     int finishedPages() const;
-    bool printsPageCount() const { return m_needsPageCount; }
+    bool printsPageCount() const;
     // Closes what the run opened to be closed at its end (also for a run
     // given up half-way).
     void closePipelines();
@@ -61,41 +58,18 @@ private:
         int row = -1;            // main pipeline row it printed with
         bool needsColumnHeader = false;   // at the top of a page body
     };
-    struct Ctx
-    {
-        int row = -1;   // >= 0: read the main pipeline at this row (page bands)
-    };
-
-    // preparation
-    void openPipeline(DataPipeline *p);
-    void prepareBand(Band &band, DataPipeline *owner, std::vector<DBCalc *> &calcs);
-    void prepareComponent(Component &c, DataPipeline *owner, std::vector<DBCalc *> &calcs);
-
-    // rendering (into a buffer, coordinates relative to the fragment top)
-    float renderBand(Band &band, std::vector<PageItem> &out, std::vector<float> *breaks, float dx, float dy,
-                     const Ctx &ctx);
-    float renderSubReport(SubReport &sub, std::vector<PageItem> &out, std::vector<float> *breaks, float dx,
-                          float dy);
-    void addText(std::vector<PageItem> &out, const TextComponent &c, float x, float y, float w, float h,
-                 QString &&text, quint8 flags = 0);
-    QVariant fieldValue(const DataAware &d, const Ctx &ctx) const;
-    void stepCalcs(const std::vector<DBCalc *> &calcs);
-    bool isZero(const QVariant &v) const;
 
     // the band stream
-    void emitBand(Band &band, int row) { emitBand(band, row, Ctx{}); }
-    void emitBand(Band &band, int row, const Ctx &ctx);
+    // `row`: the main row the band printed with; `readRow` >= 0: its
+    // fields read at that row instead of at the cursor.
+    void emitBand(int band, int row, int readRow = -1);
     void openKeepGroup();
     void closeKeepGroup();
     void flush();
 
-    // the outline: a node per run of a group that asks for one (created
-    // where its first band lands), and under the innermost open one, or at
-    // the top, a node per page that body bands print on
+    // the outline's runs of groups, in the band stream
     void openOutline(int level, int row);
     void closeOutline(int level);
-    void noteOutline(float y);
-    void addPageNode(int parent, int page);
 
     // the rows a source read as it goes may forget
     void releaseRows(int row);
@@ -114,12 +88,10 @@ private:
     QDateTime m_printTime;
     QLocale m_locale;
     std::shared_ptr<PageModel> m_model;
-
-    std::vector<DataPipeline *> m_opened;
-    std::vector<DBCalc *> m_mainCalcs;
-    std::vector<std::vector<DBCalc *>> m_groupCalcs;   // reset when the group starts
-    std::unordered_map<const SubReport *, std::vector<DBCalc *>> m_subCalcs;
-    std::vector<int> m_breakFields;
+    // What the run computes for the report's components.
+    std::unique_ptr<RunState> m_state;
+    std::unique_ptr<BandRenderer> m_renderer;
+    std::unique_ptr<OutlineBuilder> m_outline;
 
     std::vector<Fragment> m_frags;
     std::vector<PageItem> m_arena;
@@ -137,26 +109,12 @@ private:
     float m_bodyBottom = 0;
     float m_headerHeight = 0;
     std::vector<size_t> m_pageCountItems;
-    bool m_needsPageCount = false;
     int m_runLastRow = -1;     // the last main row laid out
     int m_startLevel = 0;      // the outermost group the next row starts
     bool m_detailOnce = false; // without a pipeline, the detail printed
     std::function<void(PageBatch &&)> m_sink;
 
-    struct OpenNode
-    {
-        int level, node, lastPage;
-    };
-    struct PendingNode
-    {
-        int level;
-        QString title;
-    };
-    std::vector<int> m_outlineFields;            // per group: caption field, -1 none
-    std::vector<QString> m_outlineTitles;        // of OutlineOpen fragments not yet flushed
-    std::vector<PendingNode> m_outlinePending;   // opened, nothing placed yet
-    std::vector<OpenNode> m_outlineOpen;
-    int m_outlineTopPage = -1;
+    std::vector<QString> m_outlineTitles;   // of OutlineOpen fragments not yet flushed
 };
 
 } // namespace rpt
