@@ -1,4 +1,5 @@
 #include "BandRenderer_p.h"
+#include "CalcAccumulator_p.h"
 #include "DataPipeline.h"
 #include "Report.h"
 

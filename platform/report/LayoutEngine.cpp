@@ -126,11 +126,7 @@ std::shared_ptr<PageModel> LayoutEngine::finish()
     if (!m_pageOpen && m_pageNo == 0)
         startPage(lastRow);
     finishPage();
-    // Pages without body bands still get their nodes.
-    if (m_model->outline().empty()) {
-        for (int p = 0; p < m_model->pageCount(); ++p)
-            addPageNode(-1, p);
-    }
+    m_outline->finish(m_model->pageCount());
 
     const QString total = QString::number(m_pageNo);
     const FontTable &fonts = m_model->fonts();

@@ -54,4 +54,12 @@ void OutlineBuilder::notePlaced(int page, float y)
     }
 }
 
+void OutlineBuilder::finish(int pageCount)
+{
+    if (!m_model.outline().empty())
+        return;
+    for (int p = 0; p < pageCount; ++p)
+        addPageNode(-1, p);
+}
+
 } // namespace rpt

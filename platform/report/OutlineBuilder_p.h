@@ -21,6 +21,9 @@ public:
     void close(int level);
     // A body band lands at `y` on the 0-based `page`.
     void notePlaced(int page, float y);
+    // The run ended with `pageCount` pages: pages without body bands
+    // still get their nodes.
+    void finish(int pageCount);
 
 private:
     void addPageNode(int parent, int page);
