@@ -148,9 +148,9 @@ constexpr ParTipo kConvenio[] = {
 static_assert(std::size(kConvenio) == 15);
 
 template <std::size_t N>
-TMapaCampos *criaMapa(const ParTitulo (&pares)[N])
+FieldMap *criaMapa(const ParTitulo (&pares)[N])
 {
-    auto mapa = std::make_unique<TMapaCampos>();
+    auto mapa = std::make_unique<FieldMap>();
     for (const ParTitulo &p : pares) {
         mapa->add(QString::fromLatin1(p.chave),
                   std::make_unique<TDeDadosParaJSON>(QString::fromLatin1(p.coluna),
@@ -160,15 +160,15 @@ TMapaCampos *criaMapa(const ParTitulo (&pares)[N])
 }
 
 template <std::size_t N>
-TMapaCampos *criaMapa(const ParTipo (&pares)[N])
+FieldMap *criaMapa(const ParTipo (&pares)[N])
 {
-    auto mapa = std::make_unique<TMapaCampos>();
+    auto mapa = std::make_unique<FieldMap>();
     for (const ParTipo &p : pares)
         mapa->add(QString::fromLatin1(p.chave), std::make_unique<TDeDadosParaJSON>(QString(), QString(), p.tipo));
     return mapa.release();
 }
 
-void liberaMapa(TMapaCampos *&mapa)
+void releaseFieldMap(FieldMap *&mapa)
 {
     if (!mapa)
         return;
@@ -177,22 +177,22 @@ void liberaMapa(TMapaCampos *&mapa)
     mapa = nullptr;
 }
 
-void liberaMapas()
+void releaseFieldMaps()
 {
-    liberaMapa(MapaTitulo);
-    liberaMapa(MapaImpressao);
-    liberaMapa(MapaCedente);
-    liberaMapa(MapaConta);
-    liberaMapa(MapaConvenio);
+    releaseFieldMap(MapaTitulo);
+    releaseFieldMap(MapaImpressao);
+    releaseFieldMap(MapaCedente);
+    releaseFieldMap(MapaConta);
+    releaseFieldMap(MapaConvenio);
 }
 
 } // namespace
 
-TMapaCampos *MapaTitulo = nullptr;
-TMapaCampos *MapaImpressao = nullptr;
-TMapaCampos *MapaCedente = nullptr;
-TMapaCampos *MapaConta = nullptr;
-TMapaCampos *MapaConvenio = nullptr;
+FieldMap *MapaTitulo = nullptr;
+FieldMap *MapaImpressao = nullptr;
+FieldMap *MapaCedente = nullptr;
+FieldMap *MapaConta = nullptr;
+FieldMap *MapaConvenio = nullptr;
 
 TDeDadosParaJSON::TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI,
                                    TJSONTipoCampo ATipoDoCampoJSon)
@@ -243,7 +243,7 @@ void fieldMapsInitialize()
         MapaConta = criaMapa(kConta);
         MapaConvenio = criaMapa(kConvenio);
     } catch (...) {
-        liberaMapas();
+        releaseFieldMaps();
         throw;
     }
     gInitCount = 1;
@@ -255,5 +255,5 @@ void fieldMapsFinalize()
         return;
     if (--gInitCount > 0)
         return;
-    liberaMapas();
+    releaseFieldMaps();
 }

@@ -5,7 +5,7 @@
 // its value is typed. The plug-in only builds and frees them; the consumer
 // lives elsewhere.
 
-#include "fieldmaps/MapaCampos.h"
+#include "fieldmaps/FieldMap.h"
 
 #include <QString>
 
@@ -49,11 +49,11 @@ private:
 };
 
 // The five maps; null outside the span between load and unload.
-extern TMapaCampos *MapaTitulo;
-extern TMapaCampos *MapaImpressao;
-extern TMapaCampos *MapaCedente;
-extern TMapaCampos *MapaConta;
-extern TMapaCampos *MapaConvenio;
+extern FieldMap *MapaTitulo;
+extern FieldMap *MapaImpressao;
+extern FieldMap *MapaCedente;
+extern FieldMap *MapaConta;
+extern FieldMap *MapaConvenio;
 
 // Load-time section: builds the five maps, each completely before the next.
 // Only the first call of the process does the work; later calls just count.

@@ -319,17 +319,17 @@ PreviewExport TF_Print_Form5::previewExport(rpt::Report *)
 
 void TF_Print_Form5::exportar_excel(Query *Q_Registro, const QString &caminho, int NumeroTotalColunas)
 {
-    m_exportador.exportar_excel(Q_Registro, caminho, NumeroTotalColunas);
+    m_exporter.exportar_excel(Q_Registro, caminho, NumeroTotalColunas);
 }
 
 void TF_Print_Form5::exportar_excel2(Query *Q_Registro, const QString &caminho)
 {
-    m_exportador.exportar_excel2(Q_Registro, caminho);
+    m_exporter.exportar_excel2(Q_Registro, caminho);
 }
 
 void TF_Print_Form5::exportar_pdf(rpt::Report *ppRelatorio, const QString &caminho)
 {
-    m_exportador.exportar_pdf(ppRelatorio, caminho);
+    m_exporter.exportar_pdf(ppRelatorio, caminho);
 }
 
 void TF_Print_Form5::exportar_relatorio(Query *Q_Registro, rpt::Report *ppRelatorio, int NumeroTotalColunas)

@@ -1,6 +1,6 @@
 #pragma once
 #include "C_Global_Form5.h"
-#include "ExportadorRelatorio.h"
+#include "ReportExporter.h"
 #include "PreviewExport.h"
 
 #include <functional>
@@ -88,7 +88,7 @@ public:
     void exportar_pdf(rpt::Report *ppRelatorio, const QString &caminho);
     // The export dialog for these objects, modal, released when it closes.
     void exportar_relatorio(Query *Q_Registro, rpt::Report *ppRelatorio, int NumeroTotalColunas);
-    ExportadorRelatorio &exportador() { return m_exportador; }
+    ReportExporter &exporter() { return m_exporter; }
 
     // A guarded report action is running.
     bool botaoClicado() const { return BotaoClicado; }
@@ -126,7 +126,7 @@ private:
     bool BotaoClicado = false;
     ClickHandler EventoVisualizaFilho;
     ClickHandler EventoImprimeFilho;
-    ExportadorRelatorio m_exportador;   // stands in for the workbook component
+    ReportExporter m_exporter;   // stands in for the workbook component
 
     bool m_exitCheckFailed = false;
     QString m_baseCaption;

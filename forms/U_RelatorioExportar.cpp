@@ -105,7 +105,7 @@ QFileDialog *TF_RelatorioExportar::SaveDialog1()
 void TF_RelatorioExportar::FormCreate(QObject *Sender)
 {
     TF_Consult_Form5::FormCreate(Sender);
-    F_Print_Form5 = std::make_unique<ExportadorRelatorio>();
+    F_Print_Form5 = std::make_unique<ReportExporter>();
 }
 
 void TF_RelatorioExportar::FormShow(QObject *Sender)
@@ -142,7 +142,7 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject *Sender)
     }
     const QString format = cxComboFormaExportar->currentText();
     if (format == QStringLiteral("Excel"))
-        exportador().exportar_excel2(Q_Registro, path);
+        exporter().exportar_excel2(Q_Registro, path);
     else if (format == QStringLiteral("PDF"))
-        exportador().exportar_pdf(ppRelatorio, path + QStringLiteral(".pdf"));
+        exporter().exportar_pdf(ppRelatorio, path + QStringLiteral(".pdf"));
 }

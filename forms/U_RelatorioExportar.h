@@ -1,6 +1,6 @@
 #pragma once
 #include "C_Consult_Form5.h"
-#include "ExportadorRelatorio.h"
+#include "ReportExporter.h"
 
 #include <memory>
 
@@ -43,9 +43,9 @@ public:
     void B_LocalizaClick(QObject *Sender) override;
 
     // The routines the dialog exports with; they live as long as the dialog.
-    ExportadorRelatorio &exportador() { return *F_Print_Form5; }
+    ReportExporter &exporter() { return *F_Print_Form5; }
 
 private:
-    std::unique_ptr<ExportadorRelatorio> F_Print_Form5;
+    std::unique_ptr<ReportExporter> F_Print_Form5;
     QFileDialog *m_saveDialog = nullptr;
 };
