@@ -13,7 +13,7 @@
 namespace bench {
 
 // Before the application object exists.
-inline void preparaProcesso()
+inline void setUpProcess()
 {
     cli::setUpProcess();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -22,11 +22,11 @@ inline void preparaProcesso()
 
 // The run's filters from the runner's options, checked as the runner
 // checks them (a refusal is thrown as its message).
-inline advances::Filters filtros(advances::AdvanceReport &relatorio, const cli::CommandLineOptions &o)
+inline advances::Filters filters(advances::AdvanceReport &report, const cli::CommandLineOptions &o)
 {
-    const advances::Filters f = cli::filtersFromOptions(relatorio, o);
-    if (const std::optional<advances::Refusal> recusa = advances::checkFilters(f))
-        throw std::runtime_error(recusa->message.toStdString());
+    const advances::Filters f = cli::filtersFromOptions(report, o);
+    if (const std::optional<advances::Refusal> refusal = advances::checkFilters(f))
+        throw std::runtime_error(refusal->message.toStdString());
     return f;
 }
 

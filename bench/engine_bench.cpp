@@ -12,7 +12,7 @@
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 
-#include "MemoriaProcesso.h"
+#include "ProcessMemory.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -14,8 +14,8 @@
 // and the pages and the peak resident memory. With VORTA_BENCH_GRAB=PREFIX
 // the window is saved as PREFIX-first.png when its first page shows and
 // PREFIX-last.png on the last page.
-#include "ComoORunner.h"
-#include "MemoriaProcesso.h"
+#include "RunnerSetup.h"
+#include "ProcessMemory.h"
 
 #include "cli/DatabaseSession.h"
 
@@ -111,7 +111,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const cli::CommandLineOptions &o = leitura.options;
-    bench::preparaProcesso();
+    bench::setUpProcess();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
         sessao.connect(cli::sessionCompany(o));
         JanelaMedida janela;
         janela.loadDefaults();
-        janela.setFilters(bench::filtros(janela.core(), o));
+        janela.setFilters(bench::filters(janela.core(), o));
 
         Cronometro cronometro;
         app.installEventFilter(&cronometro);

@@ -22,8 +22,8 @@
 //                fetched while the master statement runs up to its first row
 //   t_rest       the rest: rows read, laid out and painted together
 // and the pages and the peak.
-#include "ComoORunner.h"
-#include "MemoriaProcesso.h"
+#include "RunnerSetup.h"
+#include "ProcessMemory.h"
 
 #include "cli/DatabaseSession.h"
 
@@ -72,7 +72,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const cli::CommandLineOptions &o = leitura.options;
-    bench::preparaProcesso();
+    bench::setUpProcess();
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
         cli::DatabaseSession sessao;
         sessao.connect(cli::sessionCompany(o));
         advances::AdvanceReport relatorio;
-        const advances::Filters filtros = bench::filtros(relatorio, o);
+        const advances::Filters filtros = bench::filters(relatorio, o);
         const double tStart = clock.nsecsElapsed() / 1e9;
 
         if (streamed) {
