@@ -258,7 +258,7 @@ private slots:
         const rpt::Report &r = analytic ? *f.ppReport1 : *f.ppReport2;
         // With rows (advance 1002): the captions as the statement gives them.
         auto comLinhas = run(f, x);
-        QVERIFY(!comLinhas->findText(layout::AvisoSemLinhas));
+        QVERIFY(!comLinhas->findText(layout::NoRowsNotice));
         QStringList esperado;
         for (const char *name : names) {
             const rpt::Component *c = r.pageHeader().find(QString::fromLatin1(name));
@@ -283,7 +283,7 @@ private slots:
         }
         QCOMPARE(got, captions);
         QCOMPARE(vazia->pageCount(), 1);
-        const rpt::PageItem *aviso = vazia->findText(layout::AvisoSemLinhas);
+        const rpt::PageItem *aviso = vazia->findText(layout::NoRowsNotice);
         QVERIFY(aviso);
         QVERIFY(aviso->y - Margin > r.pageHeader().height);
         if (analytic) {
@@ -302,7 +302,7 @@ private slots:
         // Rows again: the statement's own captions, no notice.
         x.pending = x.settled = true;
         const auto denovo = run(f, x);
-        QVERIFY(!denovo->findText(layout::AvisoSemLinhas));
+        QVERIFY(!denovo->findText(layout::NoRowsNotice));
         QCOMPARE(itemOf(*denovo, r.pageHeader().find(QStringLiteral("txtEmpresa")), 0)->text, captions[0]);
         QVERIFY(!itemOf(*denovo, r.pageHeader().find(QStringLiteral("txtEmpresaFiltro")), 0));
     }

@@ -10,273 +10,268 @@ using namespace layout;
 
 namespace {
 
-enum class Banda { Mestre, Movimento };
-enum class Tipo { Texto, Data, Valor, ValorOuBranco, Memo };
+enum class Row { Advance, Movement };
+enum class Kind { Text, Date, Amount, AmountOrBlank, Memo };
 
 // A column of the listing: its caption in the supplier header and the field
 // printed under it, by the advance's line or by its movements.
-struct Coluna
+struct Column
 {
-    const char *titulo;
-    double xTitulo, wTitulo;
-    bool tituloDireita;
-    const char *campo;
-    double xCampo, wCampo;
-    bool campoDireita;
-    Banda banda;
-    Tipo tipo;
+    const char *caption;
+    double captionX, captionWidth;
+    bool captionRight;
+    const char *field;
+    double fieldX, fieldWidth;
+    bool fieldRight;
+    Row row;
+    Kind kind;
 };
 
-constexpr Coluna Colunas[] = {
-    {"Empresa", 0.5, 13.8, true, "CODIGO_EMPRESA", 0.5, 13.8, true, Banda::Mestre, Tipo::Texto},
-    {"Chave", 15.3, 13.2, true, "CHAVE", 15.3, 13.2, true, Banda::Mestre, Tipo::Texto},
-    {"Título", 30.2, 17.2, false, "NUMERO_TITULO", 30.2, 17.2, false, Banda::Mestre, Tipo::Texto},
-    {"Data", 48.7, 15.3, false, "DATA", 48.7, 15.3, false, Banda::Mestre, Tipo::Data},
-    {"O. Compra", 64.8, 20.1, false, "ORDEM_COMPRA", 64.8, 20.1, false, Banda::Mestre, Tipo::Texto},
-    {"O. Venda", 86.0, 14.5, false, "ID_ORDEM_VENDA", 86.0, 14.5, false, Banda::Mestre, Tipo::Texto},
-    {"Adiantamento", 102.1, 21.7, true, "VALOR_ADIANTAMENTO", 102.1, 21.7, true, Banda::Mestre, Tipo::Valor},
-    {"Compensado", 128.1, 19.6, true, "COMPENSADO", 126.2, 19.8, true, Banda::Movimento, Tipo::ValorOuBranco},
-    {"Ressarcido", 157.2, 16.4, true, "RESARCIDO", 146.9, 25.4, true, Banda::Movimento, Tipo::ValorOuBranco},
-    {"Saldo", 186.8, 7.9, true, "SALDO", 177.3, 17.5, true, Banda::Movimento, Tipo::Valor},
+constexpr Column Columns[] = {
+    {"Empresa", 0.5, 13.8, true, "CODIGO_EMPRESA", 0.5, 13.8, true, Row::Advance, Kind::Text},
+    {"Chave", 15.3, 13.2, true, "CHAVE", 15.3, 13.2, true, Row::Advance, Kind::Text},
+    {"Título", 30.2, 17.2, false, "NUMERO_TITULO", 30.2, 17.2, false, Row::Advance, Kind::Text},
+    {"Data", 48.7, 15.3, false, "DATA", 48.7, 15.3, false, Row::Advance, Kind::Date},
+    {"O. Compra", 64.8, 20.1, false, "ORDEM_COMPRA", 64.8, 20.1, false, Row::Advance, Kind::Text},
+    {"O. Venda", 86.0, 14.5, false, "ID_ORDEM_VENDA", 86.0, 14.5, false, Row::Advance, Kind::Text},
+    {"Adiantamento", 102.1, 21.7, true, "VALOR_ADIANTAMENTO", 102.1, 21.7, true, Row::Advance, Kind::Amount},
+    {"Compensado", 128.1, 19.6, true, "COMPENSADO", 126.2, 19.8, true, Row::Movement, Kind::AmountOrBlank},
+    {"Ressarcido", 157.2, 16.4, true, "RESARCIDO", 146.9, 25.4, true, Row::Movement, Kind::AmountOrBlank},
+    {"Saldo", 186.8, 7.9, true, "SALDO", 177.3, 17.5, true, Row::Movement, Kind::Amount},
     // Ends 1.5 mm before the date beside it, so the two never read as one.
-    {"Tit/Docto", 199.0, 12.7, true, "DOC", 199.8, 31.0, false, Banda::Movimento, Tipo::Memo},
-    {"Data", 231.8, 6.1, false, "DATA_DOC", 232.3, 19.6, false, Banda::Movimento, Tipo::Data},
-    {"Valor", 265.4, 7.7, true, "VALOR_DOC", 255.8, 17.3, true, Banda::Movimento, Tipo::Valor},
+    {"Tit/Docto", 199.0, 12.7, true, "DOC", 199.8, 31.0, false, Row::Movement, Kind::Memo},
+    {"Data", 231.8, 6.1, false, "DATA_DOC", 232.3, 19.6, false, Row::Movement, Kind::Date},
+    {"Valor", 265.4, 7.7, true, "VALOR_DOC", 255.8, 17.3, true, Row::Movement, Kind::Amount},
 };
 
-const Coluna &coluna(const char *campo)
+const Column &column(const char *field)
 {
-    for (const Coluna &c : Colunas)
-        if (qstrcmp(c.campo, campo) == 0)
+    for (const Column &c : Columns)
+        if (qstrcmp(c.field, field) == 0)
             return c;
     Q_UNREACHABLE();
-}
-
-Qt::Alignment alinhamento(bool direita)
-{
-    return direita ? Qt::AlignRight : Qt::AlignLeft;
 }
 
 // The listing as its current row shows it, with the purchase orders cut to
 // the width of their column: an advance paid for several orders shows as
 // many whole orders as fit, then an ellipsis for the rest (files keep the
 // whole list).
-class TextoNaColuna : public rpt::DataPipeline
+class TextInColumn : public rpt::DataPipeline
 {
 public:
-    TextoNaColuna(rpt::DataPipeline *listagem, const QString &campo, const rpt::Font &fonte, double larguraMm)
-        : m_listagem(listagem), m_campo(campo), m_largura(larguraMm)
+    TextInColumn(rpt::DataPipeline *listing, const QString &textField, const rpt::Font &font, double widthMm)
+        : m_listing(listing), m_field(textField), m_width(widthMm)
     {
-        name = listagem->name;
-        m_fonte = m_fontes.indexOf(fonte);
+        name = listing->name;
+        m_font = m_fonts.indexOf(font);
     }
 
-    bool isOpen() const override { return m_listagem->isOpen(); }
+    bool isOpen() const override { return m_listing->isOpen(); }
     void open() override
     {
-        if (!m_listagem->isOpen())
-            m_listagem->open();
+        if (!m_listing->isOpen())
+            m_listing->open();
     }
     void close() override {}
     // The listing's own cursor moves; this one only reads it.
     void first() override {}
     void next() override {}
-    bool eof() const override { return m_listagem->eof(); }
-    int recNo() const override { return m_listagem->recNo(); }
-    int recordCount() const override { return m_listagem->recordCount(); }
-    bool hasRow(int row) override { return m_listagem->hasRow(row); }
-    int fieldIndex(const QString &fieldName) const override { return m_listagem->fieldIndex(fieldName); }
-    QVariant value(int field) const override { return corta(field, m_listagem->value(field)); }
-    QVariant valueAt(int row, int field) const override { return corta(field, m_listagem->valueAt(row, field)); }
+    bool eof() const override { return m_listing->eof(); }
+    int recNo() const override { return m_listing->recNo(); }
+    int recordCount() const override { return m_listing->recordCount(); }
+    bool hasRow(int row) override { return m_listing->hasRow(row); }
+    int fieldIndex(const QString &fieldName) const override { return m_listing->fieldIndex(fieldName); }
+    QVariant value(int field) const override { return cut(field, m_listing->value(field)); }
+    QVariant valueAt(int row, int field) const override { return cut(field, m_listing->valueAt(row, field)); }
 
 private:
-    QVariant corta(int field, const QVariant &v) const
+    QVariant cut(int field, const QVariant &v) const
     {
-        if (v.isNull() || field != m_listagem->fieldIndex(m_campo))
+        if (v.isNull() || field != m_listing->fieldIndex(m_field))
             return v;
-        const QString texto = v.toString();
-        if (cabe(texto))
-            return texto;
-        const QString separador = QStringLiteral(", ");
-        const QString resto = separador + QChar(0x2026);
-        QString visivel;
-        for (const QString &ordem : texto.split(separador)) {
-            const QString mais = visivel.isEmpty() ? ordem : visivel + separador + ordem;
-            if (!cabe(mais + resto))
+        const QString text = v.toString();
+        if (fits(text))
+            return text;
+        const QString separator = QStringLiteral(", ");
+        const QString rest = separator + QChar(0x2026);
+        QString shown;
+        for (const QString &order : text.split(separator)) {
+            const QString longer = shown.isEmpty() ? order : shown + separator + order;
+            if (!fits(longer + rest))
                 break;
-            visivel = mais;
+            shown = longer;
         }
-        return visivel.isEmpty() ? m_fontes.elided(m_fonte, texto, m_largura) : visivel + resto;
+        return shown.isEmpty() ? m_fonts.elided(m_font, text, m_width) : shown + rest;
     }
 
-    bool cabe(const QString &texto) const { return m_fontes.widthMm(m_fonte, texto) <= m_largura + 1e-6; }
+    bool fits(const QString &text) const { return m_fonts.widthMm(m_font, text) <= m_width + 1e-6; }
 
-    rpt::DataPipeline *m_listagem;
-    QString m_campo;
-    double m_largura;
-    rpt::FontTable m_fontes;
-    int m_fonte = -1;
+    rpt::DataPipeline *m_listing;
+    QString m_field;
+    double m_width;
+    rpt::FontTable m_fonts;
+    int m_font = -1;
 };
 
 // Page header: the shared top, then five caption lines from the first row.
-void montaCabecalho(rpt::Report &r, AnalyticLayout &l)
+void buildHeader(rpt::Report &r, AnalyticLayout &l)
 {
     rpt::Band &h = r.pageHeader();
     h.height = 42.6;
-    CabecalhoComum comum = montaCabecalhoComum(
+    CommonHeader common = buildCommonHeader(
         h, {QStringLiteral("Acompanhamento de Adiantamento a Fornecedores - Analítico"), QStringLiteral("ppImage2"),
             QStringLiteral("myCheckBox1"), 223.0, QStringLiteral("myCheckBox2"), 254.3, 37.3});
-    l.ppImage2 = comum.logo;
-    l.myCheckBox1 = comum.pendentes;
-    l.myCheckBox2 = comum.compensados;
+    l.ppImage2 = common.logo;
+    l.myCheckBox1 = common.pending;
+    l.myCheckBox2 = common.settled;
 
-    const rpt::Font rotuloFont = arial(10, true, true);
-    const rpt::Font valorFont = arial(10, false, true);
+    const rpt::Font labelFont = arial(10, true, true);
+    const rpt::Font valueFont = arial(10, false, true);
     constexpr double lh = 4.4;
-    auto linha = [&](double top, const QString &name, const QString &caption, const QString &field) {
-        rotulo(h, QStringLiteral("lbl") + name, caption, QRectF(0, top, 27.2, lh), rotuloFont, Qt::AlignRight);
+    auto line = [&](double top, const QString &name, const QString &caption, const QString &field) {
+        label(h, QStringLiteral("lbl") + name, caption, QRectF(0, top, 27.2, lh), labelFont, Qt::AlignRight);
         if (!field.isEmpty())
-            campo(h, QStringLiteral("txt") + name, field, QRectF(27.5, top, 125.0, lh), valorFont);
+            textField(h, QStringLiteral("txt") + name, field, QRectF(27.5, top, 125.0, lh), valueFont);
     };
-    auto direita = [&](double top, const QString &name, const QString &caption, const QString &field) {
-        rotulo(h, QStringLiteral("lbl") + name, caption, QRectF(120.0, top, 35.6, lh), rotuloFont, Qt::AlignRight);
-        campo(h, QStringLiteral("txt") + name, field, QRectF(156.9, top, 64.0, lh), valorFont);
+    auto right = [&](double top, const QString &name, const QString &caption, const QString &field) {
+        label(h, QStringLiteral("lbl") + name, caption, QRectF(120.0, top, 35.6, lh), labelFont, Qt::AlignRight);
+        textField(h, QStringLiteral("txt") + name, field, QRectF(156.9, top, 64.0, lh), valueFont);
     };
-    linha(19.3, QStringLiteral("Empresa"), QStringLiteral("Empresa:"), QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
-    direita(19.3, QStringLiteral("OrdemCompra"), QStringLiteral("Ordem Compra:"), QStringLiteral("P_ORDEM_COMPRA"));
-    linha(23.8, QStringLiteral("Fornecedor"), QStringLiteral("Fornecedor:"), QStringLiteral("RAZAO_FORNECEDOR"));
-    direita(23.8, QStringLiteral("OrdemVenda"), QStringLiteral("Ordem Venda:"), QStringLiteral("P_ORDEM_VENDA"));
-    linha(28.3, QStringLiteral("ContaContabil"), QStringLiteral("Conta Contábil:"), QStringLiteral("CONTA_CONTABIL"));
-    linha(33.1, QStringLiteral("Periodo"), QStringLiteral("Período:"), QString());
-    campo(h, QStringLiteral("txtDataInicial"), QStringLiteral("DATA_INICIAL"), QRectF(27.5, 33.1, 18.6, lh), valorFont,
-          Qt::AlignLeft, FormatoData);
-    rotulo(h, QStringLiteral("lblA"), QStringLiteral(" a "), QRectF(46.1, 33.1, 4.6, lh), valorFont, Qt::AlignHCenter);
-    campo(h, QStringLiteral("txtDataFinal"), QStringLiteral("DATA_FINAL"), QRectF(50.7, 33.1, 18.6, lh), valorFont,
-          Qt::AlignLeft, FormatoData);
-    linha(37.6, QStringLiteral("DataBase"), QStringLiteral("Data Base:"), QString());
-    campo(h, QStringLiteral("txtDataBase"), QStringLiteral("DATA_BASE"), QRectF(27.5, 37.6, 18.6, lh), valorFont,
-          Qt::AlignLeft, FormatoData);
-    regua(h, 42.3, QStringLiteral("lnCabecalho"));
+    line(19.3, QStringLiteral("Empresa"), QStringLiteral("Empresa:"), QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
+    right(19.3, QStringLiteral("OrdemCompra"), QStringLiteral("Ordem Compra:"), QStringLiteral("P_ORDEM_COMPRA"));
+    line(23.8, QStringLiteral("Fornecedor"), QStringLiteral("Fornecedor:"), QStringLiteral("RAZAO_FORNECEDOR"));
+    right(23.8, QStringLiteral("OrdemVenda"), QStringLiteral("Ordem Venda:"), QStringLiteral("P_ORDEM_VENDA"));
+    line(28.3, QStringLiteral("ContaContabil"), QStringLiteral("Conta Contábil:"), QStringLiteral("CONTA_CONTABIL"));
+    line(33.1, QStringLiteral("Periodo"), QStringLiteral("Período:"), QString());
+    textField(h, QStringLiteral("txtDataInicial"), QStringLiteral("DATA_INICIAL"), QRectF(27.5, 33.1, 18.6, lh),
+              valueFont, Qt::AlignLeft, DateFormat);
+    label(h, QStringLiteral("lblA"), QStringLiteral(" a "), QRectF(46.1, 33.1, 4.6, lh), valueFont, Qt::AlignHCenter);
+    textField(h, QStringLiteral("txtDataFinal"), QStringLiteral("DATA_FINAL"), QRectF(50.7, 33.1, 18.6, lh), valueFont,
+              Qt::AlignLeft, DateFormat);
+    line(37.6, QStringLiteral("DataBase"), QStringLiteral("Data Base:"), QString());
+    textField(h, QStringLiteral("txtDataBase"), QStringLiteral("DATA_BASE"), QRectF(27.5, 37.6, 18.6, lh), valueFont,
+              Qt::AlignLeft, DateFormat);
+    rule(h, 42.3, QStringLiteral("lnCabecalho"));
 }
 
 // The column captions from `top`, and the rule under them at the band's
 // bottom.
-void montaTitulosColunas(rpt::Band &b, double top)
+void buildColumnCaptions(rpt::Band &b, double top)
 {
     int i = 0;
-    for (const Coluna &c : Colunas) {
-        rotulo(b, QStringLiteral("lblColuna%1").arg(++i), QString::fromUtf8(c.titulo),
-               QRectF(c.xTitulo, top, c.wTitulo, 3.6), arial(8, true), alinhamento(c.tituloDireita));
+    for (const Column &c : Columns) {
+        label(b, QStringLiteral("lblColuna%1").arg(++i), QString::fromUtf8(c.caption),
+              QRectF(c.captionX, top, c.captionWidth, 3.6), arial(8, true), alignment(c.captionRight));
     }
-    rpt::Line &l = b.addLine(QRectF(0, b.height - 0.3, LarguraUtil, 0.3), rpt::LinePosition::Bottom);
+    rpt::Line &l = b.addLine(QRectF(0, b.height - 0.3, PrintableWidth, 0.3), rpt::LinePosition::Bottom);
     l.name = QStringLiteral("lnColunas");
 }
 
 // Supplier header: the grey bar with the supplier, the column captions.
-void montaCabecalhoFornecedor(rpt::Group &g)
+void buildSupplierHeader(rpt::Group &g)
 {
     rpt::Band &h = g.header();
     h.height = 15.6;
     h.printsColumnHeader = true;
-    rpt::Shape &barra = h.addShape(QRectF(0, 3.4, LarguraUtil, 5.3), QColor(192, 192, 192), false);
-    barra.name = QStringLiteral("shpFornecedor");
-    rotulo(h, QStringLiteral("lblGrupoFornecedor"), QStringLiteral("Fornecedor:"), QRectF(0, 3.9, 20.6, 4.4),
-           arial(10), Qt::AlignRight);
-    campo(h, QStringLiteral("txtDescricaoFornecedor"), QStringLiteral("DESCRICAO_FORNECEDOR"),
-          QRectF(21.4, 3.9, 200.0, 4.4), arial(10));
-    montaTitulosColunas(h, 10.6);
+    rpt::Shape &bar = h.addShape(QRectF(0, 3.4, PrintableWidth, 5.3), QColor(192, 192, 192), false);
+    bar.name = QStringLiteral("shpFornecedor");
+    label(h, QStringLiteral("lblGrupoFornecedor"), QStringLiteral("Fornecedor:"), QRectF(0, 3.9, 20.6, 4.4),
+          arial(10), Qt::AlignRight);
+    textField(h, QStringLiteral("txtDescricaoFornecedor"), QStringLiteral("DESCRICAO_FORNECEDOR"),
+              QRectF(21.4, 3.9, 200.0, 4.4), arial(10));
+    buildColumnCaptions(h, 10.6);
 }
 
 // The captions again on a page that goes on with a supplier or holds only
 // the TOTAL line, so that every number printed has its column's name.
-void montaTitulosContinuacao(rpt::Report &r)
+void buildContinuationCaptions(rpt::Report &r)
 {
     rpt::Band &b = r.columnHeader();
     b.height = 5.3;
-    montaTitulosColunas(b, 0.6);
+    buildColumnCaptions(b, 0.6);
 }
 
 // Every column's text stays inside its column: what does not fit is cut
 // with an ellipsis instead of running into the next column.
-void montaCampo(rpt::Band &band, const Coluna &c, double top, double height)
+void buildField(rpt::Band &band, const Column &c, double top, double height)
 {
-    const QRectF box(c.xCampo, top, c.wCampo, height);
-    const QString name = QStringLiteral("txt") + QString::fromLatin1(c.campo);
-    const QString field = QString::fromLatin1(c.campo);
-    rpt::TextComponent *texto = nullptr;
-    switch (c.tipo) {
-    case Tipo::Texto:
-        texto = &campo(band, name, field, box, arial(8), alinhamento(c.campoDireita));
+    const QRectF box(c.fieldX, top, c.fieldWidth, height);
+    const QString name = QStringLiteral("txt") + QString::fromLatin1(c.field);
+    const QString field = QString::fromLatin1(c.field);
+    rpt::TextComponent *text = nullptr;
+    switch (c.kind) {
+    case Kind::Text:
+        text = &textField(band, name, field, box, arial(8), alignment(c.fieldRight));
         break;
-    case Tipo::Data:
-        texto = &campo(band, name, field, box, arial(8), alinhamento(c.campoDireita), FormatoData);
+    case Kind::Date:
+        text = &textField(band, name, field, box, arial(8), alignment(c.fieldRight), DateFormat);
         break;
-    case Tipo::Valor:
-        texto = &campo(band, name, field, box, arial(8), alinhamento(c.campoDireita), FormatoValor);
+    case Kind::Amount:
+        text = &textField(band, name, field, box, arial(8), alignment(c.fieldRight), AmountFormat);
         break;
-    case Tipo::ValorOuBranco: {
-        rpt::DBText &t = campo(band, name, field, box, arial(8), alinhamento(c.campoDireita), FormatoValor);
+    case Kind::AmountOrBlank: {
+        rpt::DBText &t = textField(band, name, field, box, arial(8), alignment(c.fieldRight), AmountFormat);
         t.blankWhenZero = true;
-        texto = &t;
+        text = &t;
         break;
     }
-    case Tipo::Memo: {
+    case Kind::Memo: {
         rpt::DBMemo &m = band.addDBMemo(field, box, arial(8));
         m.name = name;
         m.stretch = true;
-        texto = &m;
+        text = &m;
         break;
     }
     }
-    texto->elide = true;
+    text->elide = true;
 }
 
 // One line per advance, its movements in the sub-report from the band's top.
-void montaDetalhe(rpt::Report &r, AnalyticLayout &l, rpt::DataPipeline *movimentos)
+void buildDetail(rpt::Report &r, AnalyticLayout &l, rpt::DataPipeline *movements)
 {
     rpt::Band &d = r.detail();
     d.height = 4.5;
     d.canGrow = true;
     l.ppDetailBand1 = &d;
 
-    l.ppSubReport1 = &d.addSubReport(QRectF(0, 0, LarguraUtil, 4.5), movimentos);
+    l.ppSubReport1 = &d.addSubReport(QRectF(0, 0, PrintableWidth, 4.5), movements);
     l.ppSubReport1->name = QStringLiteral("ppSubReport1");
     rpt::SubReport &sub = *l.ppSubReport1;
     sub.title().height = 1.06;
     sub.detail().height = 3.2;
     sub.detail().canGrow = true;
     sub.summary().height = 0;
-    for (const Coluna &c : Colunas)
-        if (c.banda == Banda::Movimento)
-            montaCampo(sub.detail(), c, 0.24, 2.96);
+    for (const Column &c : Columns)
+        if (c.row == Row::Movement)
+            buildField(sub.detail(), c, 0.24, 2.96);
 
-    for (const Coluna &c : Colunas)
-        if (c.banda == Banda::Mestre)
-            montaCampo(d, c, 1.3, 3.2);
+    for (const Column &c : Columns)
+        if (c.row == Row::Advance)
+            buildField(d, c, 1.3, 3.2);
 
-    const Coluna &ordens = coluna("ORDEM_COMPRA");
-    l.ordersInColumn = std::make_shared<TextoNaColuna>(r.pipeline, QString::fromLatin1(ordens.campo), arial(8),
-                                                        ordens.wCampo);
+    const Column &orders = column("ORDEM_COMPRA");
+    l.ordersInColumn = std::make_shared<TextInColumn>(r.pipeline, QString::fromLatin1(orders.field), arial(8),
+                                                      orders.fieldWidth);
     static_cast<rpt::DBText *>(d.find(QStringLiteral("txtORDEM_COMPRA")))->pipeline = l.ordersInColumn.get();
 }
 
 rpt::DBCalc &total(rpt::Band &band, const QString &name, const QString &field, rpt::CalcType type,
-                   const char *colunaCampo, double top, rpt::Group *reset, bool blankWhenZero)
+                   const char *columnField, double top, rpt::Group *reset, bool blankWhenZero)
 {
-    const Coluna &c = coluna(colunaCampo);
-    rpt::DBCalc &calc =
-        band.addDBCalc(field, type, QRectF(c.xCampo, top, c.wCampo, 3.4), arial(8, true), Qt::AlignRight, FormatoValor);
+    const Column &c = column(columnField);
+    rpt::DBCalc &calc = band.addDBCalc(field, type, QRectF(c.fieldX, top, c.fieldWidth, 3.4), arial(8, true),
+                                       Qt::AlignRight, AmountFormat);
     calc.name = name;
     calc.resetGroup = reset;
     calc.blankWhenZero = blankWhenZero;
     return calc;
 }
 
-rpt::Variable &saldo(rpt::Band &band, const QString &name, double top)
+rpt::Variable &balance(rpt::Band &band, const QString &name, double top)
 {
-    const Coluna &c = coluna("SALDO");
-    rpt::Variable &v = band.addVariable(QRectF(c.xCampo, top, c.wCampo, 3.4), arial(8, true), Qt::AlignRight,
-                                        FormatoSaldo);
+    const Column &c = column("SALDO");
+    rpt::Variable &v = band.addVariable(QRectF(c.fieldX, top, c.fieldWidth, 3.4), arial(8, true), Qt::AlignRight,
+                                        BalanceFormat);
     v.name = name;
     v.blankWhenZero = false;
     return v;
@@ -284,71 +279,71 @@ rpt::Variable &saldo(rpt::Band &band, const QString &name, double top)
 
 // Supplier totals. Every row of a supplier carries the supplier's window
 // sums, so their maximum is that sum.
-void montaRodapeFornecedor(rpt::Group &g, AnalyticLayout &l)
+void buildSupplierFooter(rpt::Group &g, AnalyticLayout &l)
 {
     rpt::Band &f = g.footer();
     f.height = 5.6;
-    regua(f, 0, QStringLiteral("lnTotalFornecedor"));
+    rule(f, 0, QStringLiteral("lnTotalFornecedor"));
     constexpr double top = 1.1;
-    rotulo(f, QStringLiteral("lblTotalFornecedor"), QStringLiteral("Total:"), QRectF(1.1, top, 15.0, 3.4),
-           arial(8, true));
+    label(f, QStringLiteral("lblTotalFornecedor"), QStringLiteral("Total:"), QRectF(1.1, top, 15.0, 3.4),
+          arial(8, true));
     l.DBCalc1 = &total(f, QStringLiteral("DBCalc1"), QStringLiteral("VALOR_ADIANTAMENTO"), rpt::CalcType::Sum,
                        "VALOR_ADIANTAMENTO", top, &g, false);
     l.DBCalc7 = &total(f, QStringLiteral("DBCalc7"), QStringLiteral("TOTAL_COMPENSADO"), rpt::CalcType::Max,
                        "COMPENSADO", top, &g, true);
     l.DBCalc8 = &total(f, QStringLiteral("DBCalc8"), QStringLiteral("TOTAL_RESARCIDO"), rpt::CalcType::Max,
                        "RESARCIDO", top, &g, true);
-    l.ppVariable1 = &saldo(f, QStringLiteral("ppVariable1"), top);
+    l.ppVariable1 = &balance(f, QStringLiteral("ppVariable1"), top);
 }
 
-void montaSumario(rpt::Report &r, AnalyticLayout &l)
+void buildSummary(rpt::Report &r, AnalyticLayout &l)
 {
     rpt::Band &s = r.summary();
     s.height = 8.7;
-    regua(s, 0, QStringLiteral("lnTotal"));
+    rule(s, 0, QStringLiteral("lnTotal"));
     constexpr double top = 0.8;
-    rotulo(s, QStringLiteral("lblTotal"), QStringLiteral("TOTAL"), QRectF(1.1, top, 15.0, 3.4), arial(8, true));
+    label(s, QStringLiteral("lblTotal"), QStringLiteral("TOTAL"), QRectF(1.1, top, 15.0, 3.4), arial(8, true));
     l.DBCalc2 = &total(s, QStringLiteral("DBCalc2"), QStringLiteral("VALOR_ADIANTAMENTO"), rpt::CalcType::Sum,
                        "VALOR_ADIANTAMENTO", top, nullptr, false);
     l.DBCalc3 = &total(s, QStringLiteral("DBCalc3"), QStringLiteral("T_COMPENSADO"), rpt::CalcType::Sum,
                        "COMPENSADO", top, nullptr, true);
     l.DBCalc4 = &total(s, QStringLiteral("DBCalc4"), QStringLiteral("T_RESARCIDO"), rpt::CalcType::Sum,
                        "RESARCIDO", top, nullptr, true);
-    l.ppVariable2 = &saldo(s, QStringLiteral("ppVariable2"), top);
-    regua(s, 4.5, QStringLiteral("lnTotal2"));
+    l.ppVariable2 = &balance(s, QStringLiteral("ppVariable2"), top);
+    rule(s, 4.5, QStringLiteral("lnTotal2"));
 }
 
 } // namespace
 
 AnalyticLayout AnalyticLayout::build(rpt::Report &r, rpt::DataPipeline *ppDBPipeline1,
-                                       rpt::DataPipeline *ppDBPipeline3)
+                                     rpt::DataPipeline *ppDBPipeline3)
 {
     AnalyticLayout l;
-    configuraPagina(r);
+    setUpPage(r);
     r.name = QStringLiteral("ppReport1");
     r.cachePages = true;
     r.pipeline = ppDBPipeline1;
 
-    montaCabecalho(r, l);
+    buildHeader(r, l);
 
     l.ppGroup1 = &r.addGroup(QStringLiteral("CODIGO_FORNECEDOR"));
     l.ppGroup1->keepTogether = true;
     l.ppGroup1->setOutline(QStringLiteral("DESCRICAO_FORNECEDOR"));   // a node per supplier
-    montaCabecalhoFornecedor(*l.ppGroup1);
-    montaTitulosContinuacao(r);
+    buildSupplierHeader(*l.ppGroup1);
+    buildContinuationCaptions(r);
 
     // Each advance stays on one page with its movements where possible.
     l.ppGroup2 = &r.addGroup(QStringLiteral("CHAVE"));
     l.ppGroup2->keepTogether = true;
 
-    montaDetalhe(r, l, ppDBPipeline3);
-    montaRodapeFornecedor(*l.ppGroup1, l);
-    montaSumario(r, l);
+    buildDetail(r, l, ppDBPipeline3);
+    buildSupplierFooter(*l.ppGroup1, l);
+    buildSummary(r, l);
 
     rpt::Band &f = r.pageFooter();
     f.height = 6.9;
-    RodapeComum rodape = montaRodape(f, {QStringLiteral("ppNomeUsuario2"), 177.3, 190.5, 270.9, 282.3});
-    l.ppNomeUsuario2 = rodape.usuario;
+    CommonFooter footer = buildFooter(f, {QStringLiteral("ppNomeUsuario2"), 177.3, 190.5, 270.9, 282.3});
+    l.ppNomeUsuario2 = footer.user;
 
     // The layout's script: the balances are the totals' difference.
     rpt::DBCalc *c1 = l.DBCalc1, *c7 = l.DBCalc7, *c8 = l.DBCalc8;
@@ -357,9 +352,9 @@ AnalyticLayout AnalyticLayout::build(rpt::Report &r, rpt::DataPipeline *ppDBPipe
     l.ppVariable2->onCalc = [c2, c3, c4] { return QVariant(c2->value() - c3->value() - c4->value()); };
 
     // Without rows the TOTAL line still prints its four zeros.
-    preparaListagemVazia(r, ppDBPipeline1, QStringLiteral("RAZAO_FORNECEDOR"));
+    prepareEmptyListing(r, ppDBPipeline1, QStringLiteral("RAZAO_FORNECEDOR"));
     r.summary().beforePrint = [c3, c4, ppDBPipeline1] {
-        c3->blankWhenZero = c4->blankWhenZero = !semLinhas(ppDBPipeline1);
+        c3->blankWhenZero = c4->blankWhenZero = !hasNoRows(ppDBPipeline1);
     };
     return l;
 }

@@ -22,7 +22,7 @@ rpt::Font arial(double size, bool bold, bool italic)
     return rpt::Font(QStringLiteral("Arial"), size, bold, italic);
 }
 
-void configuraPagina(rpt::Report &report)
+void setUpPage(rpt::Report &report)
 {
     rpt::PageSetup &p = report.page;
     p.paper = QPageSize::A4;
@@ -36,41 +36,41 @@ void configuraPagina(rpt::Report &report)
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Report.pdf"));
 }
 
-rpt::Line &regua(rpt::Band &band, double top, const QString &name)
+rpt::Line &rule(rpt::Band &band, double top, const QString &name)
 {
-    rpt::Line &l = band.addLine(QRectF(0, top, LarguraUtil, 0.3), rpt::LinePosition::Top);
+    rpt::Line &l = band.addLine(QRectF(0, top, PrintableWidth, 0.3), rpt::LinePosition::Top);
     l.name = name;
     return l;
 }
 
-rpt::Label &rotulo(rpt::Band &band, const QString &name, const QString &text, const QRectF &mm,
-                   const rpt::Font &font, Qt::Alignment align)
+rpt::Label &label(rpt::Band &band, const QString &name, const QString &text, const QRectF &mm,
+                  const rpt::Font &font, Qt::Alignment align)
 {
     rpt::Label &l = band.addLabel(text, mm, font, align);
     l.name = name;
     return l;
 }
 
-rpt::DBText &campo(rpt::Band &band, const QString &name, const QString &field, const QRectF &mm,
-                   const rpt::Font &font, Qt::Alignment align, const QString &format)
+rpt::DBText &textField(rpt::Band &band, const QString &name, const QString &field, const QRectF &mm,
+                       const rpt::Font &font, Qt::Alignment align, const QString &format)
 {
     rpt::DBText &t = band.addDBText(field, mm, font, align, format);
     t.name = name;
     return t;
 }
 
-CabecalhoComum montaCabecalhoComum(rpt::Band &header, const PosicoesCabecalho &p)
+CommonHeader buildCommonHeader(rpt::Band &header, const HeaderPlaces &p)
 {
-    CabecalhoComum c;
+    CommonHeader c;
 
     c.logo = &header.addImage(QRectF(0, 0, 37.0, 14.8));
-    c.logo->name = p.nomeLogo;
+    c.logo->name = p.logoName;
     c.logo->stretch = true;
     c.logo->center = true;
 
-    c.titulo = &rotulo(header, QStringLiteral("lblTitulo"), p.titulo, QRectF(101.0, 4.2, 180.0, 6.4),
-                       arial(14, true), Qt::AlignRight);
-    regua(header, 15.9, QStringLiteral("lnTitulo"));
+    c.title = &label(header, QStringLiteral("lblTitulo"), p.title, QRectF(101.0, 4.2, 180.0, 6.4),
+                     arial(14, true), Qt::AlignRight);
+    rule(header, 15.9, QStringLiteral("lnTitulo"));
 
     const rpt::Font checkFont(QStringLiteral("MS Sans Serif"), 10);
     auto check = [&](const QString &name, double x, const QString &caption) {
@@ -79,120 +79,121 @@ CabecalhoComum montaCabecalhoComum(rpt::Band &header, const PosicoesCabecalho &p
         box.color = Qt::black;
         // The label's box stops at the page's printable edge.
         const double left = x + 6.8;
-        rotulo(header, QStringLiteral("lbl") + name, caption, QRectF(left, 17.0, std::min(24.0, LarguraUtil - left), 4.4),
-               checkFont);
+        label(header, QStringLiteral("lbl") + name, caption,
+              QRectF(left, 17.0, std::min(24.0, PrintableWidth - left), 4.4), checkFont);
         return &box;
     };
-    c.pendentes = check(p.nomeCheckPendentes, p.xCheckPendentes, QStringLiteral("Pendentes"));
-    c.compensados = check(p.nomeCheckCompensados, p.xCheckCompensados, QStringLiteral("Compensados"));
+    c.pending = check(p.pendingCheckName, p.pendingCheckX, QStringLiteral("Pendentes"));
+    c.settled = check(p.settledCheckName, p.settledCheckX, QStringLiteral("Compensados"));
 
-    const QRectF caixa(269.9, p.topoCodigo, 14.6, 5.0);
-    c.caixaCodigo = &header.addShape(caixa, QColor(215, 215, 215), false);
-    c.caixaCodigo->name = QStringLiteral("shpCodigo");
-    c.codigo = &rotulo(header, QStringLiteral("lblCodigo"), QStringLiteral("FIN081"),
-                       caixa.adjusted(0, 0.7, 0, -0.7), arial(9, true), Qt::AlignHCenter);
+    const QRectF box(269.9, p.codeTop, 14.6, 5.0);
+    c.codeBox = &header.addShape(box, QColor(215, 215, 215), false);
+    c.codeBox->name = QStringLiteral("shpCodigo");
+    c.code = &label(header, QStringLiteral("lblCodigo"), QStringLiteral("FIN081"),
+                    box.adjusted(0, 0.7, 0, -0.7), arial(9, true), Qt::AlignHCenter);
     return c;
 }
 
-RodapeComum montaRodape(rpt::Band &footer, const PosicoesRodape &p)
+CommonFooter buildFooter(rpt::Band &footer, const FooterPlaces &p)
 {
-    RodapeComum r;
+    CommonFooter r;
     const rpt::Font f = arial(8);
     constexpr double top = 1.6;
     constexpr double h = 3.4;
-    regua(footer, 0.3, QStringLiteral("lnRodape"));
-    r.software = &rotulo(footer, QStringLiteral("lblSoftware"), QStringLiteral("CORVANE Software"),
-                         QRectF(1.3, top, 26.4, h), f, Qt::AlignHCenter);
-    r.usuario = &rotulo(footer, p.nomeUsuario, QStringLiteral("ppNomeUsuario"), QRectF(83.6, top, 80.0, h), f);
-    r.rotuloEmissao = &rotulo(footer, QStringLiteral("lblEmissao"), QStringLiteral("Emissão:"),
-                              QRectF(p.xRotuloEmissao, top, p.xEmissao - p.xRotuloEmissao - 0.5, h), f);
-    r.emissao = &footer.addSystemVariable(rpt::SystemVar::PrintDateTime, QRectF(p.xEmissao, top, 28.0, h), f,
-                                          Qt::AlignLeft, FormatoEmissao);
-    r.emissao->name = QStringLiteral("svEmissao");
-    r.rotuloPagina = &rotulo(footer, QStringLiteral("lblPagina"), QStringLiteral("Página:"),
-                             QRectF(p.xRotuloPagina, top, p.xPagina - p.xRotuloPagina - 0.3, h), f);
-    r.pagina = &footer.addSystemVariable(rpt::SystemVar::PageNumber, QRectF(p.xPagina, top, 8.0, h), f);
-    r.pagina->name = QStringLiteral("svPagina");
+    rule(footer, 0.3, QStringLiteral("lnRodape"));
+    r.software = &label(footer, QStringLiteral("lblSoftware"), QStringLiteral("CORVANE Software"),
+                        QRectF(1.3, top, 26.4, h), f, Qt::AlignHCenter);
+    r.user = &label(footer, p.userName, QStringLiteral("ppNomeUsuario"), QRectF(83.6, top, 80.0, h), f);
+    r.printTimeLabel = &label(footer, QStringLiteral("lblEmissao"), QStringLiteral("Emissão:"),
+                              QRectF(p.printTimeLabelX, top, p.printTimeX - p.printTimeLabelX - 0.5, h), f);
+    r.printTime = &footer.addSystemVariable(rpt::SystemVar::PrintDateTime, QRectF(p.printTimeX, top, 28.0, h), f,
+                                            Qt::AlignLeft, PrintTimeFormat);
+    r.printTime->name = QStringLiteral("svEmissao");
+    r.pageLabel = &label(footer, QStringLiteral("lblPagina"), QStringLiteral("Página:"),
+                         QRectF(p.pageLabelX, top, p.pageX - p.pageLabelX - 0.3, h), f);
+    r.page = &footer.addSystemVariable(rpt::SystemVar::PageNumber, QRectF(p.pageX, top, 8.0, h), f);
+    r.page->name = QStringLiteral("svPagina");
     return r;
 }
 
-bool semLinhas(const rpt::DataPipeline *listagem)
+bool hasNoRows(const rpt::DataPipeline *listing)
 {
-    return listagem && listagem->isOpen() && listagem->recordCount() == 0;
+    return listing && listing->isOpen() && listing->recordCount() == 0;
 }
 
 namespace {
 
 // The header captions for the filters bound to the listing's query, by the
 // statements' column names; dates as the header prints them.
-QHash<QString, QString> legendasDosFiltros(rpt::DataPipeline *listagem)
+QHash<QString, QString> filterCaptions(rpt::DataPipeline *listing)
 {
-    QHash<QString, QString> legendas;
-    auto *dados = dynamic_cast<rpt::DBPipeline *>(listagem);
-    if (!dados || !dados->query())
-        return legendas;
-    Query &filtros = *dados->query();
-    Query q(nullptr, filtros.databaseAlias());
+    QHash<QString, QString> captions;
+    auto *data = dynamic_cast<rpt::DBPipeline *>(listing);
+    if (!data || !data->query())
+        return captions;
+    Query &filters = *data->query();
+    Query q(nullptr, filters.databaseAlias());
     q.setSql(reportStatement(QStringLiteral("Q_Cabecalho")));
-    for (const QString &nome : q.paramNames())
-        if (filtros.hasParam(nome))
-            q.paramByName(nome).setValue(filtros.paramByName(nome).value());
+    for (const QString &param : q.paramNames())
+        if (filters.hasParam(param))
+            q.paramByName(param).setValue(filters.paramByName(param).value());
     q.open();
     for (int i = 0; i < q.fieldCount(); ++i) {
         const QVariant v = q.value(i);
-        QString texto = v.toString();
+        QString text = v.toString();
         if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-            texto = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        legendas.insert(q.fieldName(i).toUpper(), texto);
+            text = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        captions.insert(q.fieldName(i).toUpper(), text);
     }
     q.close();
-    return legendas;
+    return captions;
 }
 
-struct Gemeo
+struct Twin
 {
-    rpt::DBText *campo;
-    rpt::Label *legenda;
-    QString coluna;
+    rpt::DBText *textField;
+    rpt::Label *caption;
+    QString column;
 };
 
 } // namespace
 
-void preparaListagemVazia(rpt::Report &report, rpt::DataPipeline *listagem, const QString &colunaFornecedor)
+void prepareEmptyListing(rpt::Report &report, rpt::DataPipeline *listing, const QString &supplierColumn)
 {
     rpt::Band &header = report.pageHeader();
-    auto gemeos = std::make_shared<std::vector<Gemeo>>();
-    std::vector<rpt::DBText *> campos;
+    auto twins = std::make_shared<std::vector<Twin>>();
+    std::vector<rpt::DBText *> textFields;
     for (const auto &c : header.components())
         if (c->kind() == rpt::ComponentKind::DBText)
-            campos.push_back(static_cast<rpt::DBText *>(c.get()));
-    for (rpt::DBText *campo : campos) {
-        rpt::Label &legenda = rotulo(header, campo->name + QStringLiteral("Filtro"), QString(), campo->geometry,
-                                     campo->font, campo->alignment);
-        legenda.visible = false;
-        const QString coluna = campo->field == QLatin1String("RAZAO_FORNECEDOR") ? colunaFornecedor : campo->field;
-        gemeos->push_back({campo, &legenda, coluna});
+            textFields.push_back(static_cast<rpt::DBText *>(c.get()));
+    for (rpt::DBText *textField : textFields) {
+        rpt::Label &caption = label(header, textField->name + QStringLiteral("Filtro"), QString(), textField->geometry,
+                                    textField->font, textField->alignment);
+        caption.visible = false;
+        const QString column =
+            textField->field == QLatin1String("RAZAO_FORNECEDOR") ? supplierColumn : textField->field;
+        twins->push_back({textField, &caption, column});
     }
-    auto anterior = header.beforePrint;
-    header.beforePrint = [gemeos, listagem, anterior] {
-        if (anterior)
-            anterior();
-        const bool vazia = semLinhas(listagem);
-        const QHash<QString, QString> legendas = vazia ? legendasDosFiltros(listagem) : QHash<QString, QString>();
-        for (Gemeo &g : *gemeos) {
-            g.campo->visible = !vazia;
-            g.legenda->visible = vazia;
-            g.legenda->text = legendas.value(g.coluna);
+    auto previous = header.beforePrint;
+    header.beforePrint = [twins, listing, previous] {
+        if (previous)
+            previous();
+        const bool empty = hasNoRows(listing);
+        const QHash<QString, QString> captions = empty ? filterCaptions(listing) : QHash<QString, QString>();
+        for (Twin &g : *twins) {
+            g.textField->visible = !empty;
+            g.caption->visible = empty;
+            g.caption->text = captions.value(g.column);
         }
     };
 
     // The detail area's one line, printed where the first row would be.
-    rpt::Band &titulo = report.title();
-    titulo.height = 6.0;
-    titulo.visible = false;
-    rotulo(titulo, QStringLiteral("lblSemLinhas"), AvisoSemLinhas, QRectF(1.1, 1.5, 200.0, 4.0), arial(9, true));
-    rpt::Band *banda = &titulo;
-    titulo.beforePrint = [banda, listagem] { banda->visible = semLinhas(listagem); };
+    rpt::Band &title = report.title();
+    title.height = 6.0;
+    title.visible = false;
+    label(title, QStringLiteral("lblSemLinhas"), NoRowsNotice, QRectF(1.1, 1.5, 200.0, 4.0), arial(9, true));
+    rpt::Band *titleBand = &title;
+    title.beforePrint = [titleBand, listing] { titleBand->visible = hasNoRows(listing); };
 }
 
 } // namespace layout

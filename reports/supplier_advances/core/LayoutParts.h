@@ -14,84 +14,90 @@ class Report;
 // and the page footer. Positions in millimetres from the band's top left.
 namespace layout {
 
-inline const QString FormatoValor = QStringLiteral("#,0.00;-#,0.00");
-inline const QString FormatoSaldo = QStringLiteral("#,0.00;(#,0.00)");
-inline const QString FormatoData = QStringLiteral("dd/mm/yyyy");
-inline const QString FormatoEmissao = QStringLiteral("dd/mm/yyyy hh:nn");
-inline const QString FormatoPercentual = QStringLiteral("0.00 %");
+inline const QString AmountFormat = QStringLiteral("#,0.00;-#,0.00");
+inline const QString BalanceFormat = QStringLiteral("#,0.00;(#,0.00)");
+inline const QString DateFormat = QStringLiteral("dd/mm/yyyy");
+inline const QString PrintTimeFormat = QStringLiteral("dd/mm/yyyy hh:nn");
+inline const QString PercentFormat = QStringLiteral("0.00 %");
 
 // Printable width of A4 landscape with 6.35 mm margins.
-constexpr double LarguraUtil = 284.3;
+constexpr double PrintableWidth = 284.3;
 
 rpt::Font arial(double size, bool bold = false, bool italic = false);
 
+// A column's text to the right or to the left.
+inline Qt::Alignment alignment(bool right)
+{
+    return right ? Qt::AlignRight : Qt::AlignLeft;
+}
+
 // A4 landscape, 6.35 mm margins, the screen as device.
-void configuraPagina(rpt::Report &report);
+void setUpPage(rpt::Report &report);
 
 // A full-width rule whose line lies `top` mm below the band's top.
-rpt::Line &regua(rpt::Band &band, double top, const QString &name);
+rpt::Line &rule(rpt::Band &band, double top, const QString &name);
 
-struct CabecalhoComum
+struct CommonHeader
 {
     rpt::Image *logo = nullptr;
-    rpt::Label *titulo = nullptr;
-    rpt::CheckBox *pendentes = nullptr;
-    rpt::CheckBox *compensados = nullptr;
-    rpt::Shape *caixaCodigo = nullptr;
-    rpt::Label *codigo = nullptr;
+    rpt::Label *title = nullptr;
+    rpt::CheckBox *pending = nullptr;
+    rpt::CheckBox *settled = nullptr;
+    rpt::Shape *codeBox = nullptr;
+    rpt::Label *code = nullptr;
 };
 
-struct PosicoesCabecalho
+struct HeaderPlaces
 {
-    QString titulo;
-    QString nomeLogo;
-    QString nomeCheckPendentes;
-    double xCheckPendentes;
-    QString nomeCheckCompensados;
-    double xCheckCompensados;
-    double topoCodigo;   // the "FIN081" box
+    QString title;
+    QString logoName;
+    QString pendingCheckName;
+    double pendingCheckX;
+    QString settledCheckName;
+    double settledCheckX;
+    double codeTop;   // the "FIN081" box
 };
 
-CabecalhoComum montaCabecalhoComum(rpt::Band &header, const PosicoesCabecalho &p);
+CommonHeader buildCommonHeader(rpt::Band &header, const HeaderPlaces &p);
 
-struct RodapeComum
+struct CommonFooter
 {
     rpt::Label *software = nullptr;
-    rpt::Label *usuario = nullptr;
-    rpt::Label *rotuloEmissao = nullptr;
-    rpt::SystemVariable *emissao = nullptr;
-    rpt::Label *rotuloPagina = nullptr;
-    rpt::SystemVariable *pagina = nullptr;
+    rpt::Label *user = nullptr;
+    rpt::Label *printTimeLabel = nullptr;
+    rpt::SystemVariable *printTime = nullptr;
+    rpt::Label *pageLabel = nullptr;
+    rpt::SystemVariable *page = nullptr;
 };
 
-struct PosicoesRodape
+struct FooterPlaces
 {
-    QString nomeUsuario;
-    double xRotuloEmissao;
-    double xEmissao;
-    double xRotuloPagina;
-    double xPagina;
+    QString userName;
+    double printTimeLabelX;
+    double printTimeX;
+    double pageLabelX;
+    double pageX;
 };
 
-RodapeComum montaRodape(rpt::Band &footer, const PosicoesRodape &p);
+CommonFooter buildFooter(rpt::Band &footer, const FooterPlaces &p);
 
 // A label with a name, for the captions that tests and handlers find.
-rpt::Label &rotulo(rpt::Band &band, const QString &name, const QString &text, const QRectF &mm,
-                   const rpt::Font &font, Qt::Alignment align = Qt::AlignLeft);
-rpt::DBText &campo(rpt::Band &band, const QString &name, const QString &field, const QRectF &mm,
-                   const rpt::Font &font, Qt::Alignment align = Qt::AlignLeft, const QString &format = {});
+rpt::Label &label(rpt::Band &band, const QString &name, const QString &text, const QRectF &mm,
+                  const rpt::Font &font, Qt::Alignment align = Qt::AlignLeft);
+rpt::DBText &textField(rpt::Band &band, const QString &name, const QString &field, const QRectF &mm,
+                       const rpt::Font &font, Qt::Alignment align = Qt::AlignLeft, const QString &format = {});
 
 // A listing whose statement returned no rows still says what was asked:
 // each caption field of the page header gets a twin label that then shows
-// the caption the statements give for the filters bound to `listagem`'s
+// the caption the statements give for the filters bound to `listing`'s
 // query (the header fields have no row to read), and the title band prints
-// once the line that no advance was found. `colunaFornecedor` names the
+// once the line that no advance was found. `supplierColumn` names the
 // supplier caption's form (the two listings write it differently).
-void preparaListagemVazia(rpt::Report &report, rpt::DataPipeline *listagem, const QString &colunaFornecedor);
+void prepareEmptyListing(rpt::Report &report, rpt::DataPipeline *listing, const QString &supplierColumn);
 
-// True while `listagem` is open without rows.
-bool semLinhas(const rpt::DataPipeline *listagem);
+// True while `listing` is open without rows.
+bool hasNoRows(const rpt::DataPipeline *listing);
 
-inline const QString AvisoSemLinhas = QStringLiteral("Nenhum adiantamento para os filtros informados.");
+inline const QString NoRowsNotice = QStringLiteral("Nenhum adiantamento para os filtros informados.");
 
 } // namespace layout
