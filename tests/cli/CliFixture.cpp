@@ -1,7 +1,8 @@
 #include "CliFixture.h"
 
 #include "platform/db/Query.h"
-#include "session/UtilRotinas.h"
+#include "reports/supplier_advances/core/StatementBinding.h"
+#include "reports/supplier_advances/core/Statements.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,42 +14,74 @@
 
 namespace {
 
-QString data(const QDate &d)
+QString dateText(const QDate &d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QString numero(double v)
+QString number(double v)
 {
     return QString::number(qint64(v));
 }
 
-QStringList statement(const QString &name)
+// The same filters as the report's core takes them, so the statements are
+// bound here as every run binds them.
+advances::Filters filtersOf(const RunFilters &f)
 {
-    QFile file(QStringLiteral(":/supplier_advances/sql/%1.sql").arg(name));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        qFatal("statement %s not found", qPrintable(name));
-    return QString::fromUtf8(file.readAll()).split(u'\n');
+    advances::Filters filters;
+    filters.company = f.company;
+    filters.supplier = f.supplier;
+    filters.supplierNetwork = f.network;
+    filters.commitment = f.commitment;
+    filters.salesOrder = f.salesOrder;
+    filters.purchaseYear = f.purchaseYear;
+    filters.purchaseNumber = f.purchaseNumber;
+    filters.start = f.start;
+    filters.end = f.end;
+    filters.base = f.base;
+    filters.pending = f.pending;
+    filters.settled = f.settled;
+    filters.listing = f.analytic ? advances::Listing::Analytic : advances::Listing::Synthetic;
+    filters.order = f.alphabetic ? advances::SupplierOrder::Alphabetic : advances::SupplierOrder::Numeric;
+    return filters;
 }
 
 } // namespace
 
-QStringList FiltrosCli::opcoes() const
+QByteArray readFile(const QString &path)
 {
-    QStringList o{QStringLiteral("--empresa"), QString::number(empresa),
-                  QStringLiteral("--data-inicial"), data(inicial),
-                  QStringLiteral("--data-final"), data(final_),
-                  QStringLiteral("--data-base"), data(base),
-                  QStringLiteral("--fornecedor"), numero(fornecedor),
-                  QStringLiteral("--conta-contabil"), numero(empenho),
-                  QStringLiteral("--ordem-venda"), numero(ordemVenda),
-                  QStringLiteral("--ano-ordem-compra"), numero(anoOrdemCompra),
-                  QStringLiteral("--ordem-compra"), numero(numeroOrdemCompra),
-                  pendentes ? QStringLiteral("--pendentes") : QStringLiteral("--sem-pendentes"),
-                  compensados ? QStringLiteral("--compensados") : QStringLiteral("--sem-compensados"),
-                  analitico ? QStringLiteral("--analitico") : QStringLiteral("--sintetico"),
-                  alfabetica ? QStringLiteral("--alfabetica") : QStringLiteral("--numerica")};
-    if (rede)
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QStringList leftoverTemporaries(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".vorta-*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QStringList RunFilters::options() const
+{
+    QStringList o{QStringLiteral("--empresa"), QString::number(company),
+                  QStringLiteral("--data-inicial"), dateText(start),
+                  QStringLiteral("--data-final"), dateText(end),
+                  QStringLiteral("--data-base"), dateText(base),
+                  QStringLiteral("--fornecedor"), number(supplier),
+                  QStringLiteral("--conta-contabil"), number(commitment),
+                  QStringLiteral("--ordem-venda"), number(salesOrder),
+                  QStringLiteral("--ano-ordem-compra"), number(purchaseYear),
+                  QStringLiteral("--ordem-compra"), number(purchaseNumber),
+                  pending ? QStringLiteral("--pendentes") : QStringLiteral("--sem-pendentes"),
+                  settled ? QStringLiteral("--compensados") : QStringLiteral("--sem-compensados"),
+                  analytic ? QStringLiteral("--analitico") : QStringLiteral("--sintetico"),
+                  alphabetic ? QStringLiteral("--alfabetica") : QStringLiteral("--numerica")};
+    if (network)
         o << QStringLiteral("--rede");
     return o;
 }
@@ -56,7 +89,7 @@ QStringList FiltrosCli::opcoes() const
 CliFixture::CliFixture()
     : m_db(std::make_unique<TestDatabase>(QStringLiteral("host"))),
       m_database(std::make_unique<Database>(QStringLiteral("Data_Base"))),
-      m_pasta(std::make_unique<QTemporaryDir>())
+      m_folder(std::make_unique<QTemporaryDir>())
 {
     m_database->attach(QStringLiteral("host"));
 }
@@ -67,15 +100,15 @@ CliFixture::~CliFixture()
     m_db.reset();
 }
 
-QString CliFixture::pasta() const
+QString CliFixture::folder() const
 {
-    return m_pasta->path();
+    return m_folder->path();
 }
 
-void CliFixture::limpaPasta() const
+void CliFixture::clearFolder() const
 {
     // By the names' bytes: names that are not valid UTF-8 go too.
-    const QByteArray caminho = QFile::encodeName(pasta());
+    const QByteArray caminho = QFile::encodeName(folder());
     DIR *d = ::opendir(caminho.constData());
     if (!d)
         return;
@@ -86,12 +119,12 @@ void CliFixture::limpaPasta() const
     ::closedir(d);
 }
 
-QStringList CliFixture::arquivosNaPasta() const
+QStringList CliFixture::filesInFolder() const
 {
-    return QDir(pasta()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-void CliFixture::prepara(QProcess &p, const QStringList &ambiente) const
+void CliFixture::prepare(QProcess &p, const QStringList &environment) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The connection travels as settings, never on the command line.
@@ -100,80 +133,65 @@ void CliFixture::prepara(QProcess &p, const QStringList &ambiente) const
     env.insert(QStringLiteral("VORTA_DB_NAME"), m_db->databaseName());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("VORTA_EMPRESA"));
-    for (const QString &par : ambiente) {
+    for (const QString &par : environment) {
         const qsizetype igual = par.indexOf(u'=');
         env.insert(par.left(igual), par.mid(igual + 1));
     }
     p.setProcessEnvironment(env);
-    p.setWorkingDirectory(pasta());
+    p.setWorkingDirectory(folder());
 }
 
-ResultadoCli CliFixture::resultado(QProcess &p)
+RunResult CliFixture::result(QProcess &p)
 {
-    ResultadoCli r;
+    RunResult r;
     if (!p.waitForFinished(300000)) {
         p.kill();
         p.waitForFinished();
         qWarning("vorta_report_cli did not finish");
         return r;
     }
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erros = QString::fromUtf8(p.readAllStandardError());
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
 
-ResultadoCli CliFixture::executa(const QStringList &argumentos, const QStringList &ambiente) const
+RunResult CliFixture::run(const QStringList &arguments, const QStringList &environment) const
 {
     QProcess p;
-    prepara(p, ambiente);
-    p.start(QStringLiteral(VORTA_REPORT_CLI), argumentos);
-    return resultado(p);
+    prepare(p, environment);
+    p.start(QStringLiteral(VORTA_REPORT_CLI), arguments);
+    return result(p);
 }
 
-Linhas CliFixture::linhas(const QString &instrucao, const FiltrosCli &f) const
+StatementRows CliFixture::rows(const QString &statementName, const RunFilters &f) const
 {
     Query q(nullptr, QStringLiteral("Data_Base"));
-    q.setSql(statement(instrucao));
-    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(f.empresa);
-    q.paramByName(QStringLiteral("codigo_fornecedor")).setAsFloat(f.fornecedor);
-    q.paramByName(QStringLiteral("empenho")).setAsFloat(f.empenho);
-    q.paramByName(QStringLiteral("data_inicial")).setAsDate(f.inicial);
-    q.paramByName(QStringLiteral("data_final")).setAsDate(f.final_);
-    q.paramByName(QStringLiteral("data_base")).setAsDate(f.base);
-    q.paramByName(QStringLiteral("filtra_rede")).setAsFloat(f.rede ? 1 : 0);
-    q.paramByName(QStringLiteral("pendente")).setAsString(f.pendentes ? QStringLiteral("S") : QStringLiteral("N"));
-    q.paramByName(QStringLiteral("compensado")).setAsString(f.compensados ? QStringLiteral("S") : QStringLiteral("N"));
-    q.beforeOpen = [instrucao, f](Query &query) {
-        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_NUMERICA")}, !f.alfabetica);
-        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_ALFABETICA")}, f.alfabetica);
-        if (instrucao == QLatin1String("Q_SubRelatorio"))
-            return;
-        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_COMPRA")}, f.numeroOrdemCompra > 0);
-        HabilitaBlocoSQL(query, {QStringLiteral("ORDEM_VENDA")}, f.ordemVenda > 0);
-        query.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setAsFloat(f.numeroOrdemCompra);
-        query.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setAsFloat(f.anoOrdemCompra);
-        query.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(f.ordemVenda);
+    q.setSql(reportStatement(statementName));
+    const advances::Filters filters = filtersOf(f);
+    advances::bindRun(q, filters);
+    q.beforeOpen = [filters, master = statementName != QLatin1String("Q_SubRelatorio")](Query &query) {
+        advances::beforeOpen(query, filters, master);
     };
     q.open();
-    Linhas l;
+    StatementRows l;
     for (int c = 0; c < q.fieldCount(); ++c)
-        l.colunas << q.fieldName(c).toUpper();
+        l.columns << q.fieldName(c).toUpper();
     for (int r = 0; r < q.recordCount(); ++r) {
         QVector<QVariant> linha(q.fieldCount());
         for (int c = 0; c < q.fieldCount(); ++c)
             linha[c] = q.valueAt(r, c);
-        l.valores.push_back(std::move(linha));
+        l.values.push_back(std::move(linha));
     }
     return l;
 }
 
-QByteArray CliFixture::programa(const QString &nome, const QStringList &argumentos)
+QByteArray CliFixture::runProgram(const QString &name, const QStringList &arguments)
 {
     QProcess p;
-    p.start(nome, argumentos);
+    p.start(name, arguments);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(nome), p.readAllStandardError().constData());
+        qWarning("%s failed: %s", qPrintable(name), p.readAllStandardError().constData());
         return {};
     }
     return p.readAllStandardOutput();

@@ -14,43 +14,54 @@
 // The runner as a separate process on a fresh demo database, and the
 // report's statements run in the test with the same filters for comparison.
 
+// The runner's exit codes, as its --help lists them.
+constexpr int ExitOk = 0, ExitUsage = 2, ExitRefused = 3, ExitDatabase = 4, ExitFile = 5;
+
+// A file's bytes (empty when it cannot be read).
+QByteArray readFile(const QString &path);
+// Writes `bytes` as the whole file (fails the test when it cannot).
+void writeFile(const QString &path, const QByteArray &bytes);
+// Temporary files the runner would leave in `folder`: ".vorta-" and eight
+// characters.
+QStringList leftoverTemporaries(const QString &folder);
+
 // The filters both sides use, written the way the runner takes them.
-struct FiltrosCli
+struct RunFilters
 {
-    int empresa = 0;
-    double fornecedor = 0;
-    bool rede = false;
-    double empenho = 0;
-    double ordemVenda = 0;
-    double anoOrdemCompra = QDate::currentDate().year();
-    double numeroOrdemCompra = 0;
-    QDate inicial{2026, 1, 1};
-    QDate final_{2026, 12, 31};
+    int company = 0;
+    double supplier = 0;
+    bool network = false;
+    double commitment = 0;
+    double salesOrder = 0;
+    double purchaseYear = QDate::currentDate().year();
+    double purchaseNumber = 0;
+    QDate start{2026, 1, 1};
+    QDate end{2026, 12, 31};
     QDate base{2026, 12, 31};
-    bool pendentes = true;
-    bool compensados = true;
-    bool analitico = true;
-    bool alfabetica = false;
+    bool pending = true;
+    bool settled = true;
+    bool analytic = true;
+    bool alphabetic = false;
 
     // Every filter as an option (nothing left to the defaults).
-    QStringList opcoes() const;
+    QStringList options() const;
 };
 
-Q_DECLARE_METATYPE(FiltrosCli)
+Q_DECLARE_METATYPE(RunFilters)
 
-struct ResultadoCli
+struct RunResult
 {
-    int codigo = -1;
-    QString saida;    // standard output
-    QString erros;    // standard error
+    int exitCode = -1;
+    QString out;   // standard output
+    QString err;   // standard error
 };
 
 // A statement's rows as the test reads them through the database layer.
-struct Linhas
+struct StatementRows
 {
-    QStringList colunas;                     // upper case
-    std::vector<QVector<QVariant>> valores;  // one per row
-    int coluna(const QString &nome) const { return int(colunas.indexOf(nome.toUpper())); }
+    QStringList columns;                     // upper case
+    std::vector<QVector<QVariant>> values;   // one per row
+    int column(const QString &name) const { return int(columns.indexOf(name.toUpper())); }
 };
 
 class CliFixture
@@ -62,30 +73,30 @@ public:
     TestDatabase &db() { return *m_db; }
 
     // Runs vorta_report_cli with the arguments on the test database.
-    // `ambiente` adds or overrides variables ("NAME=value").
-    ResultadoCli executa(const QStringList &argumentos, const QStringList &ambiente = {}) const;
+    // `environment` adds or overrides variables ("NAME=value").
+    RunResult run(const QStringList &arguments, const QStringList &environment = {}) const;
     // The same environment and folder on a process the test starts itself.
-    void prepara(QProcess &processo, const QStringList &ambiente = {}) const;
+    void prepare(QProcess &process, const QStringList &environment = {}) const;
     // Waits for a started runner and collects its exit code and texts.
-    static ResultadoCli resultado(QProcess &processo);
+    static RunResult result(QProcess &process);
 
     // Q_Relatorio, Q_SubRelatorio or Q_RelatorioSintetico with the filters
-    // bound as the report window binds them.
-    Linhas linhas(const QString &instrucao, const FiltrosCli &f) const;
+    // bound by the report's core, as every run binds them.
+    StatementRows rows(const QString &statementName, const RunFilters &f) const;
 
     // A folder for output files, emptied for each test.
-    QString pasta() const;
-    QString arquivo(const QString &nome) const { return pasta() + u'/' + nome; }
-    void limpaPasta() const;
+    QString folder() const;
+    QString file(const QString &name) const { return folder() + u'/' + name; }
+    void clearFolder() const;
     // Files in the folder (hidden ones too: temporary files must not stay).
-    QStringList arquivosNaPasta() const;
+    QStringList filesInFolder() const;
 
     // Runs a program and returns its standard output (fails the test on a
     // non-zero exit).
-    static QByteArray programa(const QString &nome, const QStringList &argumentos);
+    static QByteArray runProgram(const QString &name, const QStringList &arguments);
 
 private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<Database> m_database;
-    std::unique_ptr<class QTemporaryDir> m_pasta;
+    std::unique_ptr<class QTemporaryDir> m_folder;
 };

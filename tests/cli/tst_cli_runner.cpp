@@ -22,17 +22,15 @@
 namespace {
 
 // Exit codes as --help lists them.
-constexpr int Ok = 0, Uso = 2, Recusado = 3, Banco = 4, Arquivo = 5;
-
 QString texto(const QString &pdf)
 {
-    return QString::fromUtf8(CliFixture::programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
+    return QString::fromUtf8(CliFixture::runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
                                                                                 QStringLiteral("-")}));
 }
 
 QString info(const QString &pdf)
 {
-    return QString::fromUtf8(CliFixture::programa(QStringLiteral("pdfinfo"), {pdf}));
+    return QString::fromUtf8(CliFixture::runProgram(QStringLiteral("pdfinfo"), {pdf}));
 }
 
 int paginas(const QString &pdf)
@@ -47,10 +45,9 @@ QString valor(double v)
     return QLocale().toString(v, 'f', 2);
 }
 
-QString lerArquivo(const QString &path)
+QString readText(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    return QString::fromUtf8(readFile(path));
 }
 
 // RFC 4180 reading with ';': quoted fields may hold ';', quotes and breaks.
@@ -135,11 +132,11 @@ QString confere(const QString &campo, const QVariant &esperado)
                                         : QStringLiteral("text '%1' != '%2'").arg(campo, esperado.toString());
 }
 
-double soma(const Linhas &l, const QString &coluna)
+double soma(const StatementRows &l, const QString &column)
 {
-    const int c = l.coluna(coluna);
+    const int c = l.column(column);
     double s = 0;
-    for (const auto &r : l.valores)
+    for (const auto &r : l.values)
         s += r[c].toDouble();
     return s;
 }
@@ -159,7 +156,7 @@ class TstCliRunner : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<CliFixture> fx;
-    FiltrosCli tudo() const { return FiltrosCli{}; }   // every company, 2026, pending and settled
+    RunFilters tudo() const { return RunFilters{}; }   // every company, 2026, pending and settled
 
 private slots:
     void initTestCase()
@@ -168,7 +165,7 @@ private slots:
         fx = std::make_unique<CliFixture>();
     }
     void cleanupTestCase() { fx.reset(); }
-    void init() { fx->limpaPasta(); }
+    void init() { fx->clearFolder(); }
 
     void pdfDasListagens_data();
     void pdfDasListagens();
@@ -194,27 +191,27 @@ private slots:
 
 void TstCliRunner::pdfDasListagens_data()
 {
-    QTest::addColumn<bool>("analitico");
+    QTest::addColumn<bool>("analytic");
     QTest::newRow("analytic") << true;
     QTest::newRow("synthetic") << false;
 }
 
 void TstCliRunner::pdfDasListagens()
 {
-    QFETCH(bool, analitico);
-    FiltrosCli f = tudo();
-    f.analitico = analitico;
-    const QString pdf = fx->arquivo(analitico ? QStringLiteral("analitico.pdf") : QStringLiteral("sintetico.pdf"));
+    QFETCH(bool, analytic);
+    RunFilters f = tudo();
+    f.analytic = analytic;
+    const QString pdf = fx->file(analytic ? QStringLiteral("analitico.pdf") : QStringLiteral("sintetico.pdf"));
     {
         // An older report of the same name is replaced only by a complete one.
         QFile antigo(pdf);
         QVERIFY(antigo.open(QIODevice::WriteOnly));
         antigo.write("relatório anterior");
     }
-    const ResultadoCli r = fx->executa(f.opcoes() << QStringLiteral("-o") << pdf);
-    QCOMPARE(r.codigo, Ok);
-    QCOMPARE(r.erros, QString());   // not a terminal and no --progresso: quiet
-    QCOMPARE(fx->arquivosNaPasta(), QStringList{QFileInfo(pdf).fileName()});
+    const RunResult r = fx->run(f.options() << QStringLiteral("-o") << pdf);
+    QCOMPARE(r.exitCode, ExitOk);
+    QCOMPARE(r.err, QString());   // not a terminal and no --progresso: quiet
+    QCOMPARE(fx->filesInFolder(), QStringList{QFileInfo(pdf).fileName()});
 
     const QString pi = info(pdf);
     QVERIFY2(pi.contains(QLatin1String("Page size:       842 x 595 pts (A4)")), qPrintable(pi));   // A4 landscape
@@ -225,17 +222,17 @@ void TstCliRunner::pdfDasListagens()
     QVERIFY(t.contains(QStringLiteral("Período:01/01/2026 a 31/12/2026"))
             || t.contains(QStringLiteral("Período: 01/01/2026 a 31/12/2026")));
 
-    if (analitico) {
+    if (analytic) {
         QVERIFY(t.contains(QStringLiteral("Acompanhamento de Adiantamento a Fornecedores - Analítico")));
-        const Linhas mestre = fx->linhas(QStringLiteral("Q_Relatorio"), f);
-        QVERIFY(mestre.valores.size() >= 10);
+        const StatementRows mestre = fx->rows(QStringLiteral("Q_Relatorio"), f);
+        QVERIFY(mestre.values.size() >= 10);
         // Every advance, every supplier's group with its advance total.
         QHash<QString, double> porFornecedor;
-        for (const auto &row : mestre.valores) {
-            QVERIFY2(t.contains(row[mestre.coluna("NUMERO_TITULO")].toString()),
-                     qPrintable(row[mestre.coluna("NUMERO_TITULO")].toString()));
-            porFornecedor[row[mestre.coluna("DESCRICAO_FORNECEDOR")].toString()] +=
-                row[mestre.coluna("VALOR_ADIANTAMENTO")].toDouble();
+        for (const auto &row : mestre.values) {
+            QVERIFY2(t.contains(row[mestre.column("NUMERO_TITULO")].toString()),
+                     qPrintable(row[mestre.column("NUMERO_TITULO")].toString()));
+            porFornecedor[row[mestre.column("DESCRICAO_FORNECEDOR")].toString()] +=
+                row[mestre.column("VALOR_ADIANTAMENTO")].toDouble();
         }
         for (auto it = porFornecedor.cbegin(); it != porFornecedor.cend(); ++it) {
             QVERIFY2(t.contains(QStringLiteral("Fornecedor: ") + it.key()), qPrintable(it.key()));
@@ -249,19 +246,19 @@ void TstCliRunner::pdfDasListagens()
         QCOMPARE(m.captured(2), valor(soma(mestre, "T_COMPENSADO")));
         QCOMPARE(m.captured(3), valor(soma(mestre, "T_RESARCIDO")));
         // Movement documents of the sub-report.
-        const Linhas mov = fx->linhas(QStringLiteral("Q_SubRelatorio"), f);
-        for (const auto &row : mov.valores) {
-            const QString doc = row[mov.coluna("DOC")].toString();
+        const StatementRows mov = fx->rows(QStringLiteral("Q_SubRelatorio"), f);
+        for (const auto &row : mov.values) {
+            const QString doc = row[mov.column("DOC")].toString();
             if (doc.startsWith(QLatin1String("NF - ")) || doc.startsWith(QLatin1String("TIT - ")))
                 QVERIFY2(t.contains(doc), qPrintable(doc));
         }
     } else {
         QVERIFY(t.contains(QStringLiteral("Acompanhamento de Adiantamento a Fornecedores - Sintético")));
-        const Linhas s = fx->linhas(QStringLiteral("Q_RelatorioSintetico"), f);
-        QVERIFY(s.valores.size() >= 10);
-        for (const auto &row : s.valores)
-            QVERIFY2(t.contains(row[s.coluna("DESCRICAO_FORNECEDOR")].toString()),
-                     qPrintable(row[s.coluna("DESCRICAO_FORNECEDOR")].toString()));
+        const StatementRows s = fx->rows(QStringLiteral("Q_RelatorioSintetico"), f);
+        QVERIFY(s.values.size() >= 10);
+        for (const auto &row : s.values)
+            QVERIFY2(t.contains(row[s.column("DESCRICAO_FORNECEDOR")].toString()),
+                     qPrintable(row[s.column("DESCRICAO_FORNECEDOR")].toString()));
         const QRegularExpression total(QStringLiteral("\\bTOTAL\\s+(\\S+)\\s+(\\S+ %)\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)"));
         const QRegularExpressionMatch m = total.match(t);
         QVERIFY2(m.hasMatch(), qPrintable(t.right(600)));
@@ -277,72 +274,72 @@ void TstCliRunner::pdfDasListagens()
 
 void TstCliRunner::csvIgualAsInstrucoes_data()
 {
-    QTest::addColumn<FiltrosCli>("f");
+    QTest::addColumn<RunFilters>("f");
     QTest::addColumn<bool>("vazia");
-    FiltrosCli f;
+    RunFilters f;
     QTest::newRow("analytic, everything") << f << false;
-    f.analitico = false;
+    f.analytic = false;
     QTest::newRow("synthetic, everything") << f << false;
-    f.alfabetica = true;
+    f.alphabetic = true;
     QTest::newRow("synthetic, alphabetic") << f << false;
-    f = FiltrosCli{};
-    f.compensados = false;
-    f.empresa = 1;
+    f = RunFilters{};
+    f.settled = false;
+    f.company = 1;
     QTest::newRow("analytic, company 1, pending") << f << false;
-    f = FiltrosCli{};
-    f.fornecedor = 1;
-    f.rede = true;
+    f = RunFilters{};
+    f.supplier = 1;
+    f.network = true;
     QTest::newRow("analytic, supplier network") << f << false;
-    f = FiltrosCli{};
-    f.empresa = 1;
-    f.anoOrdemCompra = 2026;
-    f.numeroOrdemCompra = 1001;
+    f = RunFilters{};
+    f.company = 1;
+    f.purchaseYear = 2026;
+    f.purchaseNumber = 1001;
     QTest::newRow("analytic, purchase order") << f << false;
-    f = FiltrosCli{};
-    f.empresa = 1;
-    f.ordemVenda = 5001;
-    f.analitico = false;
+    f = RunFilters{};
+    f.company = 1;
+    f.salesOrder = 5001;
+    f.analytic = false;
     QTest::newRow("synthetic, sales order") << f << false;
-    f = FiltrosCli{};
-    f.empenho = 101;
+    f = RunFilters{};
+    f.commitment = 101;
     QTest::newRow("analytic, commitment") << f << false;
-    f = FiltrosCli{};
-    f.anoOrdemCompra = 0;
-    f.numeroOrdemCompra = 1001;   // year 0: the check accepts that number in any year,
+    f = RunFilters{};
+    f.purchaseYear = 0;
+    f.purchaseNumber = 1001;   // year 0: the check accepts that number in any year,
     QTest::newRow("purchase order of any year") << f << true;   // the statement wants year 0
-    f = FiltrosCli{};
-    f.inicial = f.final_ = QDate(2026, 3, 2);   // one day is a period
+    f = RunFilters{};
+    f.start = f.end = QDate(2026, 3, 2);   // one day is a period
     QTest::newRow("one-day period") << f << false;
-    f = FiltrosCli{};
-    f.pendentes = f.compensados = false;
+    f = RunFilters{};
+    f.pending = f.settled = false;
     QTest::newRow("neither pending nor settled") << f << true;
 }
 
 void TstCliRunner::csvIgualAsInstrucoes()
 {
-    QFETCH(FiltrosCli, f);
+    QFETCH(RunFilters, f);
     QFETCH(bool, vazia);
-    const QString csv = fx->arquivo(QStringLiteral("listagem.csv"));
-    const ResultadoCli r = fx->executa(f.opcoes() << QStringLiteral("-o") << csv);
-    QCOMPARE(r.codigo, Ok);
-    QCOMPARE(r.erros, QString());
+    const QString csv = fx->file(QStringLiteral("listagem.csv"));
+    const RunResult r = fx->run(f.options() << QStringLiteral("-o") << csv);
+    QCOMPARE(r.exitCode, ExitOk);
+    QCOMPARE(r.err, QString());
 
-    const QByteArray bytes = lerArquivo(csv).toUtf8();
+    const QByteArray bytes = readText(csv).toUtf8();
     QVERIFY2(!bytes.startsWith("\xEF\xBB\xBF"), "UTF-8 without BOM");
     QVERIFY(!bytes.contains('\r'));
-    const QList<QStringList> lidas = leCsv(lerArquivo(csv));
-    const Linhas esperado =
-        fx->linhas(f.analitico ? QStringLiteral("Q_Relatorio") : QStringLiteral("Q_RelatorioSintetico"), f);
+    const QList<QStringList> lidas = leCsv(readText(csv));
+    const StatementRows esperado =
+        fx->rows(f.analytic ? QStringLiteral("Q_Relatorio") : QStringLiteral("Q_RelatorioSintetico"), f);
     QVERIFY(!lidas.isEmpty());
-    QCOMPARE(lidas.first(), esperado.colunas);
-    QCOMPARE(lidas.size() - 1, qsizetype(esperado.valores.size()));
-    QCOMPARE(esperado.valores.empty(), vazia);
+    QCOMPARE(lidas.first(), esperado.columns);
+    QCOMPARE(lidas.size() - 1, qsizetype(esperado.values.size()));
+    QCOMPARE(esperado.values.empty(), vazia);
     for (qsizetype i = 1; i < lidas.size(); ++i) {
         const QStringList &linha = lidas[i];
-        QCOMPARE(linha.size(), esperado.colunas.size());
+        QCOMPARE(linha.size(), esperado.columns.size());
         for (qsizetype c = 0; c < linha.size(); ++c) {
-            const QString erro = confere(linha[c], esperado.valores[size_t(i - 1)][c]);
-            QVERIFY2(erro.isEmpty(), qPrintable(QStringLiteral("row %1 %2: %3").arg(i).arg(esperado.colunas[c], erro)));
+            const QString erro = confere(linha[c], esperado.values[size_t(i - 1)][c]);
+            QVERIFY2(erro.isEmpty(), qPrintable(QStringLiteral("row %1 %2: %3").arg(i).arg(esperado.columns[c], erro)));
         }
     }
 }
@@ -351,42 +348,42 @@ void TstCliRunner::csvIgualAsInstrucoes()
 
 void TstCliRunner::xlsxTipado_data()
 {
-    QTest::addColumn<bool>("analitico");
+    QTest::addColumn<bool>("analytic");
     QTest::newRow("analytic") << true;
     QTest::newRow("synthetic") << false;
 }
 
 void TstCliRunner::xlsxTipado()
 {
-    QFETCH(bool, analitico);
-    FiltrosCli f = tudo();
-    f.analitico = analitico;
-    const QString xlsx = fx->arquivo(QStringLiteral("listagem.xlsx"));
-    const ResultadoCli r = fx->executa(f.opcoes() << QStringLiteral("-o") << xlsx);
-    QCOMPARE(r.codigo, Ok);
-    QCOMPARE(fx->arquivosNaPasta(), QStringList{QStringLiteral("listagem.xlsx")});
+    QFETCH(bool, analytic);
+    RunFilters f = tudo();
+    f.analytic = analytic;
+    const QString xlsx = fx->file(QStringLiteral("listagem.xlsx"));
+    const RunResult r = fx->run(f.options() << QStringLiteral("-o") << xlsx);
+    QCOMPARE(r.exitCode, ExitOk);
+    QCOMPARE(fx->filesInFolder(), QStringList{QStringLiteral("listagem.xlsx")});
 
-    const QByteArray json = CliFixture::programa(QStringLiteral("/usr/bin/python3"), {QStringLiteral(LE_XLSX), xlsx});
+    const QByteArray json = CliFixture::runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral(LE_XLSX), xlsx});
     const QJsonObject doc = QJsonDocument::fromJson(json).object();
     QCOMPARE(doc.value("sheets").toArray().first().toString(),
-             analitico ? QStringLiteral("Analítico") : QStringLiteral("Sintético"));
+             analytic ? QStringLiteral("Analítico") : QStringLiteral("Sintético"));
     QCOMPARE(doc.value("frozen").toString(), QStringLiteral("A2"));
     QVERIFY(doc.value("bold_header").toBool());
     const QJsonArray rows = doc.value("rows").toArray();
-    const Linhas esperado =
-        fx->linhas(analitico ? QStringLiteral("Q_Relatorio") : QStringLiteral("Q_RelatorioSintetico"), f);
-    QCOMPARE(rows.size(), qsizetype(esperado.valores.size()) + 1);
+    const StatementRows esperado =
+        fx->rows(analytic ? QStringLiteral("Q_Relatorio") : QStringLiteral("Q_RelatorioSintetico"), f);
+    QCOMPARE(rows.size(), qsizetype(esperado.values.size()) + 1);
     const QJsonArray titulos = rows.first().toArray();
-    for (qsizetype c = 0; c < esperado.colunas.size(); ++c)
-        QCOMPARE(titulos[c].toArray()[1].toString(), esperado.colunas[c]);
+    for (qsizetype c = 0; c < esperado.columns.size(); ++c)
+        QCOMPARE(titulos[c].toArray()[1].toString(), esperado.columns[c]);
     int datas = 0;
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const QJsonArray linha = rows[i].toArray();
-        for (qsizetype c = 0; c < esperado.colunas.size(); ++c) {
-            const QVariant e = esperado.valores[size_t(i - 1)][c];
+        for (qsizetype c = 0; c < esperado.columns.size(); ++c) {
+            const QVariant e = esperado.values[size_t(i - 1)][c];
             const QJsonArray cell = c < linha.size() ? linha[c].toArray() : QJsonArray{"none", QJsonValue(), ""};
             const QString tipo = cell[0].toString();
-            const QString onde = QStringLiteral("row %1 %2").arg(i).arg(esperado.colunas[c]);
+            const QString onde = QStringLiteral("row %1 %2").arg(i).arg(esperado.columns[c]);
             if (e.isNull() || (e.typeId() == QMetaType::QString && e.toString().isEmpty())) {
                 QVERIFY2(tipo == QLatin1String("none"), qPrintable(onde));
             } else if (numerico(e)) {
@@ -420,39 +417,39 @@ void TstCliRunner::padroesDaJanela()
     // numeric order. The listing's own caption columns show the bound values.
     const QDate hoje = dataDoServidor();
     for (int empresaSessao : {1, 2}) {
-        const QString csv = fx->arquivo(QStringLiteral("padroes.csv"));
-        const ResultadoCli r = fx->executa({"--analitico", "--data-inicial", "01/01/2026", "-o", csv},
+        const QString csv = fx->file(QStringLiteral("padroes.csv"));
+        const RunResult r = fx->run({"--analitico", "--data-inicial", "01/01/2026", "-o", csv},
                                            {QStringLiteral("VORTA_EMPRESA=%1").arg(empresaSessao)});
-        QCOMPARE(r.codigo, Ok);
-        FiltrosCli f;
-        f.empresa = empresaSessao;
-        f.final_ = f.base = hoje;
-        f.compensados = false;
-        const Linhas esperado = fx->linhas(QStringLiteral("Q_Relatorio"), f);
-        QVERIFY(!esperado.valores.empty());
-        const QList<QStringList> lidas = leCsv(lerArquivo(csv));
-        QCOMPARE(lidas.size() - 1, qsizetype(esperado.valores.size()));
-        const int chave = esperado.coluna("CHAVE");
-        for (size_t i = 0; i < esperado.valores.size(); ++i) {
-            QCOMPARE(lidas[qsizetype(i) + 1][chave], esperado.valores[i][chave].toString());
-            QCOMPARE(lidas[qsizetype(i) + 1][esperado.coluna("CODIGO_EMPRESA")], QString::number(empresaSessao));
-            QCOMPARE(lidas[qsizetype(i) + 1][esperado.coluna("DATA_FINAL")], hoje.toString("dd/MM/yyyy"));
-            QCOMPARE(lidas[qsizetype(i) + 1][esperado.coluna("DATA_BASE")], hoje.toString("dd/MM/yyyy"));
-            QCOMPARE(lidas[qsizetype(i) + 1][esperado.coluna("P_ANO_ORDEM_COMPRA")],
+        QCOMPARE(r.exitCode, ExitOk);
+        RunFilters f;
+        f.company = empresaSessao;
+        f.end = f.base = hoje;
+        f.settled = false;
+        const StatementRows esperado = fx->rows(QStringLiteral("Q_Relatorio"), f);
+        QVERIFY(!esperado.values.empty());
+        const QList<QStringList> lidas = leCsv(readText(csv));
+        QCOMPARE(lidas.size() - 1, qsizetype(esperado.values.size()));
+        const int chave = esperado.column("CHAVE");
+        for (size_t i = 0; i < esperado.values.size(); ++i) {
+            QCOMPARE(lidas[qsizetype(i) + 1][chave], esperado.values[i][chave].toString());
+            QCOMPARE(lidas[qsizetype(i) + 1][esperado.column("CODIGO_EMPRESA")], QString::number(empresaSessao));
+            QCOMPARE(lidas[qsizetype(i) + 1][esperado.column("DATA_FINAL")], hoje.toString("dd/MM/yyyy"));
+            QCOMPARE(lidas[qsizetype(i) + 1][esperado.column("DATA_BASE")], hoje.toString("dd/MM/yyyy"));
+            QCOMPARE(lidas[qsizetype(i) + 1][esperado.column("P_ANO_ORDEM_COMPRA")],
                      QString::number(QDate::currentDate().year()));
         }
-        fx->limpaPasta();
+        fx->clearFolder();
     }
-    // The listing kind defaults to synthetic; --empresa-sessao wins over the environment.
-    const QString csv = fx->arquivo(QStringLiteral("sintetico.csv"));
-    const ResultadoCli r = fx->executa({"--data-inicial", "01/01/2026", "--empresa-sessao", "3", "-o", csv},
+    // The listing kind defaults to synthetic; --company-sessao wins over the environment.
+    const QString csv = fx->file(QStringLiteral("sintetico.csv"));
+    const RunResult r = fx->run({"--data-inicial", "01/01/2026", "--empresa-sessao", "3", "-o", csv},
                                        {QStringLiteral("VORTA_EMPRESA=1")});
-    QCOMPARE(r.codigo, Ok);
-    const QList<QStringList> lidas = leCsv(lerArquivo(csv));
+    QCOMPARE(r.exitCode, ExitOk);
+    const QList<QStringList> lidas = leCsv(readText(csv));
     QVERIFY(lidas.first().contains(QStringLiteral("PERCENTUAL")));
-    const qsizetype empresa = lidas.first().indexOf(QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
+    const qsizetype company = lidas.first().indexOf(QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
     QVERIFY(lidas.size() > 1);
-    QVERIFY2(lidas[1][empresa].startsWith(QStringLiteral("( 3 ) - ")), qPrintable(lidas[1][empresa]));
+    QVERIFY2(lidas[1][company].startsWith(QStringLiteral("( 3 ) - ")), qPrintable(lidas[1][company]));
 }
 
 // --- refusals -----------------------------------------------------------------------------------
@@ -460,7 +457,7 @@ void TstCliRunner::padroesDaJanela()
 void TstCliRunner::filtroRecusado_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("mensagem");
     const QString periodo = QStringLiteral("A data inicial não pode ser maior que a final!");
     const QString ov = QStringLiteral("Ordem Venda não localizada! Por favor verifique!");
@@ -501,21 +498,21 @@ void TstCliRunner::filtroRecusado_data()
 void TstCliRunner::filtroRecusado()
 {
     QFETCH(QStringList, args);
-    QFETCH(QString, arquivo);
+    QFETCH(QString, file);
     QFETCH(QString, mensagem);
-    const QString destino = fx->arquivo(arquivo);
+    const QString destino = fx->file(file);
     {
         QFile antigo(destino);
         QVERIFY(antigo.open(QIODevice::WriteOnly));
         antigo.write("versão anterior");
     }
-    const ResultadoCli r = fx->executa(args << QStringLiteral("-o") << destino);
-    QCOMPARE(r.codigo, Recusado);
-    QCOMPARE(r.erros, mensagem + u'\n');
-    QCOMPARE(r.saida, QString());
+    const RunResult r = fx->run(args << QStringLiteral("-o") << destino);
+    QCOMPARE(r.exitCode, ExitRefused);
+    QCOMPARE(r.err, mensagem + u'\n');
+    QCOMPARE(r.out, QString());
     // Nothing written: the older file is untouched and no temporary file stays.
-    QCOMPARE(lerArquivo(destino), QStringLiteral("versão anterior"));
-    QCOMPARE(fx->arquivosNaPasta(), QStringList{arquivo});
+    QCOMPARE(readText(destino), QStringLiteral("versão anterior"));
+    QCOMPARE(fx->filesInFolder(), QStringList{file});
 }
 
 // --- usage --------------------------------------------------------------------------------------
@@ -541,47 +538,47 @@ void TstCliRunner::erroDeUso()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, mensagem);
-    const ResultadoCli r = fx->executa(args);
-    QCOMPARE(r.codigo, Uso);
-    QCOMPARE(r.erros, QStringLiteral("vorta_report_cli: ") + mensagem + QStringLiteral("\nUse --help para ver as opções.\n"));
-    QCOMPARE(fx->arquivosNaPasta(), QStringList{});
+    const RunResult r = fx->run(args);
+    QCOMPARE(r.exitCode, ExitUsage);
+    QCOMPARE(r.err, QStringLiteral("vorta_report_cli: ") + mensagem + QStringLiteral("\nUse --help para ver as opções.\n"));
+    QCOMPARE(fx->filesInFolder(), QStringList{});
 }
 
 void TstCliRunner::ajuda()
 {
     // No database is needed for help: a wrong one must not matter.
-    const ResultadoCli r = fx->executa({"--help"}, {QStringLiteral("VORTA_DB_NAME=nao_existe")});
-    QCOMPARE(r.codigo, Ok);
-    QCOMPARE(r.erros, QString());
-    QVERIFY(r.saida.startsWith(QStringLiteral("Uso: vorta_report_cli [opções] -o ARQUIVO\n")));
-    QVERIFY(r.saida.contains(QStringLiteral("Relatório de Acompanhamento de Adiantamentos a Fornecedores")));
-    QVERIFY(r.saida.contains(QStringLiteral("Códigos de saída:")));
-    QVERIFY(r.saida.contains(QStringLiteral("  3  filtro recusado")));
-    QCOMPARE(fx->executa({"-h"}).saida, r.saida);
+    const RunResult r = fx->run({"--help"}, {QStringLiteral("VORTA_DB_NAME=nao_existe")});
+    QCOMPARE(r.exitCode, ExitOk);
+    QCOMPARE(r.err, QString());
+    QVERIFY(r.out.startsWith(QStringLiteral("Uso: vorta_report_cli [opções] -o ARQUIVO\n")));
+    QVERIFY(r.out.contains(QStringLiteral("Relatório de Acompanhamento de Adiantamentos a Fornecedores")));
+    QVERIFY(r.out.contains(QStringLiteral("Códigos de saída:")));
+    QVERIFY(r.out.contains(QStringLiteral("  3  filtro recusado")));
+    QCOMPARE(fx->run({"-h"}).out, r.out);
 }
 
 // --- failures -----------------------------------------------------------------------------------
 
 void TstCliRunner::erroDeConexao()
 {
-    const QString pdf = fx->arquivo(QStringLiteral("x.pdf"));
-    const ResultadoCli r = fx->executa({"-o", pdf}, {QStringLiteral("VORTA_DB_NAME=vorta_nao_existe")});
-    QCOMPARE(r.codigo, Banco);
-    QVERIFY2(r.erros.startsWith(QStringLiteral("Erro no banco de dados: Não foi possível conectar ao banco de dados "
-                                               "\"vorta_nao_existe\"")),
-             qPrintable(r.erros));
-    QCOMPARE(fx->arquivosNaPasta(), QStringList{});
+    const QString pdf = fx->file(QStringLiteral("x.pdf"));
+    const RunResult r = fx->run({"-o", pdf}, {QStringLiteral("VORTA_DB_NAME=vorta_nao_existe")});
+    QCOMPARE(r.exitCode, ExitDatabase);
+    QVERIFY2(r.err.startsWith(QStringLiteral("Erro no banco de dados: Não foi possível conectar ao banco de dados "
+                                             "\"vorta_nao_existe\"")),
+             qPrintable(r.err));
+    QCOMPARE(fx->filesInFolder(), QStringList{});
 
     // A wrong password: refused, and the password never shows.
     const QString segredo = QStringLiteral("senha-errada-7d1f");
-    const ResultadoCli r2 = fx->executa({"-o", pdf}, {QStringLiteral("VORTA_DB_PASSWORD=") + segredo});
-    QCOMPARE(r2.codigo, Banco);
-    QVERIFY(!r2.erros.contains(segredo));
+    const RunResult r2 = fx->run({"-o", pdf}, {QStringLiteral("VORTA_DB_PASSWORD=") + segredo});
+    QCOMPARE(r2.exitCode, ExitDatabase);
+    QVERIFY(!r2.err.contains(segredo));
     QSettings ini(TestDatabase::sourceDir() + QStringLiteral("/build/pg/credentials.ini"), QSettings::IniFormat);
     const QString verdadeira = ini.value(QStringLiteral("database/password")).toString();
     QVERIFY(!verdadeira.isEmpty());
-    QVERIFY(!r2.erros.contains(verdadeira));
-    QCOMPARE(fx->arquivosNaPasta(), QStringList{});
+    QVERIFY(!r2.err.contains(verdadeira));
+    QCOMPARE(fx->filesInFolder(), QStringList{});
 }
 
 void TstCliRunner::instrucaoRecusadaPeloBanco()
@@ -590,11 +587,11 @@ void TstCliRunner::instrucaoRecusadaPeloBanco()
     // the report runs: database error, no file (also no partial PDF).
     QVERIFY(fx->db().runScript(QStringLiteral(
         "UPDATE vorta_fin.historico_ocorrencia SET complemento = 'sem data' WHERE id_historico_ocorrencia = 1;")));
-    for (const QString &nome : {QStringLiteral("a.pdf"), QStringLiteral("a.csv")}) {
-        const ResultadoCli r = fx->executa(tudo().opcoes() << QStringLiteral("-o") << fx->arquivo(nome));
-        QCOMPARE(r.codigo, Banco);
-        QVERIFY2(r.erros.startsWith(QStringLiteral("Erro no banco de dados: ")), qPrintable(r.erros));
-        QCOMPARE(fx->arquivosNaPasta(), QStringList{});
+    for (const QString &name : {QStringLiteral("a.pdf"), QStringLiteral("a.csv")}) {
+        const RunResult r = fx->run(tudo().options() << QStringLiteral("-o") << fx->file(name));
+        QCOMPARE(r.exitCode, ExitDatabase);
+        QVERIFY2(r.err.startsWith(QStringLiteral("Erro no banco de dados: ")), qPrintable(r.err));
+        QCOMPARE(fx->filesInFolder(), QStringList{});
     }
     QVERIFY(fx->db().runScript(QStringLiteral(
         "UPDATE vorta_fin.historico_ocorrencia SET complemento = '15.03.2026' WHERE id_historico_ocorrencia = 1;")));
@@ -612,18 +609,18 @@ void TstCliRunner::erroDeSaida()
 {
     QFETCH(QString, destino);
     QFETCH(QString, mensagem);
-    const ResultadoCli r = fx->executa(tudo().opcoes() << QStringLiteral("--formato") << QStringLiteral("pdf")
+    const RunResult r = fx->run(tudo().options() << QStringLiteral("--formato") << QStringLiteral("pdf")
                                                        << QStringLiteral("-o") << destino);
-    QCOMPARE(r.codigo, Arquivo);
-    QVERIFY2(r.erros.startsWith(QStringLiteral("Não foi possível gravar")), qPrintable(r.erros));
-    QVERIFY2(r.erros.trimmed().endsWith(mensagem), qPrintable(r.erros));
-    QCOMPARE(fx->arquivosNaPasta(), QStringList{});
+    QCOMPARE(r.exitCode, ExitFile);
+    QVERIFY2(r.err.startsWith(QStringLiteral("Não foi possível gravar")), qPrintable(r.err));
+    QVERIFY2(r.err.trimmed().endsWith(mensagem), qPrintable(r.err));
+    QCOMPARE(fx->filesInFolder(), QStringList{});
 }
 
 void TstCliRunner::progresso_data()
 {
-    QTest::addColumn<QString>("arquivo");
-    QTest::addColumn<bool>("analitico");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("analytic");
     QTest::addColumn<QString>("etapa");
     QTest::newRow("analytic PDF") << "p.pdf" << true << "Gerando o relatório, registro";
     QTest::newRow("synthetic PDF") << "p.pdf" << false << "Gerando o relatório, registro";
@@ -632,22 +629,22 @@ void TstCliRunner::progresso_data()
 
 void TstCliRunner::progresso()
 {
-    QFETCH(QString, arquivo);
-    QFETCH(bool, analitico);
+    QFETCH(QString, file);
+    QFETCH(bool, analytic);
     QFETCH(QString, etapa);
-    FiltrosCli f = tudo();
-    f.analitico = analitico;
-    const ResultadoCli r = fx->executa(f.opcoes() << QStringLiteral("--progresso") << QStringLiteral("-o")
-                                                  << fx->arquivo(arquivo));
-    QCOMPARE(r.codigo, Ok);
+    RunFilters f = tudo();
+    f.analytic = analytic;
+    const RunResult r = fx->run(f.options() << QStringLiteral("--progresso") << QStringLiteral("-o")
+                                                  << fx->file(file));
+    QCOMPARE(r.exitCode, ExitOk);
     const qsizetype total =
-        qsizetype(fx->linhas(analitico ? QStringLiteral("Q_Relatorio") : QStringLiteral("Q_RelatorioSintetico"), f)
-                      .valores.size());
-    const QStringList linhas = r.erros.split(u'\n', Qt::SkipEmptyParts);
-    QVERIFY2(linhas.contains(QStringLiteral("Consultando o banco de dados...")), qPrintable(r.erros));
+        qsizetype(fx->rows(analytic ? QStringLiteral("Q_Relatorio") : QStringLiteral("Q_RelatorioSintetico"), f)
+                  .values.size());
+    const QStringList rows = r.err.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(rows.contains(QStringLiteral("Consultando o banco de dados...")), qPrintable(r.err));
     // The rows are read as they are written: the total shows at the end.
-    QCOMPARE(linhas.last(), QStringLiteral("%1: %2 de %2").arg(etapa).arg(total));
-    QVERIFY(!r.erros.contains(u'\r'));   // not a terminal: plain lines
+    QCOMPARE(rows.last(), QStringLiteral("%1: %2 de %2").arg(etapa).arg(total));
+    QVERIFY(!r.err.contains(u'\r'));   // not a terminal: plain lines
 }
 
 QTEST_GUILESS_MAIN(TstCliRunner)
