@@ -1,17 +1,20 @@
 #include "LookupTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 LookupDatabase::LookupDatabase()
     : m_db(std::make_unique<TestDatabase>(QStringLiteral("host")))
@@ -93,4 +96,36 @@ void screenshot(QWidget *widget, const QString &name)
         return;
     QCoreApplication::processEvents();
     widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+QList<int> codes(Query *q, const QString &field)
+{
+    QList<int> out;
+    const int f = q->fieldIndex(field);
+    for (int r = 0; r < q->recordCount(); ++r)
+        out << q->valueAt(r, f).toInt();
+    return out;
+}
+
+QList<int> sorted(QList<int> list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+void typeSearch(QLineEdit *edit, const QString &text)
+{
+    edit->clear();
+    // Qt Test types ASCII only; other letters are inserted as typed text.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+    if (ascii)
+        QTest::keyClicks(edit, text);
+    else
+        edit->insert(text);
+}
+
+QString callerStatement()
+{
+    return QStringLiteral("SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\" "
+                          "FROM vorta_mat.fornecedor WHERE Upper(razao_social) LIKE :WordSearch");
 }

@@ -9,6 +9,8 @@
 
 class Database;
 class QDialog;
+class QLineEdit;
+class Query;
 class QTableView;
 class QTimer;
 class QWidget;
@@ -29,6 +31,10 @@ private:
     std::unique_ptr<Database> m_component;
 };
 
+// A caller's own supplier statement, with its search condition in place
+// (:WordSearch).
+QString callerStatement();
+
 // The supplier lookup statement of the report (captions as the report's).
 QString supplierStatement();
 
@@ -42,3 +48,10 @@ QStringList columnTexts(QTableView *grid, int column);
 
 // Saves a picture of the widget when LOOKUP_SCREENSHOTS names a folder.
 void screenshot(QWidget *widget, const QString &name);
+
+// The codes of a query's rows, in its order (the "Código" column unless
+// another is named).
+QList<int> codes(Query *q, const QString &field = QStringLiteral("Código"));
+QList<int> sorted(QList<int> list);
+// Types a search text as a person would (letters beyond ASCII inserted).
+void typeSearch(QLineEdit *edit, const QString &text);

@@ -24,35 +24,9 @@
 
 namespace {
 
-QList<int> codes(::Query *q, const QString &field = QStringLiteral("Código"))
-{
-    QList<int> out;
-    const int f = q->fieldIndex(field);
-    for (int r = 0; r < q->recordCount(); ++r)
-        out << q->valueAt(r, f).toInt();
-    return out;
-}
-
-QList<int> sorted(QList<int> list)
-{
-    std::sort(list.begin(), list.end());
-    return list;
-}
-
 int countLines(const QStringList &lines, const QString &start)
 {
     return int(std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }));
-}
-
-void typeSearch(QLineEdit *edit, const QString &text)
-{
-    edit->clear();
-    // Qt Test types ASCII only; other letters are inserted as typed text.
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
-    if (ascii)
-        QTest::keyClicks(edit, text);
-    else
-        edit->insert(text);
 }
 
 QRadioButton *caseRadio(WordSearchDialog *d, const QString &mode)
@@ -93,13 +67,6 @@ private slots:
 
     // TF_PesquisaGlobal2
     void member2Differences();
-
-    // TF_PesquisaGlobal
-    void callerStatementSearchModes_data();
-    void callerStatementSearchModes();
-    void callerStatementToggleSort();
-    void callerStatementSortFailureRestores();
-    void callerStatementWithoutSearchBar();
 
     void screenshots();
 
@@ -512,145 +479,6 @@ void TestLookupSearch::member2Differences()
     QCOMPARE(selected.toInt(), 9001);
     QVERIFY(!dlg.Query->isOpen());
 }
-
-// --- TF_PesquisaGlobal -----------------------------------------------------
-
-namespace {
-QString callerStatement()
-{
-    return QStringLiteral("SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\" "
-                          "FROM vorta_mat.fornecedor WHERE Upper(razao_social) LIKE :WordSearch");
-}
-} // namespace
-
-void TestLookupSearch::callerStatementSearchModes_data()
-{
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QList<int>>("expected");
-    QTest::newRow("Conteúdo") << "rbConteudo" << " rota sul " << QList<int>{4, 5};
-    QTest::newRow("Iniciado por") << "rbIniciadoPor" << "transp" << QList<int>{4, 5};
-    QTest::newRow("Finalizado por") << "rbFinalizadoPor" << "castro" << QList<int>{2};
-    QTest::newRow("a quote") << "rbConteudo" << "d'avila" << QList<int>{9001};
-    QTest::newRow("percent") << "rbIniciadoPor" << "beta%natural" << QList<int>{9002, 9003};
-    QTest::newRow("backslash") << "rbConteudo" << "c:\\sul" << QList<int>{9004};
-}
-
-void TestLookupSearch::callerStatementSearchModes()
-{
-    QFETCH(QString, mode);
-    QFETCH(QString, value);
-    QFETCH(QList<int>, expected);
-    TF_PesquisaGlobal dlg;
-    dlg.Query->setSql({callerStatement()});
-    dlg.ResultField = 2;
-    dlg.WordSearch = true;
-    dlg.Word_Search->setText(QStringLiteral("left over"));
-    int firstList = 0;
-    QList<int> found;
-    ModalDriver driver([&](QDialog *) {
-        QVERIFY(dlg.Word_Search->text().isEmpty());
-        firstList = dlg.Query->recordCount();
-        dlg.findChild<QRadioButton *>(mode)->click();
-        typeSearch(dlg.Word_Search, value);
-        dlg.B_Pesquisa->click();
-        found = codes(dlg.Query);
-        QVERIFY(dlg.isVisible());   // one row is not accepted at once
-        dlg.B_OK->click();
-    });
-    const QVariant result = dlg.Open();
-    QVERIFY(driver.ran());
-    QCOMPARE(firstList, 17);   // every supplier but the "< Todos >" row
-    QCOMPARE(sorted(found), expected);
-    QCOMPARE(result.toInt(), found.first());
-    QCOMPARE(dlg.Results.size(), 2);
-    QCOMPARE(dlg.GetResults(2), result);
-    QVERIFY(dlg.GetResults(1).toString().size() > 0);
-    QVERIFY(dlg.GetResults(3).isNull());
-}
-
-void TestLookupSearch::callerStatementToggleSort()
-{
-    TF_PesquisaGlobal dlg;
-    dlg.Query->setSql({callerStatement()});
-    dlg.ResultField = 2;
-    dlg.WordSearch = true;
-    QList<QList<int>> orders;
-    QStringList statements;
-    ModalDriver driver([&](QDialog *) {
-        typeSearch(dlg.Word_Search, QStringLiteral("ltda"));
-        dlg.B_Pesquisa->click();
-        for (int click = 0; click < 3; ++click) {
-            clickTitle(dlg.DBGrid1, 1);
-            orders << codes(dlg.Query);
-            statements << dlg.Query->sqlText();
-        }
-        dlg.B_Cancela->click();
-    });
-    dlg.Open();
-    QVERIFY(driver.ran());
-    QCOMPARE(orders.size(), 3);
-    QList<int> ascending = orders[0];
-    std::sort(ascending.begin(), ascending.end());
-    QCOMPARE(orders[0], ascending);
-    QList<int> descending(ascending.rbegin(), ascending.rend());
-    QCOMPARE(orders[1], descending);
-    QCOMPARE(orders[2], ascending);
-    QVERIFY(!ascending.contains(12));   // the search stays: "Pedro Alves da Silva" has no LTDA
-    QVERIFY(statements[1].contains(QLatin1String("DESC /* ORDER DESC */")));
-    QVERIFY(statements[2].contains(QLatin1String("ASC /* ORDER ASC */")));
-}
-
-void TestLookupSearch::callerStatementSortFailureRestores()
-{
-    MessageLog log;
-    TF_PesquisaGlobal dlg;
-    const QStringList statement{
-        QStringLiteral("SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", "
-                       "CAST('{}' AS json) \"Dados\" FROM vorta_mat.fornecedor"),
-        QStringLiteral("WHERE Upper(razao_social) LIKE :WordSearch")};
-    dlg.Query->setSql(statement);
-    dlg.ResultField = 2;
-    dlg.WordSearch = true;
-    QStringList after;
-    int rowsAfter = 0;
-    bool stayed = false;
-    ModalDriver driver([&](QDialog *) {
-        clickTitle(dlg.DBGrid1, 2);   // json has no order
-        stayed = dlg.isVisible();
-        after = dlg.Query->sql();
-        rowsAfter = dlg.Query->isOpen() ? dlg.Query->recordCount() : -1;
-        dlg.B_Cancela->click();
-    });
-    dlg.Open();
-    QVERIFY(driver.ran());
-    QVERIFY(stayed);
-    QCOMPARE(log.entries.size(), 1);
-    QCOMPARE(log.entries.first().icon, Msg::Icon::Error);
-    QCOMPARE(log.entries.first().text, QStringLiteral("Erro no filtro!"));
-    QCOMPARE(after, statement);
-    QCOMPARE(rowsAfter, 17);
-}
-
-void TestLookupSearch::callerStatementWithoutSearchBar()
-{
-    TF_PesquisaGlobal dlg;
-    dlg.Query->setSql({QStringLiteral("SELECT codigo_empenho \"Código\", descricao \"Descrição\" FROM vorta_ger.empenho "
-                                      "ORDER BY 1")});
-    dlg.ResultField = 1;
-    dlg.WordSearch = false;
-    ModalDriver driver([&](QDialog *) {
-        QVERIFY(!dlg.Panel1->isVisible());
-        QVERIFY(!dlg.Localizar1->isEnabled());
-        QCOMPARE(dlg.Query->recordCount(), 7);
-        clickCell(dlg.DBGrid1, 1, 1);
-        QTest::keyClick(dlg.DBGrid1, Qt::Key_Return);
-    });
-    QCOMPARE(dlg.Open().toInt(), 102);
-    QVERIFY(driver.ran());
-}
-
-// --- pictures ----------------------------------------------------------------
 
 void TestLookupSearch::screenshots()
 {

@@ -2,6 +2,7 @@
 // the field is left, the period check of a run, and the same checks driven
 // without a user (ValidationError instead of message boxes).
 #include "ReportFormFixture.h"
+#include "ShownForm.h"
 
 #include "forms/NumEdit.h"
 #include "platform/db/Query.h"
@@ -20,15 +21,6 @@
 namespace {
 
 using Form = TF_RelAcompanhamentoAdiantFornec;
-
-std::unique_ptr<Form> shownForm()
-{
-    auto f = std::make_unique<Form>();
-    f->show();
-    if (!QTest::qWaitForWindowActive(f.get()))
-        qWarning("the report window did not become active");
-    return f;
-}
 
 QLabel *nameLabelOf(Form &f, const QString &field)
 {

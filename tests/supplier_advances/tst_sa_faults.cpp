@@ -5,6 +5,7 @@
 // leaves the window ready; the run after the server is back works on a new
 // connection without the user doing anything else.
 #include "ReportFormFixture.h"
+#include "ShownForm.h"
 #include "TestDatabase.h"
 
 #include "forms/U_Preview.h"
@@ -81,12 +82,10 @@ private:
     bool m_failed = false;   // an error shown since the last preview closed
 };
 
-std::unique_ptr<Form> shownForm()
+// Shown, over every company, both statuses and a wide period.
+std::unique_ptr<Form> readyForm()
 {
-    auto f = std::make_unique<Form>();
-    f->show();
-    if (!QTest::qWaitForWindowActive(f.get()))
-        qWarning("the report window did not become active");
+    auto f = ::shownForm();
     f->setCompany(0);
     f->setAnalytic(true);
     f->setPending(true);
@@ -159,7 +158,7 @@ private slots:
             ~Restore() { Application::instance().clearExceptionHandler(); }
         } restore;
         DialogRecorder dialogs;
-        auto f = shownForm();
+        auto f = readyForm();
 
         const int pid = BackendTerminator::backendPid(QStringLiteral("host"));
         QVERIFY(pid != 0);

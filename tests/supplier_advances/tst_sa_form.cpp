@@ -2,6 +2,7 @@
 // defaults on show, the radio groups, and the lookups that F3 and the lookup
 // buttons open.
 #include "ReportFormFixture.h"
+#include "ShownForm.h"
 
 #include "forms/DateEdit.h"
 #include "forms/NumEdit.h"
@@ -26,15 +27,6 @@ namespace {
 using Form = TF_RelAcompanhamentoAdiantFornec;
 
 // A shown, active window (so focus changes run the exit checks).
-std::unique_ptr<Form> shownForm()
-{
-    auto f = std::make_unique<Form>();
-    f->show();
-    if (!QTest::qWaitForWindowActive(f.get()))
-        qWarning("the report window did not become active");
-    return f;
-}
-
 // Selects the grid row whose `column` shows `value`, then OK.
 bool acceptRow(TF_PesquisaGlobal5 *dlg, int column, const QString &value)
 {
