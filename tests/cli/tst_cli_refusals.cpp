@@ -1,0 +1,236 @@
+// vorta_report_cli run as a separate process on a fresh demo database: the
+// window's refusals, usage errors, --help, database and output errors with
+// their exit codes (a failed run leaves no file and an older file untouched),
+// and the progress lines.
+#include "CliFixture.h"
+#include "TestLocale.h"
+
+#include <QSettings>
+#include <QtTest>
+
+class TstCliRefusals : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<CliFixture> fx;
+    RunFilters tudo() const { return RunFilters{}; }   // every company, 2026, pending and settled
+
+private slots:
+    void initTestCase()
+    {
+        useBrazilianLocale();
+        fx = std::make_unique<CliFixture>();
+    }
+    void cleanupTestCase() { fx.reset(); }
+    void init() { fx->clearFolder(); }
+
+    void filtroRecusado_data();
+    void filtroRecusado();
+    void erroDeUso_data();
+    void erroDeUso();
+    void ajuda();
+    void erroDeConexao();
+    void instrucaoRecusadaPeloBanco();
+    void erroDeSaida_data();
+    void erroDeSaida();
+    void progresso_data();
+    void progresso();
+};
+
+// --- refusals -----------------------------------------------------------------------------------
+
+void TstCliRefusals::filtroRecusado_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("mensagem");
+    const QString periodo = QStringLiteral("A data inicial não pode ser maior que a final!");
+    const QString ov = QStringLiteral("Ordem Venda não localizada! Por favor verifique!");
+    QTest::newRow("reversed period") << QStringList{"--data-inicial", "10/02/2026", "--data-final", "09/02/2026"}
+                                     << "r.pdf" << periodo;
+    QTest::newRow("reversed period, csv") << QStringList{"--data-inicial", "10/02/2026", "--data-final", "09/02/2026",
+                                                         "--analitico"}
+                                          << "r.csv" << periodo;
+    QTest::newRow("supplier that does not exist") << QStringList{"--fornecedor", "99999", "--analitico"} << "r.csv"
+                                                  << QStringLiteral("Fornecedor inexistente!!");
+    QTest::newRow("commitment that does not exist") << QStringList{"--conta-contabil", "999"} << "r.pdf"
+                                                    << QStringLiteral("Empenho inexistente!!");
+    QTest::newRow("inactive commitment") << QStringList{"--conta-contabil", "105", "--analitico"} << "r.xlsx"
+                                         << QStringLiteral("Empenho Desativado!!");
+    QTest::newRow("commitment not for finance") << QStringList{"--empenho", "106"} << "r.csv"
+                                                << QStringLiteral("Empenho não ativado para Financeiro!!");
+    QTest::newRow("inactive and not for finance: first check") << QStringList{"--empenho", "107"} << "r.pdf"
+                                                               << QStringLiteral("Empenho Desativado!!");
+    QTest::newRow("sales order of another company") << QStringList{"--empresa", "1", "--ordem-venda", "5003"}
+                                                    << "r.pdf" << ov;
+    QTest::newRow("sales order without contract") << QStringList{"--empresa", "1", "--ordem-venda", "5005"}
+                                                  << "r.csv" << ov;
+    QTest::newRow("sales order with every company") << QStringList{"--empresa", "0", "--ordem-venda", "5001"}
+                                                    << "r.pdf" << ov;
+    QTest::newRow("purchase order that does not exist") << QStringList{"--ordem-compra", "999"} << "r.pdf"
+                                                        << QStringLiteral("Ordem inexistente !");
+    QTest::newRow("purchase order of another year")
+        << QStringList{"--ano-ordem-compra", "2025", "--ordem-compra", "1002", "--analitico"} << "r.pdf"
+        << QStringLiteral("Ordem inexistente !");
+    QTest::newRow("company not permitted") << QStringList{"--empresa", "4"} << "r.pdf"
+                                           << QStringLiteral("Empresa 4 não encontrada entre as empresas permitidas.");
+    // The field checks run in tab order before the period.
+    QTest::newRow("commitment before period")
+        << QStringList{"--data-inicial", "10/02/2026", "--data-final", "09/02/2026", "--empenho", "999"} << "r.pdf"
+        << QStringLiteral("Empenho inexistente!!");
+}
+
+void TstCliRefusals::filtroRecusado()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, file);
+    QFETCH(QString, mensagem);
+    const QString destino = fx->file(file);
+    {
+        QFile antigo(destino);
+        QVERIFY(antigo.open(QIODevice::WriteOnly));
+        antigo.write("versão anterior");
+    }
+    const RunResult r = fx->run(args << QStringLiteral("-o") << destino);
+    QCOMPARE(r.exitCode, ExitRefused);
+    QCOMPARE(r.err, mensagem + u'\n');
+    QCOMPARE(r.out, QString());
+    // Nothing written: the older file is untouched and no temporary file stays.
+    QCOMPARE(QString::fromUtf8(readFile(destino)), QStringLiteral("versão anterior"));
+    QCOMPARE(fx->filesInFolder(), QStringList{file});
+}
+
+// --- usage --------------------------------------------------------------------------------------
+
+void TstCliRefusals::erroDeUso_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("nothing") << QStringList{} << "Informe o arquivo de saída com -o ARQUIVO.";
+    QTest::newRow("unknown option") << QStringList{"--todas", "-o", "x.pdf"} << "Opção desconhecida: --todas";
+    QTest::newRow("bad date") << QStringList{"--data-final", "31/04/2026", "-o", "x.pdf"}
+                              << "Data inválida para --data-final: \"31/04/2026\" (use dd/mm/aaaa).";
+    QTest::newRow("bad code") << QStringList{"--fornecedor", "abc", "-o", "x.pdf"}
+                              << "Valor inválido para --fornecedor: \"abc\" (informe um número inteiro).";
+    QTest::newRow("two kinds") << QStringList{"--sintetico", "--analitico", "-o", "x.pdf"}
+                               << "As opções --analitico e --sintetico não podem ser usadas juntas.";
+    QTest::newRow("unknown extension") << QStringList{"-o", "x.doc"}
+                                       << "Não foi possível deduzir o formato da extensão de \"x.doc\": use .pdf, "
+                                          ".csv ou .xlsx, ou --formato.";
+}
+
+void TstCliRefusals::erroDeUso()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, mensagem);
+    const RunResult r = fx->run(args);
+    QCOMPARE(r.exitCode, ExitUsage);
+    QCOMPARE(r.err, QStringLiteral("vorta_report_cli: ") + mensagem + QStringLiteral("\nUse --help para ver as opções.\n"));
+    QCOMPARE(fx->filesInFolder(), QStringList{});
+}
+
+void TstCliRefusals::ajuda()
+{
+    // No database is needed for help: a wrong one must not matter.
+    const RunResult r = fx->run({"--help"}, {QStringLiteral("VORTA_DB_NAME=nao_existe")});
+    QCOMPARE(r.exitCode, ExitOk);
+    QCOMPARE(r.err, QString());
+    QVERIFY(r.out.startsWith(QStringLiteral("Uso: vorta_report_cli [opções] -o ARQUIVO\n")));
+    QVERIFY(r.out.contains(QStringLiteral("Relatório de Acompanhamento de Adiantamentos a Fornecedores")));
+    QVERIFY(r.out.contains(QStringLiteral("Códigos de saída:")));
+    QVERIFY(r.out.contains(QStringLiteral("  3  filtro recusado")));
+    QCOMPARE(fx->run({"-h"}).out, r.out);
+}
+
+// --- failures -----------------------------------------------------------------------------------
+
+void TstCliRefusals::erroDeConexao()
+{
+    const QString pdf = fx->file(QStringLiteral("x.pdf"));
+    const RunResult r = fx->run({"-o", pdf}, {QStringLiteral("VORTA_DB_NAME=vorta_nao_existe")});
+    QCOMPARE(r.exitCode, ExitDatabase);
+    QVERIFY2(r.err.startsWith(QStringLiteral("Erro no banco de dados: Não foi possível conectar ao banco de dados "
+                                             "\"vorta_nao_existe\"")),
+             qPrintable(r.err));
+    QCOMPARE(fx->filesInFolder(), QStringList{});
+
+    // A wrong password: refused, and the password never shows.
+    const QString segredo = QStringLiteral("senha-errada-7d1f");
+    const RunResult r2 = fx->run({"-o", pdf}, {QStringLiteral("VORTA_DB_PASSWORD=") + segredo});
+    QCOMPARE(r2.exitCode, ExitDatabase);
+    QVERIFY(!r2.err.contains(segredo));
+    QSettings ini(TestDatabase::sourceDir() + QStringLiteral("/build/pg/credentials.ini"), QSettings::IniFormat);
+    const QString verdadeira = ini.value(QStringLiteral("database/password")).toString();
+    QVERIFY(!verdadeira.isEmpty());
+    QVERIFY(!r2.err.contains(verdadeira));
+    QCOMPARE(fx->filesInFolder(), QStringList{});
+}
+
+void TstCliRefusals::instrucaoRecusadaPeloBanco()
+{
+    // An occurrence whose COMPLEMENTO is no date fails the statement while
+    // the report runs: database error, no file (also no partial PDF).
+    QVERIFY(fx->db().runScript(QStringLiteral(
+        "UPDATE vorta_fin.historico_ocorrencia SET complemento = 'sem data' WHERE id_historico_ocorrencia = 1;")));
+    for (const QString &name : {QStringLiteral("a.pdf"), QStringLiteral("a.csv")}) {
+        const RunResult r = fx->run(tudo().options() << QStringLiteral("-o") << fx->file(name));
+        QCOMPARE(r.exitCode, ExitDatabase);
+        QVERIFY2(r.err.startsWith(QStringLiteral("Erro no banco de dados: ")), qPrintable(r.err));
+        QCOMPARE(fx->filesInFolder(), QStringList{});
+    }
+    QVERIFY(fx->db().runScript(QStringLiteral(
+        "UPDATE vorta_fin.historico_ocorrencia SET complemento = '15.03.2026' WHERE id_historico_ocorrencia = 1;")));
+}
+
+void TstCliRefusals::erroDeSaida_data()
+{
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("missing folder") << "nao/existe/x.pdf" << "a pasta não existe.";
+    QTest::newRow("a folder") << "." << "é uma pasta.";
+}
+
+void TstCliRefusals::erroDeSaida()
+{
+    QFETCH(QString, destino);
+    QFETCH(QString, mensagem);
+    const RunResult r = fx->run(tudo().options() << QStringLiteral("--formato") << QStringLiteral("pdf")
+                                                       << QStringLiteral("-o") << destino);
+    QCOMPARE(r.exitCode, ExitFile);
+    QVERIFY2(r.err.startsWith(QStringLiteral("Não foi possível gravar")), qPrintable(r.err));
+    QVERIFY2(r.err.trimmed().endsWith(mensagem), qPrintable(r.err));
+    QCOMPARE(fx->filesInFolder(), QStringList{});
+}
+
+void TstCliRefusals::progresso_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("analytic");
+    QTest::addColumn<QString>("etapa");
+    QTest::newRow("analytic PDF") << "p.pdf" << true << "Gerando o relatório, registro";
+    QTest::newRow("synthetic PDF") << "p.pdf" << false << "Gerando o relatório, registro";
+    QTest::newRow("CSV") << "p.csv" << true << "Gravando linhas";
+}
+
+void TstCliRefusals::progresso()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, analytic);
+    QFETCH(QString, etapa);
+    RunFilters f = tudo();
+    f.analytic = analytic;
+    const RunResult r = fx->run(f.options() << QStringLiteral("--progresso") << QStringLiteral("-o")
+                                                  << fx->file(file));
+    QCOMPARE(r.exitCode, ExitOk);
+    const qsizetype total =
+        qsizetype(fx->rows(analytic ? QStringLiteral("Q_Relatorio") : QStringLiteral("Q_RelatorioSintetico"), f)
+                  .values.size());
+    const QStringList rows = r.err.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(rows.contains(QStringLiteral("Consultando o banco de dados...")), qPrintable(r.err));
+    // The rows are read as they are written: the total shows at the end.
+    QCOMPARE(rows.last(), QStringLiteral("%1: %2 de %2").arg(etapa).arg(total));
+    QVERIFY(!r.err.contains(u'\r'));   // not a terminal: plain lines
+}
+
+QTEST_GUILESS_MAIN(TstCliRefusals)
+#include "tst_cli_refusals.moc"
