@@ -1,8 +1,10 @@
 #pragma once
 #include "TestDatabase.h"
+#include "TestLocale.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
+#include <QObject>
 #include <QMetaType>
 #include <QProcess>
 #include <QString>
@@ -99,4 +101,25 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<class QTemporaryDir> m_folder;
+};
+
+// What every test of the runner starts from: the demo database, Brazilian
+// formats, and the output folder emptied before each test.
+class CliTest : public QObject
+{
+    Q_OBJECT
+protected:
+    std::unique_ptr<CliFixture> fx;
+    // Every company, 2026, pending and settled, analytic.
+    static RunFilters tudo() { return RunFilters{}; }
+    static QStringList filtros() { return RunFilters{}.options(); }
+
+private slots:
+    void initTestCase()
+    {
+        useBrazilianLocale();
+        fx = std::make_unique<CliFixture>();
+    }
+    void cleanupTestCase() { fx.reset(); }
+    void init() { fx->clearFolder(); }
 };

@@ -96,27 +96,19 @@ QString nomeDeAplicacao(const char *teste)
 
 } // namespace
 
-class TstCliFaults : public QObject
+class TstCliFaults : public CliTest
 {
     Q_OBJECT
 private:
-    std::unique_ptr<CliFixture> fx;
     std::unique_ptr<TestDatabase> grande;   // thousands of advances, made on first use
     QTemporaryDir configuracoes;            // settings files of the refusals
-    QStringList filtros() const { return RunFilters{}.options(); }   // analytic, every company, 2026
 
 private slots:
-    void initTestCase()
-    {
-        useBrazilianLocale();
-        fx = std::make_unique<CliFixture>();
-    }
     void cleanupTestCase()
     {
         grande.reset();
         fx.reset();
     }
-    void init() { fx->clearFolder(); }
 
     void valorRecusado_data();
     void valorRecusado();

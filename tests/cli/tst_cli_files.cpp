@@ -93,22 +93,10 @@ bool enche(const QString &file, qint64 livre)
 
 } // namespace
 
-class TstCliFiles : public QObject
+class TstCliFiles : public CliTest
 {
     Q_OBJECT
-private:
-    std::unique_ptr<CliFixture> fx;
-    QStringList filtros() const { return RunFilters{}.options(); }   // analytic, every company, 2026
-
 private slots:
-    void initTestCase()
-    {
-        useBrazilianLocale();
-        fx = std::make_unique<CliFixture>();
-    }
-    void cleanupTestCase() { fx.reset(); }
-    void init() { fx->clearFolder(); }
-
     void discoCheio_data();
     void discoCheio();
     void pastaSemGravacao();

@@ -8,22 +8,10 @@
 #include <QSettings>
 #include <QtTest>
 
-class TstCliRefusals : public QObject
+class TstCliRefusals : public CliTest
 {
     Q_OBJECT
-private:
-    std::unique_ptr<CliFixture> fx;
-    RunFilters tudo() const { return RunFilters{}; }   // every company, 2026, pending and settled
-
 private slots:
-    void initTestCase()
-    {
-        useBrazilianLocale();
-        fx = std::make_unique<CliFixture>();
-    }
-    void cleanupTestCase() { fx.reset(); }
-    void init() { fx->clearFolder(); }
-
     void filtroRecusado_data();
     void filtroRecusado();
     void erroDeUso_data();

@@ -150,22 +150,10 @@ QDate dataDoServidor()
 
 } // namespace
 
-class TstCliRunner : public QObject
+class TstCliRunner : public CliTest
 {
     Q_OBJECT
-private:
-    std::unique_ptr<CliFixture> fx;
-    RunFilters tudo() const { return RunFilters{}; }   // every company, 2026, pending and settled
-
 private slots:
-    void initTestCase()
-    {
-        useBrazilianLocale();
-        fx = std::make_unique<CliFixture>();
-    }
-    void cleanupTestCase() { fx.reset(); }
-    void init() { fx->clearFolder(); }
-
     void pdfDasListagens_data();
     void pdfDasListagens();
     void csvIgualAsInstrucoes_data();

@@ -1,6 +1,8 @@
 #pragma once
-// The preview window shown for a test to drive, and keys pressed where a
-// user's keys go.
+// The preview window shown for a test to drive, keys pressed where a
+// user's keys go, and the sample report the preview tests start from.
+#include "PrintFormFixture.h"
+#include "support/TestLocale.h"
 #include "forms/U_Preview.h"
 #include "platform/report_view/PageViewer.h"
 
@@ -42,3 +44,27 @@ inline void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     QVERIFY(focus);
     QTest::keyClick(focus, Qt::Key(key), mods);
 }
+
+// The database and a six-page sample report, made once; the report's run
+// count cleared before each test.
+class PreviewTest : public QObject
+{
+    Q_OBJECT
+protected:
+    std::unique_ptr<DbFixture> m_db;
+    std::unique_ptr<SampleReport> m_sample;   // six pages
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        useBrazilianLocale();
+        m_db = std::make_unique<DbFixture>();
+        m_sample = std::make_unique<SampleReport>(220);
+    }
+    void cleanupTestCase()
+    {
+        m_sample.reset();
+        m_db.reset();
+    }
+    void init() { m_sample->runs = 0; }
+};

@@ -23,28 +23,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-class TestPreviewKeys : public QObject
+class TestPreviewKeys : public PreviewTest
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<DbFixture> m_db;
-    std::unique_ptr<SampleReport> m_sample;   // six pages
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        useBrazilianLocale();
-        m_db = std::make_unique<DbFixture>();
-        m_sample = std::make_unique<SampleReport>(220);
-    }
-    void cleanupTestCase()
-    {
-        m_sample.reset();
-        m_db.reset();
-    }
-    void init() { m_sample->runs = 0; }
-
     void keyboardPaging_data()
     {
         QTest::addColumn<int>("startPage");

@@ -7,11 +7,15 @@
 #include "platform/db/Query.h"
 #include "platform/report_data/DBPipeline.h"
 #include "platform/report/Report.h"
+#include "platform/report_view/PrinterDevice.h"
+#include "TestLocale.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
 #include <memory>
 
 namespace sample {
@@ -252,3 +256,27 @@ struct SampleData
 };
 
 } // namespace sample
+
+// What the device and viewer tests start from: the sample's rows made once,
+// its queries afresh for each test, a folder for files, no printer hook
+// left behind.
+class SampleTest : public QObject
+{
+    Q_OBJECT
+protected:
+    std::unique_ptr<sample::Sample> makeSample() { return m_sample.makeSample(); }
+
+    sample::SampleData m_sample;
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        useBrazilianLocale();
+        QVERIFY(m_dir.isValid());
+        QVERIFY(m_sample.create());
+    }
+    void cleanupTestCase() { m_sample.release(); }
+    void init() { m_sample.freshQueries(); }
+    void cleanup() { rpt::devices::setPrinterHook(nullptr); }
+};

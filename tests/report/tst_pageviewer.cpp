@@ -22,15 +22,10 @@ using namespace sample;
 
 // The page viewer: paging, zoom, printing from it, and pages shown while the
 // run lays them out or after it ended early.
-class TestPageViewer : public QObject
+class TestPageViewer : public SampleTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void viewerPaging();
     void viewerZoom();
     void viewerPrints_data();
@@ -39,35 +34,7 @@ private slots:
     void viewerShowsPagesWhileLaidOut();
     void viewerRunEndedEarly_data();
     void viewerRunEndedEarly();
-
-private:
-    std::unique_ptr<Sample> makeSample() { return m_sample.makeSample(); }
-
-    SampleData m_sample;
-    QTemporaryDir m_dir;
 };
-
-void TestPageViewer::initTestCase()
-{
-    useBrazilianLocale();
-    QVERIFY(m_dir.isValid());
-    QVERIFY(m_sample.create());
-}
-
-void TestPageViewer::cleanupTestCase()
-{
-    m_sample.release();
-}
-
-void TestPageViewer::init()
-{
-    m_sample.freshQueries();
-}
-
-void TestPageViewer::cleanup()
-{
-    devices::setPrinterHook(nullptr);
-}
 
 void TestPageViewer::viewerPaging()
 {

@@ -21,15 +21,10 @@ using namespace rpt;
 using namespace sample;
 
 // The devices: PDF file, printer (answered by the hook), painter and screen.
-class TestReportDevices : public QObject
+class TestReportDevices : public SampleTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void pdfDevice();
     void pdfPortraitPaper();
     void pdfFileErrors();
@@ -39,35 +34,7 @@ private slots:
     void printerCancelled();
     void painterDrawsTheModel();
     void screenDevice();
-
-private:
-    std::unique_ptr<Sample> makeSample() { return m_sample.makeSample(); }
-
-    SampleData m_sample;
-    QTemporaryDir m_dir;
 };
-
-void TestReportDevices::initTestCase()
-{
-    useBrazilianLocale();
-    QVERIFY(m_dir.isValid());
-    QVERIFY(m_sample.create());
-}
-
-void TestReportDevices::cleanupTestCase()
-{
-    m_sample.release();
-}
-
-void TestReportDevices::init()
-{
-    m_sample.freshQueries();
-}
-
-void TestReportDevices::cleanup()
-{
-    devices::setPrinterHook(nullptr);
-}
 
 void TestReportDevices::pdfDevice()
 {
