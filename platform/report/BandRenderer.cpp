@@ -35,6 +35,19 @@ quint8 alignOf(Qt::Alignment a)
 // so sums that differ from zero only by binary noise print blank too.
 bool numberIsZero(double v) { return std::fabs(v) < 5e-10; }
 
+// An item that fills the component's box.
+PageItem boxItem(ItemKind kind, const Component &c, float x, float y, float w, float h)
+{
+    PageItem it;
+    it.kind = kind;
+    it.component = &c;
+    it.x = x;
+    it.y = y;
+    it.w = w;
+    it.h = h;
+    return it;
+}
+
 } // namespace
 
 BandRenderer::BandRenderer(RunState &state, PageModel &model, DataPipeline *main, const QDateTime &printTime)
@@ -224,13 +237,7 @@ float BandRenderer::render(const RunState::BandState &bandState, std::vector<Pag
         }
         case ComponentKind::Shape: {
             const auto &s = static_cast<const Shape &>(c);
-            PageItem it;
-            it.kind = ItemKind::Rect;
-            it.component = &c;
-            it.x = x;
-            it.y = y;
-            it.w = w;
-            it.h = h;
+            PageItem it = boxItem(ItemKind::Rect, c, x, y, w, h);
             it.fill = s.fill.isValid() ? s.fill.rgba() : 0;
             it.color = s.borderColor.rgba();
             it.penWidth = float(s.borderWeight);
@@ -240,13 +247,7 @@ float BandRenderer::render(const RunState::BandState &bandState, std::vector<Pag
         }
         case ComponentKind::CheckBox: {
             const auto &cb = static_cast<const CheckBox &>(c);
-            PageItem it;
-            it.kind = ItemKind::CheckBox;
-            it.component = &c;
-            it.x = x;
-            it.y = y;
-            it.w = w;
-            it.h = h;
+            PageItem it = boxItem(ItemKind::CheckBox, c, x, y, w, h);
             it.color = cb.color.rgba();
             it.penWidth = 0.75f;
             it.flags = cb.checked ? PageItem::Checked : 0;
