@@ -48,7 +48,7 @@ using bench::rssMb;
 int consulta(advances::AdvanceReport &relatorio, const advances::Filters &f)
 {
     relatorio.prepare(f, true);
-    Query *principal = relatorio.listingQuery(f.listing);
+    db::Query *principal = relatorio.listingQuery(f.listing);
     principal->open();
     if (f.analytic())
         relatorio.Q_SubRelatorio->open();   // the movements read beside it

@@ -57,13 +57,13 @@ QStringList statementLines(const QString &name)
 }
 
 // A value as the Qt PostgreSQL driver writes it into EXECUTE.
-QString literal(const SqlParam &p)
+QString literal(const db::SqlParam &p)
 {
     const QVariant v = p.value();
     switch (p.type()) {
-    case SqlParam::Type::Date:
+    case db::SqlParam::Type::Date:
         return u'\'' + v.toDate().toString(Qt::ISODate) + u'\'';
-    case SqlParam::Type::String: {
+    case db::SqlParam::Type::String: {
         QString s = v.toString();
         s.replace(u'\'', QStringLiteral("''"));
         return u'\'' + s + u'\'';
@@ -75,7 +75,7 @@ QString literal(const SqlParam &p)
 
 // The statement with its blocks and parameters as the report form leaves
 // them just before the query opens.
-bool prepareQuery(Query &q, const QString &name, const Filters &f)
+bool prepareQuery(db::Query &q, const QString &name, const Filters &f)
 {
     const QStringList lines = statementLines(name);
     if (lines.isEmpty())
@@ -130,19 +130,19 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    const Dialect &dialect = Dialect::forDriver(QStringLiteral("QPSQL"));
+    const db::Dialect &dialect = db::Dialect::forDriver(QStringLiteral("QPSQL"));
     QString out;
     // What the Qt driver sets on every connection it opens.
     out += QStringLiteral("SET CLIENT_ENCODING TO 'UNICODE';\nSET DATESTYLE TO 'ISO';\nSET TIME ZONE 'UTC';\n");
     out += QStringLiteral("\\o /dev/null\n\\timing on\n");
     int n = 0;
     for (const QString &name : statements) {
-        Query q(nullptr, QStringLiteral("Data_Base"));
+        db::Query q(nullptr, QStringLiteral("Data_Base"));
         if (!prepareQuery(q, name, filters)) {
             std::fprintf(stderr, "instrução desconhecida: %s\n", qPrintable(name));
             return 2;
         }
-        const ParsedSql parsed = ParsedSql::parse(q.sqlText());
+        const db::ParsedSql parsed = db::ParsedSql::parse(q.sqlText());
         QString text = parsed.pieces.value(0);
         for (size_t k = 0; k < parsed.occurrences.size(); ++k)
             text += QStringLiteral("$%1").arg(parsed.occurrences[k] + 1) + parsed.pieces.value(qsizetype(k) + 1);

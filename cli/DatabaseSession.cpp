@@ -40,22 +40,22 @@ DatabaseSession::~DatabaseSession()
 
 void DatabaseSession::connect(int sessionCompany)
 {
-    const ConnectionSettings settings = ConnectionSettings::load();
+    const db::ConnectionSettings settings = db::ConnectionSettings::load();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), ConnectionName);
         m_open = true;
         settings.applyTo(db);
         if (!db.open())
-            throw DatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados \"%1\": %2")
+            throw db::DatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados \"%1\": %2")
                                     .arg(settings.database, errorText(db.lastError())));
         // The session company: the report's default company and its logo.
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT vorta.pkg_vorta__set_empresa(?)"));
         q.addBindValue(double(sessionCompany));
         if (!q.exec())
-            throw DatabaseError(errorText(q.lastError()));
+            throw db::DatabaseError(errorText(q.lastError()));
     }
-    m_database = std::make_unique<Database>(QStringLiteral("Data_Base"));
+    m_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     m_database->attach(ConnectionName);
 }
 

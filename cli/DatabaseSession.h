@@ -2,7 +2,7 @@
 #include <QString>
 #include <memory>
 
-class Database;
+namespace db { class Database; }
 
 namespace cli {
 
@@ -23,7 +23,7 @@ public:
     static const QString ConnectionName;
 
 private:
-    std::unique_ptr<Database> m_database;
+    std::unique_ptr<db::Database> m_database;
     bool m_open = false;
 };
 

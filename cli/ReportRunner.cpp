@@ -133,7 +133,7 @@ ExitCode runReport(const CommandLineOptions &o, bool stderrTerminal, std::FILE *
                        e.session ? QStringLiteral("Empresa da sessão %1 não encontrada entre as empresas permitidas.")
                                        .arg(e.code)
                                  : QStringLiteral("Empresa %1 não encontrada entre as empresas permitidas.").arg(e.code));
-    } catch (const DatabaseError &e) {
+    } catch (const db::DatabaseError &e) {
         return failure(ExitCode::Database, QStringLiteral("Erro no banco de dados: %1").arg(e.message()));
     } catch (const output::OutputError &e) {
         return failure(ExitCode::File, e.message());

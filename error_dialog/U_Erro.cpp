@@ -192,7 +192,7 @@ TF_Erro::TF_Erro(QWidget *parent)
     botao.setColor(QPalette::ButtonText, Navy);
     botao.setColor(QPalette::WindowText, Navy);
     SpeedButton1->setPalette(botao);
-    EventGuard::connect(SpeedButton1, &QToolButton::clicked, this,
+    ui::EventGuard::connect(SpeedButton1, &QToolButton::clicked, this,
                         [this](bool) { SpeedButton1Click(SpeedButton1); });
 
     PopupMenu1 = new QMenu(this);
@@ -205,12 +205,12 @@ TF_Erro::TF_Erro(QWidget *parent)
     Fechar1->setShortcutContext(Qt::WindowShortcut);
     // The short cut works while the action sits on a widget of the dialog.
     addAction(Fechar1);
-    EventGuard::connect(Copiarinformaestcnicas1, &QAction::triggered, this,
+    ui::EventGuard::connect(Copiarinformaestcnicas1, &QAction::triggered, this,
                         [this](bool) { Copiarinformaestcnicas1Click(Copiarinformaestcnicas1); });
-    EventGuard::connect(Fechar1, &QAction::triggered, this, [this](bool) { SpeedButton1Click(Fechar1); });
+    ui::EventGuard::connect(Fechar1, &QAction::triggered, this, [this](bool) { SpeedButton1Click(Fechar1); });
 
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    EventGuard::connect(Memo1, &QWidget::customContextMenuRequested, this,
+    ui::EventGuard::connect(Memo1, &QWidget::customContextMenuRequested, this,
                         [this](const QPoint &pos) { PopupMenu1->popup(Memo1->mapToGlobal(pos)); });
 
     Image1->lower();
@@ -264,11 +264,11 @@ void TF_Erro::Translate(std::exception_ptr error)
     try {
         if (error)
             std::rethrow_exception(error);
-    } catch (const SilentAbort &) {
+    } catch (const ui::SilentAbort &) {
         return;    // the action already told the user
     } catch (...) {
     }
-    const QString mensagem = Application::messageOf(error);
+    const QString mensagem = ui::Application::messageOf(error);
     if (mensagem.contains(QLatin1String(MarcadorContabil), Qt::CaseSensitive)) {
         processaInconsistencias();
         return;
@@ -279,7 +279,7 @@ void TF_Erro::Translate(std::exception_ptr error)
 QString TF_Erro::traduz(const QString &mensagemTecnica)
 {
     // Owned by the dialog and gone on every path.
-    Query q(this);
+    db::Query q(this);
     q.setSql({SqlMensagemErro});
     q.paramByName(QStringLiteral("1")).setAsString(mensagemTecnica);
     q.open();
@@ -296,7 +296,7 @@ void TF_Erro::mostraMensagem(const QString &mensagemTecnica)
         // The database cannot translate (a lost connection, most often):
         // the user still gets the raw text, and nothing leaves the handler.
         qWarning("Tradução da mensagem de erro falhou: %s",
-                 qPrintable(Application::messageOf(std::current_exception())));
+                 qPrintable(ui::Application::messageOf(std::current_exception())));
         mensagem = mensagemTecnica;
     }
     QString texto = mensagem;
@@ -315,7 +315,7 @@ void TF_Erro::mostraMensagem(const QString &mensagemTecnica)
 void TF_Erro::processaInconsistencias()
 {
     {
-        Query grava(this);
+        db::Query grava(this);
         grava.setSql({SqlGravaInconsistencia});
         grava.execSql();
     }
@@ -323,7 +323,7 @@ void TF_Erro::processaInconsistencias()
     TF_ProcessarContabilizacaoInconsistencia *janela = nullptr;
     try {
         janela = new TF_ProcessarContabilizacaoInconsistencia(nullptr);
-        Application::instance().adopt(janela);
+        ui::Application::instance().adopt(janela);
         janela->Q_Inconsistencia->close();
         janela->Q_Inconsistencia->open();
         if (!janela->Q_Inconsistencia->isEmpty())
@@ -334,7 +334,7 @@ void TF_Erro::processaInconsistencias()
     if (janela)
         janela->deleteLater();
     {
-        Query zera(this);
+        db::Query zera(this);
         zera.setSql({SqlZeraInconsistencia});
         zera.execSql();
     }

@@ -46,7 +46,7 @@ constexpr int kNumColunas = int(std::size(kColunas));
 class ColunasGrade : public QAbstractTableModel
 {
 public:
-    ColunasGrade(Query *query, QObject *parent)
+    ColunasGrade(db::Query *query, QObject *parent)
         : QAbstractTableModel(parent), m_query(query), m_fonte(query->model())
     {
         connect(m_fonte, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
@@ -74,7 +74,7 @@ public:
         const int campo = m_campos[index.column()];
         // Numbers stand on the right, as the suite's grid puts numeric fields.
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(isNumericType(m_query->fieldType(campo).id())
+            return QVariant::fromValue(base::isNumericType(m_query->fieldType(campo).id())
                                            ? Qt::AlignRight | Qt::AlignVCenter
                                            : Qt::AlignLeft | Qt::AlignVCenter);
         // Dates show the day, as the printed list does; the time of the
@@ -110,8 +110,8 @@ private:
             m_campos[i] = m_query->isOpen() ? m_query->fieldIndex(QLatin1String(kColunas[i].campo)) : -1;
     }
 
-    Query *m_query;
-    QueryModel *m_fonte;
+    db::Query *m_query;
+    db::QueryModel *m_fonte;
     int m_campos[kNumColunas] = {};
 };
 
@@ -169,9 +169,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     B_Imprime = addSpeedButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                                QStringLiteral("Imprimir o relatório"), glyph(Glyph::Imprime));
-    EventGuard::connect(B_Imprime, &QToolButton::clicked, this, [this](bool) { B_ImprimeClick(B_Imprime); });
+    ui::EventGuard::connect(B_Imprime, &QToolButton::clicked, this, [this](bool) { B_ImprimeClick(B_Imprime); });
 
-    Q_Inconsistencia = new Query(this, QStringLiteral("Data_Base"));
+    Q_Inconsistencia = new db::Query(this, QStringLiteral("Data_Base"));
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia->setSql(SqlInconsistencia());
     DS_Inconsistencia = Q_Inconsistencia->model();
@@ -190,7 +190,7 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 {
     if (F_ProcessarContabilizacaoInconsistencia == this)
         F_ProcessarContabilizacaoInconsistencia = nullptr;
-    EventGuard::run([this] { FormDestroy(this); });
+    ui::EventGuard::run([this] { FormDestroy(this); });
     // The query is a child that QWidget deletes after this class is gone; its
     // closing must not reach the footer of a half-destroyed window.
     if (Q_Inconsistencia)
@@ -238,9 +238,9 @@ void TF_ProcessarContabilizacaoInconsistencia::criaGrade()
     connect(titulos, &QHeaderView::sectionResized, this, [this] { posicionaRodape(); });
     connect(cxGrid1DBTableView1->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { posicionaRodape(); });
-    connect(Q_Inconsistencia, &Query::opened, this, [this] { atualizaRodape(); });
-    connect(Q_Inconsistencia, &Query::closed, this, [this] { atualizaRodape(); });
-    connect(Q_Inconsistencia, &Query::rowsChanged, this, [this] { atualizaRodape(); });
+    connect(Q_Inconsistencia, &db::Query::opened, this, [this] { atualizaRodape(); });
+    connect(Q_Inconsistencia, &db::Query::closed, this, [this] { atualizaRodape(); });
+    connect(Q_Inconsistencia, &db::Query::rowsChanged, this, [this] { atualizaRodape(); });
     atualizaRodape();
 }
 

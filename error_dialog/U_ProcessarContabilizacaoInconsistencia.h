@@ -6,8 +6,8 @@
 
 class QLabel;
 class QTableView;
-class Query;
-class QueryModel;
+namespace db { class Query; }
+namespace db { class QueryModel; }
 
 namespace rpt {
 class DBPipeline;
@@ -28,8 +28,8 @@ public:
     ~TF_ProcessarContabilizacaoInconsistencia() override;
 
     QToolButton *B_Imprime = nullptr;
-    Query *Q_Inconsistencia = nullptr;
-    QueryModel *DS_Inconsistencia = nullptr;
+    db::Query *Q_Inconsistencia = nullptr;
+    db::QueryModel *DS_Inconsistencia = nullptr;
     QWidget *cxGrid1 = nullptr;                  // the table view and its footer
     QTableView *cxGrid1DBTableView1 = nullptr;
     QLabel *cxGrid1Footer = nullptr;             // the row count under the first column

@@ -52,7 +52,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *parent)
                                QStringLiteral("Exibir o gráfico da consulta"), glyph(Glyph::Grafico));
     b_grafico->setVisible(false);
 
-    EventGuard::connect(B_Localiza, &QToolButton::clicked, this, [this](bool) { B_LocalizaClick(B_Localiza); });
+    ui::EventGuard::connect(B_Localiza, &QToolButton::clicked, this, [this](bool) { B_LocalizaClick(B_Localiza); });
 }
 
 TF_Consult_Form5::~TF_Consult_Form5() = default;
@@ -72,23 +72,23 @@ void TF_Consult_Form5::B_LocalizaClick(QObject *)
         active->clearFocus();
 }
 
-Query *TF_Consult_Form5::queryOf(QTableView *grid)
+db::Query *TF_Consult_Form5::queryOf(QTableView *grid)
 {
-    auto *model = grid ? qobject_cast<QueryModel *>(grid->model()) : nullptr;
-    return model ? qobject_cast<Query *>(model->QObject::parent()) : nullptr;
+    auto *model = grid ? qobject_cast<db::QueryModel *>(grid->model()) : nullptr;
+    return model ? qobject_cast<db::Query *>(model->QObject::parent()) : nullptr;
 }
 
 void TF_Consult_Form5::bindTitleClick(QTableView *grid)
 {
     grid->horizontalHeader()->setSectionsClickable(true);
-    EventGuard::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+    ui::EventGuard::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                         [this, grid](int column) { CliqueTitulo(grid, column); });
 }
 
 void TF_Consult_Form5::CliqueTitulo(QTableView *grid, int column)
 {
     WaitCursor wait;
-    Query *query = queryOf(grid);
+    db::Query *query = queryOf(grid);
     if (!query)
         throw std::logic_error("CliqueTitulo: the grid is not over a query");
     const QString field = query->fieldName(column);

@@ -4,7 +4,7 @@
 class QFrame;
 class QPrintDialog;
 class QTableView;
-class Query;
+namespace db { class Query; }
 
 // Query window: search, details, print and chart buttons, and sorting a grid
 // by a click on a column title.
@@ -36,7 +36,7 @@ public:
     void bindTitleClick(QTableView *grid);
 
     // The query behind a grid, or null.
-    static Query *queryOf(QTableView *grid);
+    static db::Query *queryOf(QTableView *grid);
 
 private:
     QPrintDialog *m_printDialog = nullptr;

@@ -75,7 +75,7 @@ public:
         if (typed.isNull())
             return false;
         bool consumed = false;
-        EventGuard::run([&] {
+        ui::EventGuard::run([&] {
             QChar key = typed;
             m_handler(key);
             consumed = key.isNull();
@@ -135,7 +135,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
 
     B_Sair = addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
                             glyph(Glyph::Sair));
-    EventGuard::connect(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(B_Sair); });
+    ui::EventGuard::connect(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(B_Sair); });
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -146,21 +146,21 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
     // The short cut lives as long as the action sits on a widget of this
     // window; the pop-up menu alone is a window of its own.
     addAction(Sair1);
-    EventGuard::connect(Sair1, &QAction::triggered, this, [this](bool) { Sair1Click(Sair1); });
+    ui::EventGuard::connect(Sair1, &QAction::triggered, this, [this](bool) { Sair1Click(Sair1); });
 
     setContextMenuPolicy(Qt::CustomContextMenu);
-    EventGuard::connect(this, &QWidget::customContextMenuRequested, this,
+    ui::EventGuard::connect(this, &QWidget::customContextMenuRequested, this,
                         [this](const QPoint &pos) { PopupMenu3->popup(mapToGlobal(pos)); });
 
     installKeyPreview(this, [this](QChar &key) { FormKeyPress(this, key); });
     leaveEscapeToOpenPopups();
 
-    EventGuard::run([this] { TF_Single_Form5::FormCreate(this); });
+    ui::EventGuard::run([this] { TF_Single_Form5::FormCreate(this); });
 }
 
 TF_Single_Form5::~TF_Single_Form5()
 {
-    EventGuard::run([this] { TF_Single_Form5::FormDestroy(this); });
+    ui::EventGuard::run([this] { TF_Single_Form5::FormDestroy(this); });
 }
 
 void TF_Single_Form5::FormCreate(QObject *)
@@ -181,7 +181,7 @@ void TF_Single_Form5::showEvent(QShowEvent *event)
 {
     TF_Global_Form5::showEvent(event);
     if (!event->spontaneous())
-        EventGuard::run([this] { FormShow(this); });
+        ui::EventGuard::run([this] { FormShow(this); });
 }
 
 void TF_Single_Form5::FormKeyPress(QObject *, QChar &Key)

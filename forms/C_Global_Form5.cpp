@@ -231,7 +231,7 @@ TF_Global_Form5::~TF_Global_Form5() = default;
 
 QFont TF_Global_Form5::formFont()
 {
-    installFontSubstitutes();
+    base::installFontSubstitutes();
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(11);

@@ -78,7 +78,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent)
     for (QToolButton *b : {B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair})
         b->setAutoFillBackground(false);
 
-    EventGuard::connect(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(B_Sair); });
+    ui::EventGuard::connect(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(B_Sair); });
 
     setWindowTitle(tr("Relatorio"));
     m_baseCaption = windowTitle();
@@ -87,7 +87,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent)
     // Key preview: the form sees the keys of its fields first.
     qApp->installEventFilter(this);
 
-    EventGuard::run([this] { TF_Print_Form5::FormCreate(this); });
+    ui::EventGuard::run([this] { TF_Print_Form5::FormCreate(this); });
 }
 
 TF_Print_Form5::~TF_Print_Form5()
@@ -128,9 +128,9 @@ void TF_Print_Form5::FormCreate(QObject *)
     // replaces them in its constructor (bindReportButtons).
     EventoVisualizaFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject *sender) { B_ImprimeClick(sender); };
-    EventGuard::connect(B_Visualiza, &QToolButton::clicked, this,
+    ui::EventGuard::connect(B_Visualiza, &QToolButton::clicked, this,
                         [this](bool) { ExecutaEventoVisualiza(B_Visualiza); });
-    EventGuard::connect(B_Imprime, &QToolButton::clicked, this, [this](bool) { ExecutaEventoImprime(B_Imprime); });
+    ui::EventGuard::connect(B_Imprime, &QToolButton::clicked, this, [this](bool) { ExecutaEventoImprime(B_Imprime); });
     BotaoClicado = false;
 }
 
@@ -155,7 +155,7 @@ void TF_Print_Form5::executaGuardado(const ClickHandler &handler, QObject *Sende
     validateActiveControl();
     // Messages pumped while a report runs can deliver a second click.
     if (BotaoClicado)
-        abortSilently();
+        ui::abortSilently();
     BotaoClicado = true;
     struct Release
     {
@@ -179,7 +179,7 @@ void TF_Print_Form5::validateActiveControl()
     const bool refused = m_exitCheckFailed || (hadFocus && now && isAncestorOf(now));
     m_exitCheckFailed = false;
     if (refused)
-        abortSilently();
+        ui::abortSilently();
 }
 
 void TF_Print_Form5::runExitCheck(const std::function<void()> &check)
@@ -202,7 +202,7 @@ void TF_Print_Form5::showEvent(QShowEvent *event)
 {
     TF_Global_Form5::showEvent(event);
     if (!event->spontaneous())
-        EventGuard::run([this] { FormShow(this); });
+        ui::EventGuard::run([this] { FormShow(this); });
 }
 
 void TF_Print_Form5::B_VisualizaClick(QObject *)
@@ -284,7 +284,7 @@ bool TF_Print_Form5::eventFilter(QObject *watched, QEvent *event)
     if (!isEnterKey(static_cast<QKeyEvent *>(event)))
         return false;
     bool consumed = false;
-    EventGuard::run([&] {
+    ui::EventGuard::run([&] {
         QChar key(Enter);
         FormKeyPress(this, key);
         consumed = key.isNull();
@@ -317,12 +317,12 @@ PreviewExport TF_Print_Form5::previewExport(rpt::Report *)
     return PreviewExport(PreviewExport::fileNameFor(windowTitle(), QString()), {});
 }
 
-void TF_Print_Form5::exportar_excel(Query *Q_Registro, const QString &caminho, int NumeroTotalColunas)
+void TF_Print_Form5::exportar_excel(db::Query *Q_Registro, const QString &caminho, int NumeroTotalColunas)
 {
     m_exporter.exportar_excel(Q_Registro, caminho, NumeroTotalColunas);
 }
 
-void TF_Print_Form5::exportar_excel2(Query *Q_Registro, const QString &caminho)
+void TF_Print_Form5::exportar_excel2(db::Query *Q_Registro, const QString &caminho)
 {
     m_exporter.exportar_excel2(Q_Registro, caminho);
 }
@@ -332,7 +332,7 @@ void TF_Print_Form5::exportar_pdf(rpt::Report *ppRelatorio, const QString &camin
     m_exporter.exportar_pdf(ppRelatorio, caminho);
 }
 
-void TF_Print_Form5::exportar_relatorio(Query *Q_Registro, rpt::Report *ppRelatorio, int NumeroTotalColunas)
+void TF_Print_Form5::exportar_relatorio(db::Query *Q_Registro, rpt::Report *ppRelatorio, int NumeroTotalColunas)
 {
     auto F_RelatorioExportar = std::make_unique<TF_RelatorioExportar>(this);
     F_RelatorioExportar->Q_Registro = Q_Registro;

@@ -12,7 +12,7 @@ class QKeyEvent;
 class QPrintDialog;
 class QPrinter;
 class QToolButton;
-class Query;
+namespace db { class Query; }
 namespace rpt {
 class Report;
 }
@@ -83,11 +83,11 @@ public:
     virtual PreviewExport previewExport(rpt::Report *report);
 
     // --- exports ---------------------------------------------------------------
-    void exportar_excel(Query *Q_Registro, const QString &caminho, int NumeroTotalColunas);
-    void exportar_excel2(Query *Q_Registro, const QString &caminho);
+    void exportar_excel(db::Query *Q_Registro, const QString &caminho, int NumeroTotalColunas);
+    void exportar_excel2(db::Query *Q_Registro, const QString &caminho);
     void exportar_pdf(rpt::Report *ppRelatorio, const QString &caminho);
     // The export dialog for these objects, modal, released when it closes.
-    void exportar_relatorio(Query *Q_Registro, rpt::Report *ppRelatorio, int NumeroTotalColunas);
+    void exportar_relatorio(db::Query *Q_Registro, rpt::Report *ppRelatorio, int NumeroTotalColunas);
     ReportExporter &exporter() { return m_exporter; }
 
     // A guarded report action is running.

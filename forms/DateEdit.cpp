@@ -58,7 +58,7 @@ TDateEdit::TDateEdit(QWidget *parent)
     m_calendarAction->setObjectName(QStringLiteral("calendarAction"));
     m_calendarAction->setToolTip(tr("Calendário (Alt+Seta para baixo)"));
     connect(m_calendarAction, &QAction::triggered, this, [this] {
-        EventGuard::run([this] { isCalendarShown() ? hideCalendar() : showCalendar(); });
+        ui::EventGuard::run([this] { isCalendarShown() ? hideCalendar() : showCalendar(); });
     });
 }
 
@@ -133,7 +133,7 @@ void TDateEdit::focusOutEvent(QFocusEvent *event)
         return;
     QPointer<TDateEdit> self(this);
     m_inExit = true;
-    EventGuard::run([this] {
+    ui::EventGuard::run([this] {
         if (const QDate d = date(); d.isValid() && text() != format(d))
             setText(format(d));
         emit exited();
@@ -150,7 +150,7 @@ void TDateEdit::keyPressEvent(QKeyEvent *event)
 {
     const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
     if (altDown || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
-        EventGuard::run([this] { showCalendar(); });
+        ui::EventGuard::run([this] { showCalendar(); });
         event->accept();
         return;
     }

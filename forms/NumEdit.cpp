@@ -218,7 +218,7 @@ void TNumEdit::focusInEvent(QFocusEvent *event)
         return;
     m_entered = true;
     m_selectOnClick = reason == Qt::MouseFocusReason;
-    EventGuard::run([this] {
+    ui::EventGuard::run([this] {
         QPointer<TNumEdit> self(this);
         setText(fixedText(value(), FDecimals));
         emit entered();
@@ -241,7 +241,7 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
 
     QPointer<TNumEdit> self(this);
     m_inExit = true;
-    EventGuard::run([this] {
+    ui::EventGuard::run([this] {
         // A field being hidden or disabled cannot keep the focus.
         const bool canStay = isEnabled() && isVisible();
         if (!canStay || CheckRange()) {
@@ -267,7 +267,7 @@ bool TNumEdit::CheckRange()
     if (isSignalConnected(QMetaMethod::fromSignal(&TNumEdit::outOfRange)))
         emit outOfRange();
     else
-        Msg::beep();
+        ui::Msg::beep();
     if (!self)
         return false;
     selectAll();
@@ -369,7 +369,7 @@ void TNumEdit::replaceText(const QString &t, int caret)
 
 void TNumEdit::keyPressEvent(QKeyEvent *event)
 {
-    EventGuard::run([this, event] { handleKey(event); });
+    ui::EventGuard::run([this, event] { handleKey(event); });
 }
 
 void TNumEdit::handleKey(QKeyEvent *event)
@@ -407,7 +407,7 @@ void TNumEdit::handleKey(QKeyEvent *event)
         return;
     }
     if (!fitsWidth(key)) {
-        Msg::beep();
+        ui::Msg::beep();
         return;
     }
     insert(QString(key));
@@ -431,16 +431,16 @@ QChar TNumEdit::FilterKey(QChar key)
     const bool accepted = c == CtrlA || c == CtrlC || c == Backspace || c == CtrlV || c == CtrlX || key == u','
                           || key == u'-' || key == u'.' || key == dec || isAsciiDigit(key);
     if (!accepted) {
-        Msg::beep();
+        ui::Msg::beep();
         return {};
     }
     // Nothing goes in front of the minus sign.
     if (value() < 0 && selStart() == 0 && selLength() == 0 && key != u'-') {
-        Msg::beep();
+        ui::Msg::beep();
         return {};
     }
     if (key == dec && FDecimals == 0) {
-        Msg::beep();
+        ui::Msg::beep();
         return {};
     }
     return key;
@@ -495,6 +495,6 @@ QChar TNumEdit::LimitDecimals(QChar key)
         replaceText(t.left(t.size() - 1), caret);
         return key;
     }
-    Msg::beep();
+    ui::Msg::beep();
     return {};
 }

@@ -54,7 +54,7 @@ private:
     bool m_on = true;
 };
 
-Query &openQuery(Query *q)
+db::Query &openQuery(db::Query *q)
 {
     if (!q)
         throw std::invalid_argument("Não foi informada a consulta a exportar.");
@@ -123,12 +123,12 @@ bool ReportExporter::parseDate(const QString &text, QDate *value)
 
 // --- exports -----------------------------------------------------------------
 
-void ReportExporter::exportar_excel2(Query *Q_Registro, const QString &caminho)
+void ReportExporter::exportar_excel2(db::Query *Q_Registro, const QString &caminho)
 {
     try {
         // The living workbook gains one empty sheet per export.
         ++m_addedSheets;
-        Query &q = openQuery(Q_Registro);
+        db::Query &q = openQuery(Q_Registro);
         output::XlsxWorkbook xls(caminho);
         xls.addSheet(SheetName);
 
@@ -171,25 +171,25 @@ void ReportExporter::exportar_excel2(Query *Q_Registro, const QString &caminho)
             xls.addSheet(QStringLiteral("Sheet%1").arg(i + 2));
         xls.save();
 
-        const Msg::Answer answer =
-            Msg::show(Msg::Icon::Question,
+        const ui::Msg::Answer answer =
+            ui::Msg::show(ui::Msg::Icon::Question,
                       QStringLiteral("Exportação concluída! ") + u'\n' + QStringLiteral("Deseja visualizar a planilha?"),
-                      Msg::Buttons::YesNo, QStringLiteral(".:: Processo Concluído ::."));
-        if (answer == Msg::Answer::Yes)
+                      ui::Msg::Buttons::YesNo, QStringLiteral(".:: Processo Concluído ::."));
+        if (answer == ui::Msg::Answer::Yes)
             abrir_planilha(caminho);
     } catch (...) {
-        Msg::show(Msg::Icon::Information,
+        ui::Msg::show(ui::Msg::Icon::Information,
                   QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
                                  "Office ou OpenOffice."));
     }
 }
 
-void ReportExporter::exportar_excel(Query *Q_Registro, const QString &caminho, int NumeroTotalColunas)
+void ReportExporter::exportar_excel(db::Query *Q_Registro, const QString &caminho, int NumeroTotalColunas)
 {
     if (QFileInfo::exists(caminho) && !confirmaSobrescrever(caminho))
         return;
 
-    Query &q = openQuery(Q_Registro);
+    db::Query &q = openQuery(Q_Registro);
     const int columns = NumeroTotalColunas == 0 ? q.fieldCount() : NumeroTotalColunas;
     if (columns < 0 || columns > q.fieldCount())
         throw std::invalid_argument(QStringLiteral("O número de colunas a exportar (%1) excede o número de campos "
@@ -233,7 +233,7 @@ void ReportExporter::exportar_excel(Query *Q_Registro, const QString &caminho, i
 
     cursor.restore();
     workbook.save();
-    Msg::show(Msg::Icon::Information, QStringLiteral("Relatório exportado com sucesso"));
+    ui::Msg::show(ui::Msg::Icon::Information, QStringLiteral("Relatório exportado com sucesso"));
 }
 
 void ReportExporter::exportar_pdf(rpt::Report *ppRelatorio, const QString &caminho)
@@ -246,16 +246,16 @@ void ReportExporter::exportar_pdf(rpt::Report *ppRelatorio, const QString &camin
     ppRelatorio->outputFileName = caminho;
     ppRelatorio->showPrintDialog = false;
     rpt::print(*ppRelatorio);
-    Msg::show(Msg::Icon::Information, QStringLiteral("Relatório exportado com sucesso"));
+    ui::Msg::show(ui::Msg::Icon::Information, QStringLiteral("Relatório exportado com sucesso"));
 }
 
 bool ReportExporter::confirmaSobrescrever(const QString &) const
 {
-    return Msg::show(Msg::Icon::Warning,
+    return ui::Msg::show(ui::Msg::Icon::Warning,
                      QStringLiteral("O Arquivo informado já existe. ") + u'\n'
                          + QStringLiteral("Deseja sobrescrever o arquivo existente?"),
-                     Msg::Buttons::YesNo)
-        == Msg::Answer::Yes;
+                     ui::Msg::Buttons::YesNo)
+        == ui::Msg::Answer::Yes;
 }
 
 // --- opening a written file ----------------------------------------------------
@@ -294,8 +294,8 @@ void ReportExporter::abrir_planilha(const QString &caminho)
     };
     if (attempt(&abrir_excel) || attempt(&abrir_openoffice))
         return;
-    Msg::show(Msg::Icon::Warning,
+    ui::Msg::show(ui::Msg::Icon::Warning,
               QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.") + u'\n'
                   + QStringLiteral("Verifique se algum destes softwares estão instalado!"),
-              Msg::Buttons::Ok, QStringLiteral(".:: Advertência ::."));
+              ui::Msg::Buttons::Ok, QStringLiteral(".:: Advertência ::."));
 }

@@ -3,7 +3,7 @@
 #include <QVariant>
 #include <functional>
 
-class Query;
+namespace db { class Query; }
 namespace rpt {
 class Report;
 }
@@ -26,11 +26,11 @@ public:
     // Sheet "Relatório" (header of field names, typed cells), then the
     // empty sheets; the completion question may open the file. Any failure
     // ends in one fixed message and goes no further.
-    void exportar_excel2(Query *Q_Registro, const QString &caminho);
+    void exportar_excel2(db::Query *Q_Registro, const QString &caminho);
     // The spreadsheet application's rules: header with the first record,
     // columns widened and never narrowed, text typed as number, date or
     // text. Asks before overwriting. Failures propagate.
-    void exportar_excel(Query *Q_Registro, const QString &caminho, int NumeroTotalColunas);
+    void exportar_excel(db::Query *Q_Registro, const QString &caminho, int NumeroTotalColunas);
     // The report through its PDF device (left on "PDFFile"). Asks before
     // overwriting. Failures propagate.
     void exportar_pdf(rpt::Report *ppRelatorio, const QString &caminho);

@@ -287,49 +287,49 @@ TF_Preview::TF_Preview(QWidget *parent)
     N3->setObjectName(QStringLiteral("N3"));
     Sair1 = item("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
     setContextMenuPolicy(Qt::CustomContextMenu);
-    EventGuard::connect(this, &QWidget::customContextMenuRequested, this,
+    ui::EventGuard::connect(this, &QWidget::customContextMenuRequested, this,
                         [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
 
     // --- events --------------------------------------------------------------------------
-    EventGuard::connect(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(B_Sair); });
-    EventGuard::connect(B_Imprime, &QToolButton::clicked, this, [this](bool) { B_ImprimeClick(B_Imprime); });
-    EventGuard::connect(B_Exporta, &QToolButton::clicked, this, [this](bool) { B_ExportaClick(B_Exporta); });
-    EventGuard::connect(Exporta1, &QAction::triggered, this, [this](bool) { B_ExportaClick(Exporta1); });
-    EventGuard::connect(SpeedButton3, &QToolButton::clicked, this, [this](bool) { SpeedButton3Click(SpeedButton3); });
-    EventGuard::connect(SpeedButton4, &QToolButton::clicked, this, [this](bool) { SpeedButton4Click(SpeedButton4); });
-    EventGuard::connect(SpeedButton5, &QToolButton::clicked, this, [this](bool) { SpeedButton5Click(SpeedButton5); });
-    EventGuard::connect(SpeedButton6, &QToolButton::clicked, this, [this](bool) { SpeedButton6Click(SpeedButton6); });
-    EventGuard::connect(NumEdit1, &TNumEdit::entered, this, [this] { NumEdit1Enter(NumEdit1); });
-    EventGuard::connect(NumEdit1, &TNumEdit::exited, this, [this] { NumEdit1Exit(NumEdit1); });
-    EventGuard::connect(NumEdit1, &TNumEdit::keyDown, this,
+    ui::EventGuard::connect(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(B_Sair); });
+    ui::EventGuard::connect(B_Imprime, &QToolButton::clicked, this, [this](bool) { B_ImprimeClick(B_Imprime); });
+    ui::EventGuard::connect(B_Exporta, &QToolButton::clicked, this, [this](bool) { B_ExportaClick(B_Exporta); });
+    ui::EventGuard::connect(Exporta1, &QAction::triggered, this, [this](bool) { B_ExportaClick(Exporta1); });
+    ui::EventGuard::connect(SpeedButton3, &QToolButton::clicked, this, [this](bool) { SpeedButton3Click(SpeedButton3); });
+    ui::EventGuard::connect(SpeedButton4, &QToolButton::clicked, this, [this](bool) { SpeedButton4Click(SpeedButton4); });
+    ui::EventGuard::connect(SpeedButton5, &QToolButton::clicked, this, [this](bool) { SpeedButton5Click(SpeedButton5); });
+    ui::EventGuard::connect(SpeedButton6, &QToolButton::clicked, this, [this](bool) { SpeedButton6Click(SpeedButton6); });
+    ui::EventGuard::connect(NumEdit1, &TNumEdit::entered, this, [this] { NumEdit1Enter(NumEdit1); });
+    ui::EventGuard::connect(NumEdit1, &TNumEdit::exited, this, [this] { NumEdit1Exit(NumEdit1); });
+    ui::EventGuard::connect(NumEdit1, &TNumEdit::keyDown, this,
                         [this](int key, Qt::KeyboardModifiers mods) { NumEdit1KeyDown(NumEdit1, key, mods); });
     // Only a choice of the user zooms; selecting an item in code does not.
-    EventGuard::connect(AdrockComboBox1, &QComboBox::activated, this,
+    ui::EventGuard::connect(AdrockComboBox1, &QComboBox::activated, this,
                         [this](int) { AdrockComboBox1Change(AdrockComboBox1); });
-    EventGuard::connect(ppViewer1, &rpt::PageViewer::pageChanged, this, [this] { ppViewer1PageChange(ppViewer1); });
-    EventGuard::connect(ppViewer1, &rpt::PageViewer::statusChanged, this,
+    ui::EventGuard::connect(ppViewer1, &rpt::PageViewer::pageChanged, this, [this] { ppViewer1PageChange(ppViewer1); });
+    ui::EventGuard::connect(ppViewer1, &rpt::PageViewer::statusChanged, this,
                         [this](const QString &) { ppViewer1StatusChange(ppViewer1); });
     // The outline is whole once the last page is laid out.
-    EventGuard::connect(ppViewer1, &rpt::PageViewer::generated, this, [this] {
+    ui::EventGuard::connect(ppViewer1, &rpt::PageViewer::generated, this, [this] {
         refreshOutline();
         enableExport();
     });
     // A run that fails after its first page: the viewer is empty again, the
     // error goes where every error of the window goes, and entering the
     // page field runs the report again.
-    EventGuard::connect(ppViewer1, &rpt::PageViewer::generationFailed, this, [this] {
+    ui::EventGuard::connect(ppViewer1, &rpt::PageViewer::generationFailed, this, [this] {
         Executed = false;
         enableExport();
         if (std::exception_ptr error = ppViewer1->takeError())
             std::rethrow_exception(error);
     });
-    EventGuard::connect(Imprime1, &QAction::triggered, this, [this](bool) { Imprime1Click(Imprime1); });
-    EventGuard::connect(Irparapgina1, &QAction::triggered, this, [this](bool) { Irparapgina1Click(Irparapgina1); });
-    EventGuard::connect(Zoom1, &QAction::triggered, this, [this](bool) { Zoom1Click(Zoom1); });
-    EventGuard::connect(Indice1, &QAction::triggered, this, [this](bool) { Indice1Click(Indice1); });
-    EventGuard::connect(ppOutline1, &rpt::OutlineView::nodeActivated, this,
+    ui::EventGuard::connect(Imprime1, &QAction::triggered, this, [this](bool) { Imprime1Click(Imprime1); });
+    ui::EventGuard::connect(Irparapgina1, &QAction::triggered, this, [this](bool) { Irparapgina1Click(Irparapgina1); });
+    ui::EventGuard::connect(Zoom1, &QAction::triggered, this, [this](bool) { Zoom1Click(Zoom1); });
+    ui::EventGuard::connect(Indice1, &QAction::triggered, this, [this](bool) { Indice1Click(Indice1); });
+    ui::EventGuard::connect(ppOutline1, &rpt::OutlineView::nodeActivated, this,
                         [this](int pageNo, double yMm) { ppOutline1NodeClick(pageNo, yMm); });
-    EventGuard::connect(Sair1, &QAction::triggered, this, [this](bool) { Sair1Click(Sair1); });
+    ui::EventGuard::connect(Sair1, &QAction::triggered, this, [this](bool) { Sair1Click(Sair1); });
 
     // The menu's short cuts come before the keys a field keeps for itself
     // (Ctrl+Z is the edit's undo).
@@ -354,7 +354,7 @@ void TF_Preview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        EventGuard::run([this] { FormShow(this); });
+        ui::EventGuard::run([this] { FormShow(this); });
 }
 
 bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
@@ -369,7 +369,7 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     if (press) {
         bool paged = false;
-        EventGuard::run([&] { paged = ppViewer1->pagingKey(key->key(), key->modifiers()); });
+        ui::EventGuard::run([&] { paged = ppViewer1->pagingKey(key->key(), key->modifiers()); });
         return paged;
     }
     const QKeySequence pressed(key->keyCombination());

@@ -77,14 +77,14 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *parent)
     grid->addWidget(b_arquivo, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    EventGuard::connect(b_arquivo, &QToolButton::clicked, this, [this](bool) { b_arquivoClick(b_arquivo); });
+    ui::EventGuard::connect(b_arquivo, &QToolButton::clicked, this, [this](bool) { b_arquivoClick(b_arquivo); });
 
-    EventGuard::run([this] { FormCreate(this); });
+    ui::EventGuard::run([this] { FormCreate(this); });
 }
 
 TF_RelatorioExportar::~TF_RelatorioExportar()
 {
-    EventGuard::run([this] { FormDestroy(this); });
+    ui::EventGuard::run([this] { FormDestroy(this); });
 }
 
 QFileDialog *TF_RelatorioExportar::SaveDialog1()
@@ -135,7 +135,7 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject *Sender)
     TF_Consult_Form5::B_LocalizaClick(Sender);
     const QString path = caminho->text();
     if (path.isEmpty()) {
-        Msg::show(Msg::Icon::Information,
+        ui::Msg::show(ui::Msg::Icon::Information,
                   QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
         caminho->setFocus(Qt::OtherFocusReason);
         return;

@@ -32,7 +32,7 @@ public:
     QFileDialog *SaveDialog1();
 
     // Handed over by the caller.
-    Query *Q_Registro = nullptr;
+    db::Query *Q_Registro = nullptr;
     rpt::Report *ppRelatorio = nullptr;
     int NumeroTotalColunas = 0;   // not used by the dialog's exports
 

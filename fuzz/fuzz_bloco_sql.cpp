@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QRegularExpression notName(QStringLiteral("[^A-Za-z0-9_]+"));
     QStringList names = head.split(notName, Qt::SkipEmptyParts).mid(0, 4);
 
-    Query q;
+    db::Query q;
     q.setSqlText(sql);
     HabilitaBlocoSQL(q, names, on);
     const QString once = q.sqlText();

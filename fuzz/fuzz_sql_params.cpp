@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString sql = fuzz::text(data, size);
-    const ParsedSql p = ParsedSql::parse(sql);
+    const db::ParsedSql p = db::ParsedSql::parse(sql);
 
     if (p.pieces.size() != qsizetype(p.occurrences.size()) + 1)
         fuzz::fail("one text piece more than parameter occurrences", sql);
@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fuzz::fail("a name without occurrence", sql);
 
     // A query keeps one parameter per parsed name of its own text.
-    Query q;
+    db::Query q;
     q.setSqlText(sql);
-    if (q.paramNames() != ParsedSql::parse(q.sqlText()).names)
+    if (q.paramNames() != db::ParsedSql::parse(q.sqlText()).names)
         fuzz::fail("query parameters differ from the parsed names", sql);
     return 0;
 }

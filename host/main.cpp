@@ -26,7 +26,7 @@ namespace {
 
 const QString kConnection = QStringLiteral("vorta_host");
 
-bool writeSessionRows(QSqlDatabase &db, const ConnectionSettings &s)
+bool writeSessionRows(QSqlDatabase &db, const db::ConnectionSettings &s)
 {
     // The host's connection parameters, as the plug-in reads them. The
     // password stays with the host: nothing secret goes into a table.
@@ -74,10 +74,10 @@ int main(int argc, char **argv)
     parser.addOptions({openReport, screenshot});
     parser.process(app);
 
-    ConnectionSettings settings;
+    db::ConnectionSettings settings;
     try {
-        settings = ConnectionSettings::load();
-    } catch (const DatabaseError &e) {
+        settings = db::ConnectionSettings::load();
+    } catch (const db::DatabaseError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }

@@ -67,7 +67,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     bar->addWidget(Word_Search, 1, 0);
     bar->addWidget(B_Pesquisa, 1, 1);
     body()->addWidget(Panel1);
-    EventGuard::connect(B_Pesquisa, &QToolButton::clicked, this, [this](auto &&...) { B_LocalizaClick(); });
+    ui::EventGuard::connect(B_Pesquisa, &QToolButton::clicked, this, [this](auto &&...) { B_LocalizaClick(); });
 
     DBGrid1 = createQueryGrid(QStringLiteral("DBGrid1"));
 }
@@ -96,7 +96,7 @@ QVariant TF_PesquisaGlobal::GetResults(int index) const
 
 QString TF_PesquisaGlobal::pattern(const QString &text) const
 {
-    const QString v = asciiUpper(text.trimmed());
+    const QString v = base::asciiUpper(text.trimmed());
     if (rbIniciadoPor->isChecked())
         return v + QLatin1Char('%');
     if (rbFinalizadoPor->isChecked())

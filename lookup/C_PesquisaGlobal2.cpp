@@ -26,7 +26,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     Localizar2->setText(tr("&Localizar"));
     B_Pesquisa = makeBarButton(Panel1, QStringLiteral("B_Pesquisa"), tr("&Pesquisar"), LookupGlyphs::search());
     fieldsLayout()->addWidget(B_Pesquisa, 1, 2);
-    EventGuard::connect(B_Pesquisa, &QToolButton::clicked, this, [this](auto &&...) { B_LocalizaClick(); });
+    ui::EventGuard::connect(B_Pesquisa, &QToolButton::clicked, this, [this](auto &&...) { B_LocalizaClick(); });
     DBGrid1 = createQueryGrid(QStringLiteral("DBGrid1"));
 }
 

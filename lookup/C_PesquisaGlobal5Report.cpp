@@ -52,8 +52,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     flags->addWidget(chkInativos);
     flags->addStretch(1);
     fieldsLayout()->addWidget(pnlAtivo, 2, 0, 1, 2);
-    EventGuard::connect(chkAtivos, &QCheckBox::toggled, this, [this](auto &&...) { chkAtivosClick(); });
-    EventGuard::connect(chkInativos, &QCheckBox::toggled, this, [this](auto &&...) { chkInativosClick(); });
+    ui::EventGuard::connect(chkAtivos, &QCheckBox::toggled, this, [this](auto &&...) { chkAtivosClick(); });
+    ui::EventGuard::connect(chkInativos, &QCheckBox::toggled, this, [this](auto &&...) { chkInativosClick(); });
 
     cxGrid1 = new QFrame(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -91,9 +91,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     selection->addWidget(b_InverterSelecao);
     selection->addStretch(1);
     body()->addWidget(pnlMultiplasSelecao);
-    EventGuard::connect(b_SelecionarTodos, &QToolButton::clicked, this, [this](auto &&...) { b_SelecionarTodosClick(); });
-    EventGuard::connect(b_DesmarcarTodos, &QToolButton::clicked, this, [this](auto &&...) { b_DesmarcarTodosClick(); });
-    EventGuard::connect(b_InverterSelecao, &QToolButton::clicked, this, [this](auto &&...) { b_InverterSelecaoClick(); });
+    ui::EventGuard::connect(b_SelecionarTodos, &QToolButton::clicked, this, [this](auto &&...) { b_SelecionarTodosClick(); });
+    ui::EventGuard::connect(b_DesmarcarTodos, &QToolButton::clicked, this, [this](auto &&...) { b_DesmarcarTodosClick(); });
+    ui::EventGuard::connect(b_InverterSelecao, &QToolButton::clicked, this, [this](auto &&...) { b_InverterSelecaoClick(); });
 
     parametrosPesquisa.reset();
 }
@@ -185,14 +185,14 @@ QStringList TF_PesquisaGlobal5Report::resultList()
     if (Query->recordCount() == 0)
         return {};
     if (!m_multi)
-        return {QueryModel::displayText(Query->value(field))};
+        return {db::QueryModel::displayText(Query->value(field))};
     Query->first();
     if (Query->recordCount() == 1)
-        return {QueryModel::displayText(Query->value(field))};
+        return {db::QueryModel::displayText(Query->value(field))};
     QStringList chosen;
     for (int row = 0; row < Query->recordCount(); ++row)
         if (m_model->isTicked(row))
-            chosen << QueryModel::displayText(Query->valueAt(row, field));
+            chosen << db::QueryModel::displayText(Query->valueAt(row, field));
     return chosen;
 }
 
@@ -251,7 +251,7 @@ void TF_PesquisaGlobal5Report::firstSearch()
         return;
     try {
         B_LocalizaClick();
-    } catch (const SilentAbort &) {
+    } catch (const ui::SilentAbort &) {
     } catch (...) {
         m_openError = std::current_exception();
         reject();
@@ -268,7 +268,7 @@ void TF_PesquisaGlobal5Report::done(int result)
 void TF_PesquisaGlobal5Report::B_LocalizaClick()
 {
     if (m_flagBar && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        Msg::show(Msg::Icon::Information, QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        ui::Msg::show(ui::Msg::Icon::Information, QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
     QString value;
@@ -386,7 +386,7 @@ bool TF_PesquisaGlobal5Report::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
             const QModelIndex current = cxGrid1DBTableView1->currentIndex();
             if (current.isValid())
-                EventGuard::run([&] {
+                ui::EventGuard::run([&] {
                     const int row = queryRow(current);
                     m_model->setTicked(row, !m_model->isTicked(row));
                 });

@@ -25,7 +25,7 @@ QString ordenaPorTituloSql(const QString &sqlText, const QString &fieldName)
     static const QString kWhere = QStringLiteral("where");
     static const QString kOrderBy = QStringLiteral("order by");
     // Lower case of the letters A to Z only keeps every index of the text.
-    const QString lower = asciiLower(sqlText);
+    const QString lower = base::asciiLower(sqlText);
     const qsizetype w = lower.indexOf(kWhere);
     const qsizetype o = lower.indexOf(kOrderBy);
 
@@ -57,16 +57,16 @@ QString ordenaPorTituloSql(const QString &sqlText, const QString &fieldName)
     return statement;
 }
 
-void OrdenaPorTitulo(::Query *query, const QString &fieldName)
+void OrdenaPorTitulo(::db::Query *query, const QString &fieldName)
 {
     if (!query)
         return;
     const QStringList oldLines = query->sql();
-    std::vector<SqlParam> kept;
+    std::vector<db::SqlParam> kept;
     for (int i = 0; i < query->paramCount(); ++i)
         kept.push_back(query->param(i));
     auto restoreParams = [&] {
-        for (const SqlParam &p : kept)
+        for (const db::SqlParam &p : kept)
             if (p.isBound() && query->hasParam(p.name()))
                 query->paramByName(p.name()) = p;
     };
@@ -78,12 +78,12 @@ void OrdenaPorTitulo(::Query *query, const QString &fieldName)
             query->close();
             query->open();
             return;
-        } catch (const SilentAbort &) {
+        } catch (const ui::SilentAbort &) {
             throw;
         } catch (...) {
         }
     }
-    Msg::show(Msg::Icon::Error, QStringLiteral("Erro no filtro!"));
+    ui::Msg::show(ui::Msg::Icon::Error, QStringLiteral("Erro no filtro!"));
     {
         WaitCursor wait;
         query->setSql(oldLines);
@@ -91,5 +91,5 @@ void OrdenaPorTitulo(::Query *query, const QString &fieldName)
         query->close();
         query->open();
     }
-    abortSilently();
+    ui::abortSilently();
 }

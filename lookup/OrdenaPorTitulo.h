@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-class Query;
+namespace db { class Query; }
 
 // The statement after a title click on `fieldName`, for the member whose
 // statement is the caller's own: the head before the first "where", the
@@ -15,4 +15,4 @@ QString ordenaPorTituloSql(const QString &sqlText, const QString &fieldName);
 // Re-sorts the query's rows by `fieldName` with the statement above. If the
 // new statement does not open, shows "Erro no filtro!", puts the old
 // statement back, reopens it and ends silently. Does nothing without a query.
-void OrdenaPorTitulo(::Query *query, const QString &fieldName);
+void OrdenaPorTitulo(::db::Query *query, const QString &fieldName);

@@ -6,13 +6,13 @@
 #include <QColor>
 #include <stdexcept>
 
-ReportGridModel::ReportGridModel(::Query *query, QObject *parent)
+ReportGridModel::ReportGridModel(::db::Query *query, QObject *parent)
     : QAbstractTableModel(parent), m_query(query)
 {
     m_fields.fill(-1);
-    connect(query, &::Query::opened, this, &ReportGridModel::refresh);
-    connect(query, &::Query::closed, this, &ReportGridModel::refresh);
-    connect(query, &::Query::rowsChanged, this, &ReportGridModel::refresh);
+    connect(query, &::db::Query::opened, this, &ReportGridModel::refresh);
+    connect(query, &::db::Query::closed, this, &ReportGridModel::refresh);
+    connect(query, &::db::Query::rowsChanged, this, &ReportGridModel::refresh);
 }
 
 void ReportGridModel::refresh()
@@ -62,7 +62,7 @@ bool ReportGridModel::isTicked(int queryRow) const
 {
     if (m_selField < 0)
         return false;
-    return QueryModel::displayText(m_query->valueAt(queryRow, m_selField)) == QLatin1String("1");
+    return db::QueryModel::displayText(m_query->valueAt(queryRow, m_selField)) == QLatin1String("1");
 }
 
 void ReportGridModel::setTicked(int queryRow, bool ticked)
@@ -83,7 +83,7 @@ bool ReportGridModel::isInactive(int queryRow) const
 {
     if (m_flagField < 0)
         return false;
-    return QueryModel::displayText(m_query->valueAt(queryRow, m_flagField)) != QLatin1String("1");
+    return db::QueryModel::displayText(m_query->valueAt(queryRow, m_flagField)) != QLatin1String("1");
 }
 
 int ReportGridModel::rowCount(const QModelIndex &parent) const
@@ -111,7 +111,7 @@ QVariant ReportGridModel::data(const QModelIndex &index, int role) const
     const int field = m_fields[size_t(index.column())];
     switch (role) {
     case Qt::DisplayRole:
-        return field >= 0 ? QueryModel::displayText(m_query->valueAt(row, field)) : QString();
+        return field >= 0 ? db::QueryModel::displayText(m_query->valueAt(row, field)) : QString();
     case Qt::EditRole:
         return field >= 0 ? m_query->valueAt(row, field) : QVariant();
     case Qt::TextAlignmentRole:

@@ -2,7 +2,7 @@
 #include <QAbstractTableModel>
 #include <array>
 
-class Query;
+namespace db { class Query; }
 
 // The multi-selection dialog's grid over its query: eleven columns in a
 // fixed order (the check-box column, nine data columns, the hidden flag
@@ -17,7 +17,7 @@ public:
     static constexpr int CheckColumn = 0;
     static constexpr int FlagColumn = 10;
 
-    explicit ReportGridModel(::Query *query, QObject *parent = nullptr);
+    explicit ReportGridModel(::db::Query *query, QObject *parent = nullptr);
 
     void clearBindings();
     // Throws std::runtime_error when the grid has no such column.
@@ -43,7 +43,7 @@ public:
 
 private:
     void refresh();
-    ::Query *m_query;
+    ::db::Query *m_query;
     std::array<int, ColumnCount> m_fields;
     int m_selField = -1;
     int m_flagField = -1;

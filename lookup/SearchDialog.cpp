@@ -94,7 +94,7 @@ SearchDialog::SearchDialog(QWidget *parent, const QString &objectName)
     m_body->setSpacing(4);
     outer->addLayout(m_body, 1);
 
-    Query = new ::Query(this);
+    Query = new ::db::Query(this);
     Query->setObjectName(QStringLiteral("Query"));
 
     Word_Search = new QLineEdit(this);
@@ -127,14 +127,14 @@ SearchDialog::SearchDialog(QWidget *parent, const QString &objectName)
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu2->popup(Word_Search->mapToGlobal(pos)); });
 
-    EventGuard::connect(B_OK, &QToolButton::clicked, this, [this](auto &&...) { B_OKClick(); });
-    EventGuard::connect(B_Cancela, &QToolButton::clicked, this, [this](auto &&...) { B_CancelaClick(); });
-    EventGuard::connect(B_Localiza, &QToolButton::clicked, this, [this](auto &&...) { B_LocalizaClick(); });
-    EventGuard::connect(Localizar1, &QAction::triggered, this, [this](auto &&...) { B_LocalizaClick(); });
-    EventGuard::connect(OK1, &QAction::triggered, this, [this](auto &&...) { B_OKClick(); });
-    EventGuard::connect(Cancela1, &QAction::triggered, this, [this](auto &&...) { B_CancelaClick(); });
-    EventGuard::connect(Localizar2, &QAction::triggered, this, [this](auto &&...) { searchFromText(); });
-    connect(Query, &::Query::opened, this, [this] { EventGuard::run([this] { queryOpened(); }); });
+    ui::EventGuard::connect(B_OK, &QToolButton::clicked, this, [this](auto &&...) { B_OKClick(); });
+    ui::EventGuard::connect(B_Cancela, &QToolButton::clicked, this, [this](auto &&...) { B_CancelaClick(); });
+    ui::EventGuard::connect(B_Localiza, &QToolButton::clicked, this, [this](auto &&...) { B_LocalizaClick(); });
+    ui::EventGuard::connect(Localizar1, &QAction::triggered, this, [this](auto &&...) { B_LocalizaClick(); });
+    ui::EventGuard::connect(OK1, &QAction::triggered, this, [this](auto &&...) { B_OKClick(); });
+    ui::EventGuard::connect(Cancela1, &QAction::triggered, this, [this](auto &&...) { B_CancelaClick(); });
+    ui::EventGuard::connect(Localizar2, &QAction::triggered, this, [this](auto &&...) { searchFromText(); });
+    connect(Query, &::db::Query::opened, this, [this] { ui::EventGuard::run([this] { queryOpened(); }); });
 }
 
 SearchDialog::~SearchDialog() = default;
@@ -145,11 +145,11 @@ void SearchDialog::attachGrid(QTableView *grid)
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint &pos) { PopupMenu1->popup(grid->viewport()->mapToGlobal(pos)); });
-    EventGuard::connect(grid, &QAbstractItemView::doubleClicked, this,
+    ui::EventGuard::connect(grid, &QAbstractItemView::doubleClicked, this,
                         [this](const QModelIndex &index) { gridDoubleClicked(index); });
-    EventGuard::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+    ui::EventGuard::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                         [this](int section) { titleClicked(section); });
-    EventGuard::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    ui::EventGuard::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                         [this](const QModelIndex &current, const QModelIndex &) {
                             if (current.isValid())
                                 Query->moveTo(queryRow(current));

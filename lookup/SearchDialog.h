@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <exception>
 
-class Query;
+namespace db { class Query; }
 class QAction;
 class QFrame;
 class QLineEdit;
@@ -30,7 +30,7 @@ public:
     QFrame *ToolButton1 = nullptr;         // divider
     QToolButton *B_Localiza = nullptr;
     QToolButton *B_Tabela = nullptr;       // hidden, no action
-    ::Query *Query = nullptr;
+    ::db::Query *Query = nullptr;
     QLineEdit *Word_Search = nullptr;
     QMenu *PopupMenu1 = nullptr;           // window and grid
     QAction *Localizar1 = nullptr;         // F3
@@ -84,11 +84,11 @@ private:
 class QueryCloser
 {
 public:
-    explicit QueryCloser(::Query *q) : m_query(q) {}
+    explicit QueryCloser(::db::Query *q) : m_query(q) {}
     ~QueryCloser();
     QueryCloser(const QueryCloser &) = delete;
     QueryCloser &operator=(const QueryCloser &) = delete;
 
 private:
-    ::Query *m_query;
+    ::db::Query *m_query;
 };

@@ -98,9 +98,9 @@ QString WordSearchDialog::whereLine(QString *value) const
     const SearchStatement::CaseMode mode = caseMode();
     QString typed = Word_Search->text();
     if (mode == SearchStatement::CaseMode::Upper)
-        typed = asciiUpper(typed);
+        typed = base::asciiUpper(typed);
     else if (mode == SearchStatement::CaseMode::Lower)
-        typed = asciiLower(typed);
+        typed = base::asciiLower(typed);
     const SearchCondition condition = Predicado(operador, typed);
     const QString column = SearchStatement::columnExpression(
         ComboBox1->currentText(), ComboBox1->currentData().toBool(), mode, isLikeOperator(operador));
@@ -202,7 +202,7 @@ void WordSearchDialog::queryOpened()
 void WordSearchDialog::showEvent(QShowEvent *event)
 {
     SearchDialog::showEvent(event);
-    EventGuard::run([this] {
+    ui::EventGuard::run([this] {
         if (m_searchBarInUse && Word_Search->isVisibleTo(this)) {
             Word_Search->setFocus();
             Word_Search->selectAll();

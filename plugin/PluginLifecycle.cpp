@@ -51,7 +51,7 @@ void load()
     LoadSections::runInitialization();
 
     g_suiteInitialized = true;
-    Application &app = Application::instance();
+    ui::Application &app = ui::Application::instance();
     F_PesquisaGlobal = new TF_PesquisaGlobal(nullptr);
     F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
@@ -64,14 +64,14 @@ void load()
 
 void dbSync(const QString &hostConnectionName)
 {
-    Application &app = Application::instance();
+    ui::Application &app = ui::Application::instance();
     app.mainWindow();
     app.setExceptionHandler([](std::exception_ptr error) {
         // After LibExit there is no dialog: fall back to a plain box.
         if (F_Erro)
             F_Erro->Translate(error);
         else
-            Msg::show(Msg::Icon::Error, Application::messageOf(error));
+            ui::Msg::show(ui::Msg::Icon::Error, ui::Application::messageOf(error));
     });
     DataModule_Library->HandOff(hostConnectionName);
 }
@@ -80,7 +80,7 @@ void openReport(bool modal)
 {
     QDialog *window = createReportWindow();
     F_RelAcompanhamentoAdiantFornec = window;
-    Application::instance().adopt(window);
+    ui::Application::instance().adopt(window);
     if (!modal) {
         window->setModal(false);
         window->show();
@@ -98,7 +98,7 @@ void openReport(bool modal)
     const double serverDays = server.toSecsSinceEpoch() / 86400.0;
     const double localDays = local.toSecsSinceEpoch() / 86400.0;
     if (serverDays - kClockTolerance > localDays || serverDays + kClockTolerance < localDays) {
-        Msg::show(Msg::Icon::Warning, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        ui::Msg::show(ui::Msg::Icon::Warning, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         return;
     }
     window->exec();
@@ -106,7 +106,7 @@ void openReport(bool modal)
 
 void libExit()
 {
-    Application &app = Application::instance();
+    ui::Application &app = ui::Application::instance();
     app.clearExceptionHandler();
     release(F_PesquisaGlobal);
     release(F_PesquisaGlobal2);
@@ -131,12 +131,12 @@ void reportFailure(const char *entry, std::exception_ptr error) noexcept
     try {
         try {
             std::rethrow_exception(error);
-        } catch (const SilentAbort &) {
+        } catch (const ui::SilentAbort &) {
             return;   // the user was told already
         } catch (...) {
         }
-        std::fprintf(stderr, "vortaadiant: %s: %s\n", entry, qPrintable(Application::messageOf(error)));
-        Application::instance().handleException(error);
+        std::fprintf(stderr, "vortaadiant: %s: %s\n", entry, qPrintable(ui::Application::messageOf(error)));
+        ui::Application::instance().handleException(error);
     } catch (...) {
         // Nothing may leave an entry point, not even a failing report.
     }
@@ -154,11 +154,11 @@ void unload()
             std::fputs("Need call dxFinalize before free library!\n", stderr);
             libExit();
         }
-        if (Application::exists())
-            Application::destroyInstance();
+        if (ui::Application::exists())
+            ui::Application::destroyInstance();
         LoadSections::runFinalization();
     } catch (...) {
-        std::fprintf(stderr, "vortaadiant: unload: %s\n", qPrintable(Application::messageOf(std::current_exception())));
+        std::fprintf(stderr, "vortaadiant: unload: %s\n", qPrintable(ui::Application::messageOf(std::current_exception())));
     }
     g_loaded = false;
 }

@@ -48,17 +48,17 @@ TDataModule_Library::TDataModule_Library(QObject *owner)
     : QObject(owner)
 {
     setObjectName(QStringLiteral("DataModule_Library"));
-    siLangDispatcher_Main = new LanguageDispatcher(this);
+    siLangDispatcher_Main = new ui::LanguageDispatcher(this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
-    LanguageDispatcher::setCurrent(siLangDispatcher_Main);
+    ui::LanguageDispatcher::setCurrent(siLangDispatcher_Main);
 
-    Database1 = new Database(QStringLiteral("Data_Base"), this);
+    Database1 = new db::Database(QStringLiteral("Data_Base"), this);
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setParams(designTimeParams());
-    Database1->afterConnect = [this](Database &db) { Database1AfterConnect(db); };
+    Database1->afterConnect = [this](db::Database &db) { Database1AfterConnect(db); };
     // The host's session company went with the lost connection; the host
     // handed it over as "DEFAULT COMPANY".
-    Database1->afterReconnect = [this](Database &db) { SetEmpresa(empresaPadrao(db)); };
+    Database1->afterReconnect = [this](db::Database &db) { SetEmpresa(empresaPadrao(db)); };
 
     Main_StyleRepository = sharedStyles();
     DataModuleCreate();
@@ -70,8 +70,8 @@ TDataModule_Library::~TDataModule_Library()
     // a connection of our own.
     delete Database1;
     Database1 = nullptr;
-    if (LanguageDispatcher::current() == siLangDispatcher_Main)
-        LanguageDispatcher::setCurrent(nullptr);
+    if (ui::LanguageDispatcher::current() == siLangDispatcher_Main)
+        ui::LanguageDispatcher::setCurrent(nullptr);
 }
 
 QString TDataModule_Library::hostFolder()
@@ -81,7 +81,7 @@ QString TDataModule_Library::hostFolder()
 
 QStringList TDataModule_Library::designTimeParams()
 {
-    const ConnectionSettings s = ConnectionSettings::load();
+    const db::ConnectionSettings s = db::ConnectionSettings::load();
     return {
         QStringLiteral("SERVER NAME=") + s.database,
         QStringLiteral("NET PROTOCOL=TNS"),
@@ -123,7 +123,7 @@ bool TDataModule_Library::CarregaLocalizador(const QString &path)
     delete cxLocalizer.translator;
     cxLocalizer = SuiteLocalizer{};
     cxLocalizer.fileName = path;
-    auto *file = new TranslationFile(this);
+    auto *file = new ui::TranslationFile(this);
     if (!file->load(path)) {
         cxLocalizer.loadError =
             file->error() + u' ' + QCoreApplication::translate("TDataModule_Library", "Os textos originais foram mantidos.");
@@ -138,29 +138,29 @@ bool TDataModule_Library::CarregaLocalizador(const QString &path)
     return true;
 }
 
-void TDataModule_Library::Database1AfterConnect(Database &db)
+void TDataModule_Library::Database1AfterConnect(db::Database &db)
 {
     {
         // The role password is a deployment setting; it never reaches a log.
-        Query q(nullptr, db.alias());
+        db::Query q(nullptr, db.alias());
         // Quoted, so no character of it can read as a parameter or end the statement.
-        QString password = ConnectionSettings::load().rolePassword;
+        QString password = db::ConnectionSettings::load().rolePassword;
         password.replace(u'"', QStringLiteral("\"\""));
         q.setSql({QStringLiteral("SET ROLE VORTA_USER IDENTIFIED BY \"") + password + u'"'});
         q.execSql();
     }
     {
-        Query q(nullptr, db.alias());
+        db::Query q(nullptr, db.alias());
         q.setSql({QStringLiteral("BEGIN VORTA.SET_NLS_PARAMETERS; END;")});
         q.execSql();
     }
-    Query q(nullptr, db.alias());
+    db::Query q(nullptr, db.alias());
     q.setSql({QStringLiteral("BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:empresa); END;")});
     q.paramByName(QStringLiteral("empresa")).setAsFloat(empresaPadrao(db));
     q.execSql();
 }
 
-double TDataModule_Library::empresaPadrao(const Database &db)
+double TDataModule_Library::empresaPadrao(const db::Database &db)
 {
     const QString text = db.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed();
     bool ok = false;
@@ -174,7 +174,7 @@ double TDataModule_Library::empresaPadrao(const Database &db)
 
 void TDataModule_Library::SetEmpresa(double codigoEmpresa)
 {
-    Query q;
+    db::Query q;
     q.setSql({QStringLiteral("BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:empresa); END;")});
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
     q.execSql();
@@ -184,7 +184,7 @@ QString TDataModule_Library::LeParametrosSessao()
 {
     QString out;
     {
-        Query q;
+        db::Query q;
         q.setSql({QStringLiteral("select * from vorta.vorta_session where name like '*BDE*%' order by n_value")});
         q.open();
         for (q.first(); !q.eof(); q.next()) {
@@ -192,7 +192,7 @@ QString TDataModule_Library::LeParametrosSessao()
             out += name + u'=' + q.value(QStringLiteral("c_value")).toString() + QStringLiteral("\r\n");
         }
     }
-    Query del;
+    db::Query del;
     del.setSql({QStringLiteral("delete from vorta.vorta_session where name like '*BDE*%'")});
     del.execSql();
     return out;
@@ -221,6 +221,6 @@ void TDataModule_Library::HandOff(const QString &hostConnectionName)
     // has handed over and a window can show it.
     if (!cxLocalizer.loadError.isEmpty() && !cxLocalizer.errorShown) {
         cxLocalizer.errorShown = true;
-        Msg::warning(cxLocalizer.loadError);
+        ui::Msg::warning(cxLocalizer.loadError);
     }
 }

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-class Database;
-class LanguageDispatcher;
-class TranslationFile;
+namespace db { class Database; }
+namespace ui { class LanguageDispatcher; }
+namespace ui { class TranslationFile; }
 
 // The component suite's localizer: built-in texts of the widgets (Qt's own,
 // our grid's and viewer's), replaced from "traducaodevexpress.ini" when the
@@ -18,7 +18,7 @@ struct SuiteLocalizer
     bool active = false;
     int languageIndex = 0;
     QString fileName;
-    TranslationFile *translator = nullptr;   // installed while active
+    ui::TranslationFile *translator = nullptr;   // installed while active
     QString loadError;                       // why the file was not used
     bool errorShown = false;
 };
@@ -42,8 +42,8 @@ public:
     explicit TDataModule_Library(QObject *owner = nullptr);
     ~TDataModule_Library() override;
 
-    Database *Database1 = nullptr;
-    LanguageDispatcher *siLangDispatcher_Main = nullptr;
+    db::Database *Database1 = nullptr;
+    ui::LanguageDispatcher *siLangDispatcher_Main = nullptr;
     SuiteLocalizer cxLocalizer;
     QList<GridStyle> Main_StyleRepository;
 
@@ -51,10 +51,10 @@ public:
     // Loads the localizer from a translation file (DataModuleCreate's
     // step, given the file). False when the file was refused; never throws.
     bool CarregaLocalizador(const QString &path);
-    void Database1AfterConnect(Database &db);
+    void Database1AfterConnect(db::Database &db);
     void SetEmpresa(double codigoEmpresa);
     // The company the session starts in: "DEFAULT COMPANY", else 1.
-    static double empresaPadrao(const Database &db);
+    static double empresaPadrao(const db::Database &db);
     // The host's parameters from the session table ("name=value" lines,
     // each ended by CR LF); the rows are deleted afterwards.
     QString LeParametrosSessao();

@@ -32,7 +32,7 @@ QString TextoDoValor(const QVariant &value)
 
 QDateTime RetornaDataHoraServidor()
 {
-    Query q;
+    db::Query q;
     q.setSql({QStringLiteral("select SYSDATE \"Data\" from dual")});
     q.open();
     return q.value(QStringLiteral("Data")).toDateTime();
@@ -40,7 +40,7 @@ QDateTime RetornaDataHoraServidor()
 
 int RetornaEmpresaAtual()
 {
-    Query q;
+    db::Query q;
     q.setSql({QStringLiteral("select VORTA.PKG_VORTA.Get_Empresa EMPRESA from dual")});
     q.open();
     const QVariant v = q.value(QStringLiteral("EMPRESA"));
@@ -51,17 +51,17 @@ QString RetornaNomeEmpresa(double codigoEmpresa)
 {
     if (codigoEmpresa <= 0)
         return QStringLiteral("<Todas>");
-    Query q;
+    db::Query q;
     q.setSql({QStringLiteral("select RAZAO_SOCIAL NOME from VORTA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
     q.open();
-    return asciiUpper(q.value(QStringLiteral("NOME")).toString());
+    return base::asciiUpper(q.value(QStringLiteral("NOME")).toString());
 }
 
 std::optional<QImage> RetornaLogotipoEmpresa()
 {
     try {
-        Query q;
+        db::Query q;
         q.setSql({QStringLiteral("SELECT LOGOTIPO FROM VORTA_FIS.EMPRESA"),
                   QStringLiteral(" WHERE CODIGO_EMPRESA = VORTA.PKG_VORTA.GET_EMPRESA")});
         q.open();
@@ -82,7 +82,7 @@ std::optional<QImage> RetornaLogotipoEmpresa()
 
 QString RetornaUsuarioBanco()
 {
-    Query q;
+    db::Query q;
     q.setSql({QStringLiteral("select USER \"USER\" from dual")});
     q.open();
     return q.value(QStringLiteral("USER")).toString();
@@ -91,7 +91,7 @@ QString RetornaUsuarioBanco()
 QVariant RetornaValorCampo(const QString &tabela, const QString &campoResultado, const QString &campoChave,
                            const QString &condicao, const QVariant &valorChave)
 {
-    Query q;
+    db::Query q;
     QStringList sql{QStringLiteral("SELECT ") + campoResultado + QStringLiteral(" FROM ") + tabela
                     + QStringLiteral(" WHERE ") + campoChave + QStringLiteral(" = :1")};
     if (!condicao.isEmpty())
@@ -122,7 +122,7 @@ QString SubstituiTexto(const QString &texto, const QString &localizar, const QSt
     return out;
 }
 
-void HabilitaBlocoSQL(Query &query, const QStringList &blocos, bool habilitar)
+void HabilitaBlocoSQL(db::Query &query, const QStringList &blocos, bool habilitar)
 {
     QString text = query.sqlText();
     // A marker switched for one name can complete another name's sought

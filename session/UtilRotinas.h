@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <optional>
 
-class Query;
+namespace db { class Query; }
 
 // Small questions to the ERP database, each with a temporary query on
 // "Data_Base" of its own; nothing is cached.
@@ -32,7 +32,7 @@ QVariant RetornaValorCampo(const QString &tabela, const QString &campoResultado,
 QString SubstituiTexto(const QString &texto, const QString &localizar, const QString &substituir);
 // Switches the named optional blocks of the query's SQL on or off and
 // writes the SQL back (which closes the query and rebuilds its parameters).
-void HabilitaBlocoSQL(Query &query, const QStringList &blocos, bool habilitar);
+void HabilitaBlocoSQL(db::Query &query, const QStringList &blocos, bool habilitar);
 
 // Text of a key value as the run-time library writes it: a whole number
 // without decimals, a date as dd/mm/yyyy.

@@ -1,5 +1,7 @@
 #include "AsciiCase.h"
 
+namespace base {
+
 QString asciiUpper(const QString &text)
 {
     QString out = text;
@@ -17,3 +19,5 @@ QString asciiLower(const QString &text)
             c = QChar(c.unicode() + 32);
     return out;
 }
+
+} // namespace base

@@ -1,6 +1,8 @@
 #pragma once
 #include <QMetaType>
 
+namespace base {
+
 // Whether a field's value type is a number (how queries hand numeric
 // columns over), for code that types or formats values by their field.
 inline bool isNumericType(int typeId)
@@ -24,3 +26,5 @@ inline bool isNumericType(int typeId)
         return false;
     }
 }
+
+} // namespace base

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontDatabase>
 
+namespace base {
+
 void installFontSubstitutes()
 {
     static bool done = false;
@@ -18,3 +20,5 @@ void installFontSubstitutes()
             QFont::insertSubstitution(name, liberation);
     }
 }
+
+} // namespace base

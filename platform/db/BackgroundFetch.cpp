@@ -13,6 +13,8 @@
 #include <mutex>
 #include <utility>
 
+namespace db {
+
 struct BackgroundFetch::Shared
 {
     QString mainConnection;
@@ -203,3 +205,5 @@ void BackgroundFetch::setProbe(int afterRows, std::function<void(int backendPid)
     s_probeAt = afterRows;
     s_probe = std::move(probe);
 }
+
+} // namespace db

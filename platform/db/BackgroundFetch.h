@@ -11,8 +11,11 @@
 #include <memory>
 #include <optional>
 
-class Database;
 class QThread;
+
+namespace db {
+
+class Database;
 
 // One statement read whole on a session of its own, in a thread of its own,
 // while the main connection serves other statements: the server works on
@@ -57,3 +60,5 @@ private:
     // A QThread, so that the Qt SQL connection made on it belongs to it.
     std::unique_ptr<QThread> m_thread;
 };
+
+} // namespace db

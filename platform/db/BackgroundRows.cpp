@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace db {
+
 std::unique_ptr<BackgroundRows> BackgroundRows::start(Database &db, const PreparedStatement &statement)
 {
     std::unique_ptr<BackgroundFetch> fetch = BackgroundFetch::start(db, statement);
@@ -28,3 +30,5 @@ bool BackgroundRows::take()
     setRows(std::move(rows->rows));
     return true;
 }
+
+} // namespace db

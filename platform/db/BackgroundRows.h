@@ -3,6 +3,8 @@
 
 #include <memory>
 
+namespace db {
+
 class BackgroundFetch;
 struct PreparedStatement;
 
@@ -26,3 +28,5 @@ private:
     BackgroundRows() = default;
     std::unique_ptr<BackgroundFetch> m_fetch;
 };
+
+} // namespace db

@@ -4,6 +4,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace db {
+
 void BufferedRows::read(Database &db, QSqlQuery &result)
 {
     readFields(result);
@@ -15,3 +17,5 @@ void BufferedRows::read(Database &db, QSqlQuery &result)
     if (result.lastError().isValid() || db.connectionLost())
         fail(db, result);
 }
+
+} // namespace db

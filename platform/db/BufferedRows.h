@@ -1,6 +1,8 @@
 #pragma once
 #include "RowSource.h"
 
+namespace db {
+
 // Every row of the result read into memory when the statement runs, on the
 // main connection: the cursor then goes anywhere and the filter can work.
 class BufferedRows : public RowSource
@@ -10,3 +12,5 @@ public:
     // Throws DatabaseError, holding nothing, when it ends with an error.
     void read(Database &db, QSqlQuery &result);
 };
+
+} // namespace db

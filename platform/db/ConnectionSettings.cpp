@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QSqlDatabase>
 
+namespace db {
+
 namespace {
 
 // The settings file and whether somebody named it (VORTA_DB_SETTINGS): a
@@ -116,3 +118,5 @@ void ConnectionSettings::applyTo(QSqlDatabase &db) const
     db.setUserName(user);
     db.setPassword(password);
 }
+
+} // namespace db

@@ -4,6 +4,8 @@
 
 class QSqlDatabase;
 
+namespace db {
+
 // Where a connection of ours comes from: the environment (VORTA_DB_HOST,
 // VORTA_DB_PORT, VORTA_DB_NAME, VORTA_DB_USER, VORTA_DB_PASSWORD,
 // VORTA_DB_ROLE_PASSWORD) over an ini file ([database] host, port, name,
@@ -26,3 +28,5 @@ struct ConnectionSettings
     // Sets host, port, database, user and password on a QPSQL connection.
     void applyTo(QSqlDatabase &db) const;
 };
+
+} // namespace db

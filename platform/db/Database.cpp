@@ -11,6 +11,8 @@
 
 #include <poll.h>
 
+namespace db {
+
 namespace {
 
 QHash<QString, Database *> &registry()
@@ -252,3 +254,5 @@ const Dialect &Database::dialect()
         open();
     return Dialect::forDriver(QSqlDatabase::database(m_connectionName, false).driverName());
 }
+
+} // namespace db

@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <functional>
 
-class Query;
 class QSqlError;
+
+namespace db {
+
+class Query;
 
 // The database component behind an alias ("Data_Base"). It either attaches
 // to a connection that somebody else owns (the host's Qt SQL connection, by
@@ -98,3 +101,5 @@ private:
     QSet<Query *> m_openQueries;
     Query *m_streaming = nullptr;
 };
+
+} // namespace db

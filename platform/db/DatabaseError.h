@@ -2,6 +2,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace db {
+
 // A database failure: carries the server's (or the layer's) own text, and
 // never an empty one, so an error dialog or a runner line always says why.
 class DatabaseError : public std::runtime_error
@@ -19,3 +21,5 @@ private:
 
     QString m_message;
 };
+
+} // namespace db

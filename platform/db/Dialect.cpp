@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace db {
+
 namespace {
 
 struct Routine
@@ -221,3 +223,5 @@ QString Dialect::likePattern(const QString &pattern) const
     QString escaped = pattern;
     return escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
 }
+
+} // namespace db

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace db {
+
 // The few Oracle-only forms the plug-in's statements use, turned into the
 // connected engine's form. One explicit table per driver; the Oracle driver
 // has an empty table. Applied to statement text after parameters have been
@@ -44,3 +46,5 @@ private:
     bool m_oracle = false;
     bool m_numbered = false;
 };
+
+} // namespace db

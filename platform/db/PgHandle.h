@@ -5,6 +5,8 @@
 
 #include <libpq-fe.h>
 
+namespace db {
+
 // The client library's connection behind a Qt SQL connection; null for
 // another driver or a connection never opened.
 inline PGconn *pgConnOf(const QSqlDatabase &db)
@@ -18,3 +20,5 @@ inline PGconn *pgConnOf(const QSqlDatabase &db)
         return nullptr;
     return *static_cast<PGconn *const *>(handle.constData());
 }
+
+} // namespace db

@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace db {
+
 bool PreparedStatement::run(QSqlQuery &q) const
 {
     if (direct)
@@ -21,3 +23,5 @@ void PreparedStatement::exec(Database &db, QSqlQuery &q) const
     if (!run(q))
         throw DatabaseError(db.errorText(q.lastError()));
 }
+
+} // namespace db

@@ -2,8 +2,11 @@
 #include <QString>
 #include <QVariant>
 
-class Database;
 class QSqlQuery;
+
+namespace db {
+
+class Database;
 
 // A statement as the driver runs it: the text with the engine's placeholders
 // and forms, and the values for them in order. SqlStatement::prepare() makes
@@ -23,3 +26,5 @@ struct PreparedStatement
     // with the database's text when it fails.
     void exec(Database &db, QSqlQuery &q) const;
 };
+
+} // namespace db

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace db {
+
 Query::Query(QObject *parent, const QString &databaseAlias)
     : QObject(parent), m_alias(databaseAlias), m_rows(std::make_unique<BufferedRows>())
 {
@@ -348,3 +350,5 @@ QueryModel *Query::model()
         m_model = new QueryModel(this);
     return m_model;
 }
+
+} // namespace db

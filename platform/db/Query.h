@@ -13,10 +13,13 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemModel;
+
+namespace db {
+
 class BackgroundRows;
 class Database;
 class Dialect;
-class QAbstractItemModel;
 
 // A query on a database alias, in the manner of the platform's data sets:
 // SQL as a list of lines with named parameters, a before-open event, the
@@ -169,3 +172,5 @@ private:
     bool m_eof = true;
     QueryModel *m_model = nullptr;
 };
+
+} // namespace db

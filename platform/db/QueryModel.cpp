@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+namespace db {
+
 QueryModel::QueryModel(Query *query)
     : QAbstractTableModel(query), m_query(query)
 {
@@ -93,3 +95,5 @@ void QueryModel::rowChanged(int visibleRow)
 {
     emit dataChanged(index(visibleRow, 0), index(visibleRow, columnCount() - 1));
 }
+
+} // namespace db

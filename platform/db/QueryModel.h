@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractTableModel>
 
+namespace db {
+
 class Query;
 
 // The rows a query's filter leaves, as a read-only table for grids (the
@@ -29,3 +31,5 @@ private:
 
     Query *m_query;
 };
+
+} // namespace db

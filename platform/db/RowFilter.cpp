@@ -1,6 +1,8 @@
 #include "RowFilter.h"
 #include "platform/base/FieldTypes.h"
 
+namespace db {
+
 std::optional<RowFilter::Condition> RowFilter::parse(const QString &expression)
 {
     const qsizetype eq = expression.indexOf(u'=');
@@ -17,7 +19,7 @@ QString RowFilter::keyText(QMetaType type, const QVariant &v)
 {
     if (v.isNull())
         return {};
-    if (isNumericType(type.id())) {
+    if (base::isNumericType(type.id())) {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
         if (ok)
@@ -48,3 +50,5 @@ void RowFilter::valueEdited(int field)
     if (field == m_indexedField)
         forget();
 }
+
+} // namespace db

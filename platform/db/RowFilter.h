@@ -8,6 +8,8 @@
 #include <QVector>
 #include <optional>
 
+namespace db {
+
 // The client-side row filter of a query, "FIELD = value": the value plain
 // or in single quotes (a doubled quote inside stands for one), compared as
 // text, except that in a numeric field numbers compare as numbers ("3"
@@ -42,3 +44,5 @@ private:
     int m_indexedField = -1;
     QHash<QString, QVector<int>> m_keyIndex;
 };
+
+} // namespace db

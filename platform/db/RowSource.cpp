@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <utility>
 
+namespace db {
+
 namespace {
 
 std::function<void()> s_fetchProbe;
@@ -76,3 +78,5 @@ void RowSource::fail(Database &db, const QSqlQuery &result)
     m_fieldIndex.clear();
     throw DatabaseError(text);
 }
+
+} // namespace db

@@ -9,8 +9,11 @@
 #include <QVariant>
 #include <functional>
 
-class Database;
 class QSqlQuery;
+
+namespace db {
+
+class Database;
 
 // Where a query's rows come from once its statement ran: the result's
 // fields and the rows read so far, numbered from the result's first row.
@@ -78,3 +81,5 @@ private:
     RowStore m_rows;
     int m_base = 0;                     // rows released
 };
+
+} // namespace db

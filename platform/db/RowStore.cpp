@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace db {
+
 void RowStore::reset(const QList<QMetaType> &types)
 {
     m_columns.clear();
@@ -161,3 +163,5 @@ void RowStore::setValue(int row, int column, const QVariant &v)
         toVariants(c);
     store(c, size_t(row), v);
 }
+
+} // namespace db

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <vector>
 
+namespace db {
+
 // The fetched rows of a query, kept column by column: numbers and dates in
 // plain arrays, texts as shared strings, anything else as variants. One
 // variant per cell costs 32 bytes plus a row header; a large listing needs
@@ -64,3 +66,5 @@ private:
     std::vector<Column> m_columns;
     int m_rows = 0;
 };
+
+} // namespace db

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace db {
+
 void SqlParam::setValue(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -114,3 +116,5 @@ ParsedSql ParsedSql::parse(const QString &sql)
     out.pieces << cur;
     return out;
 }
+
+} // namespace db

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <vector>
 
+namespace db {
+
 // One named parameter of a query. Binding a value marks it bound; an
 // unbound parameter refuses to open the query.
 class SqlParam
@@ -51,3 +53,5 @@ struct ParsedSql
 
     static ParsedSql parse(const QString &sql);
 };
+
+} // namespace db

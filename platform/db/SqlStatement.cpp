@@ -6,6 +6,8 @@
 #include <QObject>
 #include <utility>
 
+namespace db {
+
 namespace {
 
 // The value as the driver must bind it: of the parameter's type, and a null
@@ -120,3 +122,5 @@ PreparedStatement SqlStatement::prepare(const Dialect &dialect) const
     out.direct = out.values.isEmpty() && dialect.mustExecDirectly(out.text);
     return out;
 }
+
+} // namespace db

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace db {
+
 class Dialect;
 
 // A statement as the platform's data sets hold it: SQL as a list of lines,
@@ -43,3 +45,5 @@ private:
     ParsedSql m_parsed;   // of sqlText(), read once per change
     std::vector<SqlParam> m_params;
 };
+
+} // namespace db

@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <utility>
 
+namespace db {
+
 StreamedRows::StreamedRows(Database &db, std::unique_ptr<QSqlQuery> result, std::function<void(bool cut)> ended)
     : m_db(db), m_result(std::move(result)), m_ended(std::move(ended))
 {
@@ -39,3 +41,5 @@ void StreamedRows::close()
     m_result.reset();
     RowSource::close();
 }
+
+} // namespace db

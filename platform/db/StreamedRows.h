@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+namespace db {
+
 // The rows of a result read as they are asked for, and forgotten once
 // released, so a listing of any size takes the memory of a few rows. The
 // rest of the result waits on the server, which keeps the connection busy
@@ -28,3 +30,5 @@ private:
     std::unique_ptr<QSqlQuery> m_result;   // rows still on the server
     std::function<void(bool cut)> m_ended;
 };
+
+} // namespace db

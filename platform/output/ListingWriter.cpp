@@ -21,7 +21,7 @@ bool hasTimeOfDay(const QDateTime &dt)
     return dt.time() != QTime(0, 0);
 }
 
-QString title(const Query &q, int column)
+QString title(const db::Query &q, int column)
 {
     return q.fieldName(column).toUpper();
 }
@@ -73,7 +73,7 @@ QString cellText(const QVariant &value)
     if (value.isNull())
         return {};
     const int type = value.typeId();
-    if (isNumericType(type))
+    if (base::isNumericType(type))
         return numberText(value.toDouble());
     if (type == QMetaType::QDate)
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -84,7 +84,7 @@ QString cellText(const QVariant &value)
     return value.toString();
 }
 
-void writeCsv(Query &q, OutputFile &out, const Progress &progress)
+void writeCsv(db::Query &q, OutputFile &out, const Progress &progress)
 {
     const int columns = q.fieldCount();
     // A listing read as it is written does not know its length yet.
@@ -118,7 +118,7 @@ void writeCsv(Query &q, OutputFile &out, const Progress &progress)
     out.write(block);
 }
 
-void writeXlsx(const Query &q, OutputFile &out, const QString &sheetName, const Progress &progress)
+void writeXlsx(const db::Query &q, OutputFile &out, const QString &sheetName, const Progress &progress)
 {
     const int columns = q.fieldCount();
     const int rows = q.recordCount();
@@ -158,7 +158,7 @@ void writeXlsx(const Query &q, OutputFile &out, const QString &sheetName, const 
             if (v.isNull())
                 continue;
             const int type = v.typeId();
-            if (isNumericType(type)) {
+            if (base::isNumericType(type)) {
                 const double n = v.toDouble();
                 if (std::isfinite(n))
                     book.writeNumber(row, c, n);

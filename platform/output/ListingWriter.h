@@ -2,7 +2,7 @@
 #include <QString>
 #include <functional>
 
-class Query;
+namespace db { class Query; }
 
 // The listing's rows (every row and column of the open query, in its
 // order) written for spreadsheets. Column titles are the statement's column
@@ -21,13 +21,13 @@ using Progress = std::function<void(int done, int total)>;
 // cursor, once, so a unidirectional one is written as its rows come (the
 // progress total is then 0). Throws OutputError, and DatabaseError when the
 // rows end with an error.
-void writeCsv(Query &listing, OutputFile &out, const Progress &progress = {});
+void writeCsv(db::Query &listing, OutputFile &out, const Progress &progress = {});
 
 // xlsx: one sheet named `sheetName`, bold titles in row 1 (frozen), then
 // one row per record with typed cells: numbers as numbers, dates as dates
 // shown dd/mm/yyyy, texts as texts, nulls as empty cells. Needs a file (not
 // the standard output). Throws OutputError.
-void writeXlsx(const Query &listing, OutputFile &out, const QString &sheetName, const Progress &progress = {});
+void writeXlsx(const db::Query &listing, OutputFile &out, const QString &sheetName, const Progress &progress = {});
 
 // A number as the CSV writes it.
 QString numberText(double value);

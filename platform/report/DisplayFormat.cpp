@@ -365,7 +365,7 @@ QString DisplayFormat::defaultText(const QVariant &value, const QLocale &locale)
         static const DisplayFormat plain;
         return plain.formatNumber(value.toDouble(), locale);
     }
-    if (isNumericType(type))
+    if (base::isNumericType(type))
         return value.toString();
     if (type == QMetaType::QDate) {
         static const DisplayFormat shortDate(QStringLiteral("dd/mm/yyyy"));
@@ -388,7 +388,7 @@ QString DisplayFormat::format(const QVariant &value, const QLocale &locale) cons
         return defaultText(value, locale);
     const int type = value.typeId();
     if (m_isNumber) {
-        if (isNumericType(type))
+        if (base::isNumericType(type))
             return formatNumber(value.toDouble(), locale);
         if (type == QMetaType::QString) {
             bool ok = false;

@@ -32,7 +32,7 @@ QString keyOf(const Font &f)
 
 FontTable::FontTable()
 {
-    installFontSubstitutes();
+    base::installFontSubstitutes();
 }
 
 QFont FontTable::qfontOf(const Font &spec)

@@ -5,13 +5,13 @@
 
 namespace rpt {
 
-DBPipeline::DBPipeline(Query *query, const QString &pipelineName)
+DBPipeline::DBPipeline(db::Query *query, const QString &pipelineName)
     : m_query(query)
 {
     name = pipelineName;
 }
 
-Query &DBPipeline::q() const
+db::Query &DBPipeline::q() const
 {
     if (!m_query)
         throw ReportError(QStringLiteral("O pipeline %1 não tem consulta.").arg(name));

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/report/DataPipeline.h"
 
-class Query;
+namespace db { class Query; }
 
 namespace rpt {
 
@@ -10,10 +10,10 @@ namespace rpt {
 class DBPipeline : public DataPipeline
 {
 public:
-    explicit DBPipeline(Query *query = nullptr, const QString &pipelineName = {});
+    explicit DBPipeline(db::Query *query = nullptr, const QString &pipelineName = {});
 
-    Query *query() const { return m_query; }
-    void setQuery(Query *query) { m_query = query; }
+    db::Query *query() const { return m_query; }
+    void setQuery(db::Query *query) { m_query = query; }
 
     bool isOpen() const override;
     void open() override;
@@ -30,8 +30,8 @@ public:
     QVariant valueAt(int row, int field) const override;
 
 private:
-    Query &q() const;
-    Query *m_query;
+    db::Query &q() const;
+    db::Query *m_query;
 };
 
 } // namespace rpt

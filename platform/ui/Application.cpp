@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+namespace ui {
+
 namespace {
 Application *g_instance = nullptr;
 }
@@ -65,7 +67,7 @@ QString Application::messageOf(std::exception_ptr error)
     try {
         if (error)
             std::rethrow_exception(error);
-    } catch (const DatabaseError &e) {
+    } catch (const db::DatabaseError &e) {
         return e.message();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
@@ -98,3 +100,5 @@ void Application::handleException(std::exception_ptr error) noexcept
         }
     }
 }
+
+} // namespace ui

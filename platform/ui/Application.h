@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace ui {
+
 // The plug-in's own application object over the host's QApplication. It
 // owns the shared windows and the data module (as QObject children), holds
 // the exception handler and a hidden main window.
@@ -48,3 +50,5 @@ private:
     QList<QPointer<QWidget>> m_owned;
     ExceptionHandler m_handler;
 };
+
+} // namespace ui

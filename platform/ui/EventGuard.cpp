@@ -1,6 +1,8 @@
 #include "EventGuard.h"
 #include "Application.h"
 
+namespace ui {
+
 namespace EventGuard {
 
 void dispatch(std::exception_ptr error) noexcept
@@ -10,3 +12,5 @@ void dispatch(std::exception_ptr error) noexcept
 }
 
 } // namespace EventGuard
+
+} // namespace ui

@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+namespace ui {
+
 // The platform's silent abort: ends an action after its own message. The
 // guard swallows it; it never reaches the exception handler.
 struct SilentAbort
@@ -38,3 +40,5 @@ QMetaObject::Connection connect(Sender *sender, Signal signal, QObject *context,
 }
 
 } // namespace EventGuard
+
+} // namespace ui

@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace ui {
+
 namespace {
 LanguageDispatcher *g_current = nullptr;
 const char *const kSuffix[] = {nullptr, "es", "en"};
@@ -90,3 +92,5 @@ void LanguageDispatcher::installTranslators()
     if (m_override)
         QCoreApplication::installTranslator(m_override);
 }
+
+} // namespace ui

@@ -7,6 +7,8 @@
 
 class QTranslator;
 
+namespace ui {
+
 // The language dispatcher: three numbered languages (1 "Portuguese",
 // 2 "Spanish", 3 "English"). Changing the active language swaps the Qt
 // translators and tells every translated window (LanguageChange events);
@@ -52,3 +54,5 @@ private:
     std::vector<std::unique_ptr<QTranslator>> m_installed;
     QPointer<QTranslator> m_override;
 };
+
+} // namespace ui

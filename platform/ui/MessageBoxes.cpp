@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QMessageBox>
 
+namespace ui {
+
 namespace Msg {
 namespace {
 Responder &responder()
@@ -87,3 +89,5 @@ int beepCount()
 }
 
 } // namespace Msg
+
+} // namespace ui

@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+namespace ui {
+
 // Every message box of the plug-in goes through here, so tests can answer
 // them without a window.
 namespace Msg {
@@ -29,3 +31,5 @@ void beep();
 int beepCount();
 
 } // namespace Msg
+
+} // namespace ui

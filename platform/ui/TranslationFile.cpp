@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+namespace ui {
+
 namespace {
 
 // Undoes the escapes; false on a backslash before anything else.
@@ -117,3 +119,5 @@ QString TranslationFile::translate(const char *context, const char *sourceText, 
     }
     return m_texts.value(source);
 }
+
+} // namespace ui

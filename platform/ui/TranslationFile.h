@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTranslator>
 
+namespace ui {
+
 // The optional translation file that replaces built-in texts of the widgets
 // the plug-in's windows show (Qt's own texts: edit menus, standard buttons,
 // the print dialog; and those of our grid, viewer and outline).
@@ -41,3 +43,5 @@ private:
     QString m_section;
     QString m_error;
 };
+
+} // namespace ui

@@ -223,9 +223,9 @@ void TF_RelAcompanhamentoAdiantFornec::connectCodeField(
     TNumEdit *campo, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
     void (TF_RelAcompanhamentoAdiantFornec::*keyDown)(QObject *, int, Qt::KeyboardModifiers))
 {
-    EventGuard::connect(campo, &TNumEdit::exited, this,
+    ui::EventGuard::connect(campo, &TNumEdit::exited, this,
                         [this, campo, exit] { checkOnExit([&] { (this->*exit)(campo); }); });
-    EventGuard::connect(campo, &TNumEdit::keyDown, this,
+    ui::EventGuard::connect(campo, &TNumEdit::keyDown, this,
                         [this, campo, keyDown](int key, Qt::KeyboardModifiers shift) {
                             (this->*keyDown)(campo, key, shift);
                         });
@@ -258,15 +258,15 @@ void TF_RelAcompanhamentoAdiantFornec::connectEvents()
                     &TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraKeyDown);
 
     for (TDateEdit *d : {cxDateEdit1, cxDateEdit2, cxDateEdit3})
-        EventGuard::connect(d, &TDateEdit::exited, this, [this, d] { checkOnExit([&] { cxDateEditExit(d); }); });
+        ui::EventGuard::connect(d, &TDateEdit::exited, this, [this, d] { checkOnExit([&] { cxDateEditExit(d); }); });
 
-    EventGuard::connect(SpeedButton2, &QToolButton::clicked, this, [this](bool) { SpeedButton2Click(SpeedButton2); });
-    EventGuard::connect(SpeedButton1, &QToolButton::clicked, this, [this](bool) { SpeedButton1Click(SpeedButton1); });
-    EventGuard::connect(BOrdemVenda, &QToolButton::clicked, this, [this](bool) { BOrdemVendaClick(BOrdemVenda); });
-    EventGuard::connect(bOrdemCompra, &QToolButton::clicked, this, [this](bool) { bOrdemCompraClick(bOrdemCompra); });
+    ui::EventGuard::connect(SpeedButton2, &QToolButton::clicked, this, [this](bool) { SpeedButton2Click(SpeedButton2); });
+    ui::EventGuard::connect(SpeedButton1, &QToolButton::clicked, this, [this](bool) { SpeedButton1Click(SpeedButton1); });
+    ui::EventGuard::connect(BOrdemVenda, &QToolButton::clicked, this, [this](bool) { BOrdemVendaClick(BOrdemVenda); });
+    ui::EventGuard::connect(bOrdemCompra, &QToolButton::clicked, this, [this](bool) { bOrdemCompraClick(bOrdemCompra); });
 
     // The combo moves Q_Empresa's cursor to the chosen company.
-    EventGuard::connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
+    ui::EventGuard::connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && Q_Empresa->isOpen() && index < Q_Empresa->recordCount())
             Q_Empresa->moveTo(index);
     });

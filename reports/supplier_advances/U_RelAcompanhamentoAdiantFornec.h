@@ -20,7 +20,7 @@ class QFrame;
 class QLabel;
 class QRadioButton;
 class QToolButton;
-class Query;
+namespace db { class Query; }
 class TNumEdit;
 namespace output {
 class OutputFile;
@@ -109,10 +109,10 @@ public:
 
     // --- data and layouts: the report's core, which the window shows and prints --
     advances::AdvanceReport &core() const { return *m_core; }
-    Query *Q_Empresa = nullptr;
-    Query *Q_Relatorio = nullptr;
-    Query *Q_SubRelatorio = nullptr;
-    Query *Q_RelatorioSintetico = nullptr;
+    db::Query *Q_Empresa = nullptr;
+    db::Query *Q_Relatorio = nullptr;
+    db::Query *Q_SubRelatorio = nullptr;
+    db::Query *Q_RelatorioSintetico = nullptr;
     rpt::DBPipeline *ppDBPipeline1 = nullptr;   // Q_Relatorio, closes it at the end
     rpt::DBPipeline *ppDBPipeline2 = nullptr;   // Q_RelatorioSintetico
     rpt::DBPipeline *ppDBPipeline3 = nullptr;   // Q_SubRelatorio
@@ -147,7 +147,7 @@ public:
     bool nonInteractive() const { return m_nonInteractive; }
     // The last message a check gave (shown or raised), with its kind.
     QString lastMessage() const { return m_lastMessage; }
-    Msg::Icon lastIcon() const { return m_lastIcon; }
+    ui::Msg::Icon lastIcon() const { return m_lastIcon; }
 
     // The defaults of a shown window: company list and current company,
     // server date in the three dates, the workstation's year.
@@ -197,7 +197,7 @@ public:
     // Q_RelatorioSintetico opened through their before-open handlers.
     // The query stays open and belongs to the window; `umaPassagem` opens
     // it unidirectional (for a writer that reads it once, front to back).
-    Query *openListing(bool umaPassagem = false);
+    db::Query *openListing(bool umaPassagem = false);
     // Those rows written to `saida` as CSV (read once, as they come) or as
     // xlsx (its columns sized from every row), as the runner and the
     // preview save them; `progress` sees the rows written. The listing is
@@ -228,7 +228,7 @@ private:
     void checkOnExit(const std::function<void()> &check);
 
     // A check's message: a box, or remembered for the error to come.
-    void showMessage(Msg::Icon icon, const QString &text);
+    void showMessage(ui::Msg::Icon icon, const QString &text);
     // A refusal of the core's checks: its message, the focus on its field,
     // and the action ended.
     [[noreturn]] void refuse(const advances::Refusal &refusal);
@@ -249,5 +249,5 @@ private:
     bool m_exitRefused = false;
     QString m_lastMessage;
     QHash<QString, QString> m_searches;   // last search text per lookup field
-    Msg::Icon m_lastIcon = Msg::Icon::Warning;
+    ui::Msg::Icon m_lastIcon = ui::Msg::Icon::Warning;
 };

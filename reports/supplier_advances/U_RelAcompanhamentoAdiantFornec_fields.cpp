@@ -22,19 +22,19 @@ bool isF3(int key)
 
 // --- messages and focus ----------------------------------------------------------------
 
-void TF_RelAcompanhamentoAdiantFornec::showMessage(Msg::Icon icon, const QString &text)
+void TF_RelAcompanhamentoAdiantFornec::showMessage(ui::Msg::Icon icon, const QString &text)
 {
     m_lastMessage = text;
     m_lastIcon = icon;
     if (!m_nonInteractive)
-        Msg::show(icon, text);
+        ui::Msg::show(icon, text);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::abandon(QWidget *campo)
 {
     if (m_nonInteractive)
         throw ValidationError(m_lastMessage, m_lastIcon, campo ? campo->objectName() : QString());
-    abortSilently();
+    ui::abortSilently();
 }
 
 void TF_RelAcompanhamentoAdiantFornec::focusField(QWidget *campo)
@@ -56,7 +56,7 @@ void TF_RelAcompanhamentoAdiantFornec::enterField(QWidget *campo)
     campo->setFocus(Qt::OtherFocusReason);
     if (m_exitRefused) {
         m_exitRefused = false;
-        abortSilently();
+        ui::abortSilently();
     }
 }
 
@@ -64,7 +64,7 @@ void TF_RelAcompanhamentoAdiantFornec::enterField(QWidget *campo)
 
 void TF_RelAcompanhamentoAdiantFornec::refuse(const advances::Refusal &refusal)
 {
-    showMessage(refusal.severity == advances::Severity::Error ? Msg::Icon::Error : Msg::Icon::Warning, refusal.message);
+    showMessage(refusal.severity == advances::Severity::Error ? ui::Msg::Icon::Error : ui::Msg::Icon::Warning, refusal.message);
     QWidget *campo = refusal.field.isEmpty() ? nullptr : findChild<QWidget *>(refusal.field);
     focusField(campo);
     abandon(campo);

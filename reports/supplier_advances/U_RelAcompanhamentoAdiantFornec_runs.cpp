@@ -32,7 +32,7 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
         // The analytic preview shows its first pages while the listing is
         // still read: its rows are read once, as they are laid out (its
         // pages are kept for printing, and the run closes the listing).
-        Query *listagem = f.analytic() ? Q_Relatorio : nullptr;
+        db::Query *listagem = f.analytic() ? Q_Relatorio : nullptr;
         if (listagem)
             listagem->setUnidirectional(true);
         const auto deVolta = qScopeGuard([listagem] {
@@ -107,7 +107,7 @@ void TF_RelAcompanhamentoAdiantFornec::writePdf(const QString &arquivo)
     m_core->writePdf(filters(), arquivo);
 }
 
-Query *TF_RelAcompanhamentoAdiantFornec::openListing(bool umaPassagem)
+db::Query *TF_RelAcompanhamentoAdiantFornec::openListing(bool umaPassagem)
 {
     checkPeriod();
     return m_core->openListing(filters(), umaPassagem);

@@ -11,17 +11,17 @@
 class ValidationError : public std::runtime_error
 {
 public:
-    ValidationError(const QString &message, Msg::Icon icon, const QString &field)
+    ValidationError(const QString &message, ui::Msg::Icon icon, const QString &field)
         : std::runtime_error(message.toStdString()), m_message(message), m_icon(icon), m_field(field)
     {
     }
 
     QString message() const { return m_message; }
-    Msg::Icon icon() const { return m_icon; }
+    ui::Msg::Icon icon() const { return m_icon; }
     QString field() const { return m_field; }
 
 private:
     QString m_message;
-    Msg::Icon m_icon;
+    ui::Msg::Icon m_icon;
     QString m_field;
 };

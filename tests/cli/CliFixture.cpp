@@ -88,7 +88,7 @@ QStringList RunFilters::options() const
 
 CliFixture::CliFixture()
     : m_db(std::make_unique<TestDatabase>(QStringLiteral("host"))),
-      m_database(std::make_unique<Database>(QStringLiteral("Data_Base"))),
+      m_database(std::make_unique<db::Database>(QStringLiteral("Data_Base"))),
       m_folder(std::make_unique<QTemporaryDir>())
 {
     m_database->attach(QStringLiteral("host"));
@@ -166,11 +166,11 @@ RunResult CliFixture::run(const QStringList &arguments, const QStringList &envir
 
 StatementRows CliFixture::rows(const QString &statementName, const RunFilters &f) const
 {
-    Query q(nullptr, QStringLiteral("Data_Base"));
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
     q.setSql(reportStatement(statementName));
     const advances::Filters filters = filtersOf(f);
     advances::bindRun(q, filters);
-    q.beforeOpen = [filters, master = statementName != QLatin1String("Q_SubRelatorio")](Query &query) {
+    q.beforeOpen = [filters, master = statementName != QLatin1String("Q_SubRelatorio")](db::Query &query) {
         advances::beforeOpen(query, filters, master);
     };
     q.open();

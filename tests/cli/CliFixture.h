@@ -99,7 +99,7 @@ public:
 
 private:
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Database> m_database;
+    std::unique_ptr<db::Database> m_database;
     std::unique_ptr<class QTemporaryDir> m_folder;
 };
 

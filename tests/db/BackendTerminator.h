@@ -16,7 +16,7 @@ class BackendTerminator
 public:
     explicit BackendTerminator(const QString &databaseName)
     {
-        ConnectionSettings s = ConnectionSettings::load();
+        db::ConnectionSettings s = db::ConnectionSettings::load();
         s.database = databaseName;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name());
         s.applyTo(db);
@@ -24,7 +24,7 @@ public:
     }
     ~BackendTerminator()
     {
-        Query::setFetchProbe(-1, {});
+        db::Query::setFetchProbe(-1, {});
         {
             QSqlDatabase db = QSqlDatabase::database(name(), false);
             db.close();
@@ -63,7 +63,7 @@ public:
     {
         m_stateAtTermination.clear();
         m_terminated = false;
-        Query::setFetchProbe(afterRows, [this, pid] { m_stateAtTermination = terminate(pid); });
+        db::Query::setFetchProbe(afterRows, [this, pid] { m_stateAtTermination = terminate(pid); });
     }
     QString stateAtTermination() const { return m_stateAtTermination; }
     bool terminated() const { return m_terminated; }

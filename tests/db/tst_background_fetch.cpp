@@ -30,7 +30,7 @@ private:
     bool onMain(const QString &sql);
 
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Database> m_database;
+    std::unique_ptr<db::Database> m_database;
     std::unique_ptr<BackendTerminator> m_terminator;
 };
 
@@ -45,7 +45,7 @@ static const QStringList kRows = {
 void TestBackgroundFetch::initTestCase()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_database = std::make_unique<Database>();
+    m_database = std::make_unique<db::Database>();
     m_database->attach(m_db->connectionName());
     m_terminator = std::make_unique<BackendTerminator>(m_db->databaseName());
     QVERIFY(m_terminator->isReady());
@@ -56,7 +56,7 @@ void TestBackgroundFetch::initTestCase()
 
 void TestBackgroundFetch::cleanupTestCase()
 {
-    BackgroundFetch::setProbe(-1, {});
+    db::BackgroundFetch::setProbe(-1, {});
     m_terminator.reset();
     m_database.reset();
     m_db.reset();
@@ -93,14 +93,14 @@ void TestBackgroundFetch::answersAsTheMainSession()
     QFETCH(bool, secondSession);
     const int pid = mainPid();
 
-    Query plain;
+    db::Query plain;
     plain.setSql(kRows);
     plain.paramByName(QStringLiteral("ate")).setAsInteger(20000);
-    Query background;
+    db::Query background;
     background.setSql(kRows);
     background.paramByName(QStringLiteral("ate")).setAsInteger(20000);
     int beforeOpen = 0;
-    background.beforeOpen = [&beforeOpen](Query &) { ++beforeOpen; };
+    background.beforeOpen = [&beforeOpen](db::Query &) { ++beforeOpen; };
 
     if (!before.isEmpty())
         QVERIFY(onMain(before));
@@ -146,12 +146,12 @@ void TestBackgroundFetch::terminatedWhileRowsCome()
     const int pid = mainPid();
     QSemaphore reached, resume;
     int secondPid = 0;
-    BackgroundFetch::setProbe(5000, [&](int backendPid) {
+    db::BackgroundFetch::setProbe(5000, [&](int backendPid) {
         secondPid = backendPid;
         reached.release();
         resume.acquire();
     });
-    Query q;
+    db::Query q;
     q.setSql(kRows);
     q.paramByName(QStringLiteral("ate")).setAsInteger(1000000);
     q.openInBackground();
@@ -171,7 +171,7 @@ void TestBackgroundFetch::closedWhileTheStatementRuns()
 {
     // Closing the query cancels the statement on the server instead of
     // waiting for it (the test would time out on the sleep).
-    Query q;
+    db::Query q;
     q.setSql({QStringLiteral("select pg_sleep(900) dorme")});
     q.openInBackground();
     QVERIFY(!q.isOpen());

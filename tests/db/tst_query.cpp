@@ -40,7 +40,7 @@ private slots:
 private:
     enum class ModelStep { Open, Close, FilterOn, FilterOff, FilterChanged, EditQuery, EditModel, Move };
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Database> m_component;
+    std::unique_ptr<db::Database> m_component;
 };
 
 void TestQuery::initTestCase()
@@ -50,7 +50,7 @@ void TestQuery::initTestCase()
         "CREATE TABLE t_mov (chave numeric(10), emp numeric(4), nome varchar(40), dia timestamp(0), valor numeric(15,2));"
         "INSERT INTO t_mov VALUES (1, 1, 'Alfa', '2026-03-01', 10.50), (1, 1, 'Alfa', '2026-03-02', 2.25),"
         " (2, 2, 'Beta''s', '2026-03-03 10:00', 7), (3, 2, 'Gama', '2026-04-01', 1), (3, 2, 'Gama', NULL, NULL);"));
-    m_component = std::make_unique<Database>();
+    m_component = std::make_unique<db::Database>();
     m_component->attach(m_db->connectionName());
 }
 
@@ -73,7 +73,7 @@ void TestQuery::oneValuePerName()
 {
     QFETCH(double, emp);
     QFETCH(int, rows);
-    Query q;
+    db::Query q;
     q.setSql({"select * from t_mov", "where (:EMP = 0 or emp = :emp)", "order by chave, dia"});
     QCOMPARE(q.paramCount(), 1);
     q.paramByName("Emp").setAsFloat(emp);
@@ -83,19 +83,19 @@ void TestQuery::oneValuePerName()
 
 void TestQuery::unboundParameterIsNamed()
 {
-    Query q;
+    db::Query q;
     q.setSql({"select * from t_mov where emp = :EMPRESA"});
     try {
         q.open();
         QFAIL("opened with an unbound parameter");
-    } catch (const DatabaseError &e) {
+    } catch (const db::DatabaseError &e) {
         QVERIFY2(e.message().contains("EMPRESA"), qPrintable(e.message()));
     }
     QVERIFY(!q.isOpen());
     try {
         q.paramByName("NOPE");
         QFAIL("found a parameter that is not in the SQL");
-    } catch (const DatabaseError &e) {
+    } catch (const db::DatabaseError &e) {
         QVERIFY(e.message().contains("NOPE"));
     }
 }
@@ -104,7 +104,7 @@ void TestQuery::placeholdersInCommentsAreNotSent()
 {
     // A switched-off block keeps its condition inside a comment; the
     // driver must not take ":ID" or "?" there for placeholders.
-    Query q;
+    db::Query q;
     q.setSql({"select chave /* why? */ from t_mov", "where emp = :EMP",
               "/*BLOCO(R) and chave = ::ID BLOCO(R)*/", "order by chave"});
     QCOMPARE(q.paramNames(), QStringList{"EMP"});
@@ -115,7 +115,7 @@ void TestQuery::placeholdersInCommentsAreNotSent()
 
 void TestQuery::settingSqlKeepsValuesByName()
 {
-    Query q;
+    db::Query q;
     q.setSql({"select * from t_mov where emp = :EMP"});
     q.paramByName("EMP").setAsFloat(2);
     q.setSql({"select * from t_mov where emp = :emp and chave = :CHAVE"});
@@ -129,7 +129,7 @@ void TestQuery::settingSqlKeepsValuesByName()
 
 void TestQuery::datesAndTexts()
 {
-    Query q;
+    db::Query q;
     q.setSql({"select nome, dia, valor from t_mov", "where dia between :INI and :FIM and nome <> :NOME",
               "order by dia"});
     q.paramByName("INI").setAsDate(QDate(2026, 3, 1));
@@ -149,19 +149,19 @@ void TestQuery::datesAndTexts()
 
 void TestQuery::serverErrorTextReachesCaller()
 {
-    Query q;
+    db::Query q;
     q.setSql({"select 1/0 from t_mov"});
     try {
         q.open();
         QFAIL("no error");
-    } catch (const DatabaseError &e) {
+    } catch (const db::DatabaseError &e) {
         QVERIFY2(e.message().contains("division by zero"), qPrintable(e.message()));
     }
 }
 
 void TestQuery::rowFilterByKey()
 {
-    Query q;
+    db::Query q;
     q.setSql({"select chave, dia from t_mov order by chave, dia"});
     q.open();
     QCOMPARE(q.recordCount(), 5);
@@ -190,16 +190,16 @@ void TestQuery::rowFilterByKey()
 
 void TestQuery::rowFilterErrors()
 {
-    Query q;
+    db::Query q;
     q.setSql({"select chave from t_mov"});
     q.open();
     q.setFilter("nada = 1");
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.setFiltered(true));
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q.setFiltered(true));
 }
 
 void TestQuery::inMemoryEditNeverWrites()
 {
-    Query q;
+    db::Query q;
     q.setSql({"select 0 sel, chave from t_mov order by chave, dia"});
     q.open();
     q.moveTo(2);
@@ -235,9 +235,9 @@ void TestQuery::modelFollowsTheQuery()
     QFETCH(int, step);
     QFETCH(int, resets);
     QFETCH(int, editedRow);
-    Query q;
+    db::Query q;
     q.setSql({"select 0 sel, chave, nome from t_mov order by chave, dia"});
-    QueryModel *model = q.model();
+    db::QueryModel *model = q.model();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     switch (ModelStep(step)) {
     case ModelStep::Open:
@@ -307,8 +307,8 @@ void TestQuery::modelFollowsTheQuery()
 
 void TestQuery::attachRules()
 {
-    Database other("Outra_Base");
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, other.attach("no such connection"));
+    db::Database other("Outra_Base");
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, other.attach("no such connection"));
     QVERIFY(!other.isConnected());
     other.attach(m_db->connectionName());
     QVERIFY(other.isAttached());
@@ -316,29 +316,29 @@ void TestQuery::attachRules()
     // Detaching never closes the host's connection.
     QSqlQuery probe(QSqlDatabase::database(m_db->connectionName()));
     QVERIFY(probe.exec("select 1"));
-    QVERIFY(Database::find("data_base") == m_component.get());
-    QVERIFY(Database::find("OUTRA_BASE") == &other);
+    QVERIFY(db::Database::find("data_base") == m_component.get());
+    QVERIFY(db::Database::find("OUTRA_BASE") == &other);
 }
 
 void TestQuery::closeClosesQueries()
 {
-    Database second("Segunda");
+    db::Database second("Segunda");
     second.attach(m_db->connectionName());
-    Query a(nullptr, "segunda");
+    db::Query a(nullptr, "segunda");
     a.setSql({"select chave from t_mov"});
     a.open();
     QVERIFY(a.isOpen());
     second.close();
     QVERIFY(!a.isOpen());
     second.attach(m_db->connectionName());
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, second.setParams({"A=1"}));
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, second.setParams({"A=1"}));
 }
 
 // A unidirectional query holds the rows near its cursor only, goes
 // forward only, and says so when asked to go back.
 void TestQuery::unidirectionalReadsAsItGoes()
 {
-    Query q(nullptr, QStringLiteral("Data_Base"));
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
     q.setObjectName(QStringLiteral("Q_Teste"));
     q.setUnidirectional(true);
     q.setSql({QStringLiteral("select g, 'r' || g t from generate_series(1, 5000) g")});
@@ -354,9 +354,9 @@ void TestQuery::unidirectionalReadsAsItGoes()
         ++expected;
         if (expected == 3001) {
             QVERIFY(!q.valueAt(100, 0).isValid());   // forgotten
-            QVERIFY_THROWS_EXCEPTION(DatabaseError, q.first());
-            QVERIFY_THROWS_EXCEPTION(DatabaseError, q.prior());
-            QVERIFY_THROWS_EXCEPTION(DatabaseError, q.last());
+            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q.first());
+            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q.prior());
+            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q.last());
             QCOMPARE(q.recNo(), 2999);
         }
     }
@@ -366,7 +366,7 @@ void TestQuery::unidirectionalReadsAsItGoes()
     try {
         q.setFiltered(true);
         QFAIL("a unidirectional query cannot filter");
-    } catch (const DatabaseError &e) {
+    } catch (const db::DatabaseError &e) {
         QVERIFY2(e.message().contains(QLatin1String("Q_Teste")), qPrintable(e.message()));
     }
     // Closed, it is an ordinary query again when asked.
@@ -381,13 +381,13 @@ void TestQuery::unidirectionalReadsAsItGoes()
 // query still gets every row (not a short listing).
 void TestQuery::statementWhileRowsStream()
 {
-    Query rows(nullptr, QStringLiteral("Data_Base"));
+    db::Query rows(nullptr, QStringLiteral("Data_Base"));
     rows.setUnidirectional(true);
     rows.setSql({QStringLiteral("select g from generate_series(1, 200000) g")});
     rows.open();
     for (int i = 0; i < 10; ++i)
         rows.next();
-    Query other(nullptr, QStringLiteral("Data_Base"));
+    db::Query other(nullptr, QStringLiteral("Data_Base"));
     other.setSql({QStringLiteral("select 42 x")});
     other.open();
     QCOMPARE(other.value(0).toInt(), 42);

@@ -38,8 +38,8 @@ private:
     void dropConnection(bool own);
 
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Database> m_attached;
-    std::unique_ptr<Database> m_own;
+    std::unique_ptr<db::Database> m_attached;
+    std::unique_ptr<db::Database> m_own;
     std::unique_ptr<BackendTerminator> m_terminator;
     int m_connects = 0;
 };
@@ -51,13 +51,13 @@ static const QString kLongResult = QStringLiteral("select g, repeat('x', 40) t f
 void TestQueryFaults::initTestCase()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_attached = std::make_unique<Database>(alias(false));
+    m_attached = std::make_unique<db::Database>(alias(false));
     m_attached->attach(m_db->connectionName());
-    m_own = std::make_unique<Database>(alias(true));
+    m_own = std::make_unique<db::Database>(alias(true));
     m_own->setParams({QStringLiteral("SERVER NAME=") + m_db->databaseName()});
-    m_own->afterConnect = [this](Database &db) {
+    m_own->afterConnect = [this](db::Database &db) {
         ++m_connects;
-        Query q(nullptr, db.alias());
+        db::Query q(nullptr, db.alias());
         q.setSql({QStringLiteral("select set_config('application_name', 'vorta_faults', false)")});
         q.open();
     };
@@ -75,7 +75,7 @@ void TestQueryFaults::cleanupTestCase()
 
 int TestQueryFaults::pidOf(bool own)
 {
-    Query q(nullptr, alias(own));
+    db::Query q(nullptr, alias(own));
     q.setSql({QStringLiteral("select pg_backend_pid() pid")});
     q.open();
     return q.value(QStringLiteral("pid")).toInt();
@@ -103,8 +103,8 @@ void TestQueryFaults::terminatedWhileRowsStream()
     const int pid = pidOf(own);
     const int connectsBefore = m_connects;
 
-    Query q(nullptr, alias(own));
-    QueryModel *model = q.model();
+    db::Query q(nullptr, alias(own));
+    db::QueryModel *model = q.model();
     q.setUnidirectional(unidirectional);
     q.setSql({kLongResult});
     m_terminator->terminateWhileFetching(pid, afterRows);
@@ -116,7 +116,7 @@ void TestQueryFaults::terminatedWhileRowsStream()
             ++rows;
         }
         QFAIL(qPrintable(QStringLiteral("a cut result looked complete: %1 rows").arg(std::max(rows, q.recordCount()))));
-    } catch (const DatabaseError &e) {
+    } catch (const db::DatabaseError &e) {
         // The client library's words follow ours: the server had no time to
         // say more while it was sending.
         QVERIFY2(e.message().startsWith(QStringLiteral("Conexão com o banco de dados perdida.\n")),
@@ -138,7 +138,7 @@ void TestQueryFaults::terminatedWhileRowsStream()
     QVERIFY(newPid != 0 && newPid != pid);
     if (own) {
         QCOMPARE(m_connects, connectsBefore + 1);
-        Query setting(nullptr, alias(own));
+        db::Query setting(nullptr, alias(own));
         setting.setSql({QStringLiteral("select current_setting('application_name') app")});
         setting.open();
         QCOMPARE(setting.value(QStringLiteral("app")).toString(), QStringLiteral("vorta_faults"));
@@ -155,12 +155,12 @@ void TestQueryFaults::serverErrorKeepsTheConnection()
     // An error of the statement itself is not a lost connection: the text
     // is the server's alone and the same session goes on.
     const int pid = pidOf(false);
-    Query q;
+    db::Query q;
     q.setSql({QStringLiteral("select g, 1 / (g - 150000) r from generate_series(1, 300000) g")});
     try {
         q.open();
         QFAIL(qPrintable(QStringLiteral("a cut result looked complete: %1 rows").arg(q.recordCount())));
-    } catch (const DatabaseError &e) {
+    } catch (const db::DatabaseError &e) {
         QVERIFY2(e.message().startsWith(QLatin1String("ERROR:  division by zero")), qPrintable(e.message()));
     }
     QVERIFY(!q.isOpen());
@@ -189,14 +189,14 @@ void TestQueryFaults::droppedWhileIdleIsReopened()
     QFETCH(bool, own);
     const int pid = pidOf(own);
     dropConnection(own);
-    Query q(nullptr, alias(own));
+    db::Query q(nullptr, alias(own));
     q.setSql({QStringLiteral("select count(*) n from generate_series(1, 10)")});
     q.open();
     QCOMPARE(q.value(QStringLiteral("n")).toInt(), 10);
     QVERIFY(pidOf(own) != pid);
     // Statements without rows reconnect as well.
     dropConnection(own);
-    Query exec(nullptr, alias(own));
+    db::Query exec(nullptr, alias(own));
     exec.setSql({QStringLiteral("select pg_sleep(0)")});
     exec.execSql();
 }
@@ -223,13 +223,13 @@ void TestQueryFaults::serverAwayThenBack()
     else
         host.setPort(1);
 
-    Query q(nullptr, alias(own));
+    db::Query q(nullptr, alias(own));
     q.setSql({QStringLiteral("select 1 um")});
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             q.open();
             QFAIL("ran without a server");
-        } catch (const DatabaseError &e) {
+        } catch (const db::DatabaseError &e) {
             QVERIFY2(e.message().contains(QLatin1String("Connection refused")), qPrintable(e.message()));
         }
     }
@@ -248,16 +248,16 @@ void TestQueryFaults::serverAwayThenBack()
 
 void TestQueryFaults::errorTextIsNeverEmpty()
 {
-    QCOMPARE(DatabaseError(QString()).message(), DatabaseError::noReason());
-    QCOMPARE(DatabaseError(QStringLiteral(" \n")).message(), DatabaseError::noReason());
-    QCOMPARE(QString::fromStdString(DatabaseError(QString()).what()), DatabaseError::noReason());
+    QCOMPARE(db::DatabaseError(QString()).message(), db::DatabaseError::noReason());
+    QCOMPARE(db::DatabaseError(QStringLiteral(" \n")).message(), db::DatabaseError::noReason());
+    QCOMPARE(QString::fromStdString(db::DatabaseError(QString()).what()), db::DatabaseError::noReason());
     // A failure without a word from the server or the driver, on a
     // connection that is gone, says so.
     const int pid = pidOf(false);
     m_terminator->terminate(pid);
     QCOMPARE(m_attached->errorText(QSqlError()), QStringLiteral("Conexão com o banco de dados perdida."));
     pidOf(false);
-    QCOMPARE(m_attached->errorText(QSqlError()), DatabaseError::noReason());
+    QCOMPARE(m_attached->errorText(QSqlError()), db::DatabaseError::noReason());
 }
 
 QTEST_GUILESS_MAIN(TestQueryFaults)

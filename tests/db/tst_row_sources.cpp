@@ -25,7 +25,7 @@ private slots:
 
 private:
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Database> m_component;
+    std::unique_ptr<db::Database> m_component;
 };
 
 namespace {
@@ -49,7 +49,7 @@ const QStringList kStatement = {
 void TestRowSources::initTestCase()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_component = std::make_unique<Database>();
+    m_component = std::make_unique<db::Database>();
     m_component->attach(m_db->connectionName());
 }
 
@@ -93,7 +93,7 @@ void TestRowSources::sameRowsEachWay()
     }
     driver.finish();
 
-    Query q;
+    db::Query q;
     q.setSql(kStatement);
     q.paramByName(QStringLiteral("ATE")).setAsInteger(rows);
     q.setUnidirectional(Way(way) == Way::Streamed);
@@ -128,13 +128,13 @@ void TestRowSources::sameRowsEachWay()
 // rows held stay within one step of release, and the end is told once.
 void TestRowSources::streamedRowsHoldFew()
 {
-    Database &db = *m_component;
+    db::Database &db = *m_component;
     auto result = std::make_unique<QSqlQuery>(db.connection());
     result->setForwardOnly(true);
     QVERIFY(result->exec(QStringLiteral("select g, repeat('x', 40) t from generate_series(1, 100000) g")));
     int ends = 0;
     bool wasCut = true;
-    StreamedRows rows(db, std::move(result), [&](bool cut) {
+    db::StreamedRows rows(db, std::move(result), [&](bool cut) {
         ++ends;
         wasCut = cut;
     });

@@ -8,9 +8,9 @@
 
 namespace {
 
-RowStore storeOf(QMetaType type, const QVariantList &values)
+db::RowStore storeOf(QMetaType type, const QVariantList &values)
 {
-    RowStore store;
+    db::RowStore store;
     store.reset({type, QMetaType(QMetaType::Int)});
     for (qsizetype r = 0; r < values.size(); ++r)
         store.appendRow([&](int c) { return c == 0 ? values[r] : QVariant(int(r)); });
@@ -46,7 +46,7 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(QString, field);
         QFETCH(QString, literal);
-        const std::optional<RowFilter::Condition> c = RowFilter::parse(expression);
+        const std::optional<db::RowFilter::Condition> c = db::RowFilter::parse(expression);
         QCOMPARE(c.has_value(), valid);
         if (!c)
             return;
@@ -91,10 +91,10 @@ private slots:
         QFETCH(QVariantList, values);
         QFETCH(QString, literal);
         QFETCH(QVector<int>, rows);
-        const RowStore store = storeOf(type, values);
-        const std::optional<RowFilter::Condition> c = RowFilter::parse("k = " + literal);
+        const db::RowStore store = storeOf(type, values);
+        const std::optional<db::RowFilter::Condition> c = db::RowFilter::parse("k = " + literal);
         QVERIFY(c);
-        RowFilter filter;
+        db::RowFilter filter;
         QCOMPARE(filter.rowsMatching(store, 0, type, c->literal), rows);
         // Asked again, from its index: the same.
         QCOMPARE(filter.rowsMatching(store, 0, type, c->literal), rows);
@@ -105,8 +105,8 @@ private slots:
     void indexFollowsChanges()
     {
         const QMetaType d(QMetaType::Double), in(QMetaType::Int);
-        RowStore store = storeOf(d, {1.0, 2.0, 2.0, 3.0});
-        RowFilter filter;
+        db::RowStore store = storeOf(d, {1.0, 2.0, 2.0, 3.0});
+        db::RowFilter filter;
         QCOMPARE(filter.rowsMatching(store, 0, d, "2"), (QVector<int>{1, 2}));
         // The second column holds each row's number.
         QCOMPARE(filter.rowsMatching(store, 1, in, "3"), (QVector<int>{3}));

@@ -33,7 +33,7 @@ private slots:
     {
         QFETCH(QMetaType, type);
         QFETCH(QVariantList, values);
-        RowStore store;
+        db::RowStore store;
         store.reset({QMetaType(QMetaType::Int), type});
         for (qsizetype r = 0; r < values.size(); ++r)
             store.appendRow([&](int c) { return c == 0 ? QVariant(int(r)) : values[r]; });
@@ -50,7 +50,7 @@ private slots:
     // Equal texts on consecutive rows share one copy.
     void repeatedTextsShareOneCopy()
     {
-        RowStore store;
+        db::RowStore store;
         store.reset({QMetaType(QMetaType::QString)});
         for (int r = 0; r < 3; ++r)
             store.appendRow([&](int) { return QVariant(QStringLiteral("< TODOS >")); });
@@ -69,7 +69,7 @@ private slots:
         const QList<QVariant> alphabet{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b"),
                                        QStringLiteral(""), nullText};
         QRandomGenerator random(20261215);
-        RowStore store;
+        db::RowStore store;
         store.reset({QMetaType(QMetaType::QString)});
         QList<QVariant> expected;
         for (int step = 0; step < 4000; ++step) {
@@ -101,7 +101,7 @@ private slots:
     // another type, each read back without touching the other rows.
     void editsKeepTheOtherRows()
     {
-        RowStore store;
+        db::RowStore store;
         store.reset({QMetaType(QMetaType::Double)});
         for (double v : {1.0, 2.0, 3.0})
             store.appendRow([&](int) { return QVariant(v); });

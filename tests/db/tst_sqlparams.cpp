@@ -52,7 +52,7 @@ void TestSqlParams::parse()
     QFETCH(QString, sql);
     QFETCH(QStringList, names);
     QFETCH(QString, joined);
-    const ParsedSql p = ParsedSql::parse(sql);
+    const db::ParsedSql p = db::ParsedSql::parse(sql);
     QCOMPARE(p.names, names);
     QCOMPARE(p.pieces.size(), qsizetype(p.occurrences.size()) + 1);
     QString j = p.pieces.first();
@@ -109,16 +109,16 @@ void TestSqlParams::dialect()
 {
     QFETCH(QString, oracle);
     QFETCH(QString, engine);
-    QCOMPARE(Dialect::forDriver("QPSQL").translate(oracle), engine);
+    QCOMPARE(db::Dialect::forDriver("QPSQL").translate(oracle), engine);
 }
 
 void TestSqlParams::oracleDialectIsEmpty()
 {
-    const Dialect &d = Dialect::forDriver("QOCI");
+    const db::Dialect &d = db::Dialect::forDriver("QOCI");
     QVERIFY(d.entries().isEmpty());
     const QString sql = "BEGIN VORTA.PKG_VORTA.SET_EMPRESA(:empresa); END;";
     QCOMPARE(d.translate(sql), sql);
-    QVERIFY(!Dialect::forDriver("QPSQL").entries().isEmpty());
+    QVERIFY(!db::Dialect::forDriver("QPSQL").entries().isEmpty());
 }
 
 void TestSqlParams::linesOf_data()
@@ -136,10 +136,10 @@ void TestSqlParams::linesOf()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
-    QCOMPARE(SqlStatement::linesOf(text), lines);
-    SqlStatement s;
+    QCOMPARE(db::SqlStatement::linesOf(text), lines);
+    db::SqlStatement s;
     s.setSql(lines);
-    QCOMPARE(SqlStatement::linesOf(s.sqlText()), lines);
+    QCOMPARE(db::SqlStatement::linesOf(s.sqlText()), lines);
 }
 
 void TestSqlParams::prepare_data()
@@ -199,14 +199,14 @@ void TestSqlParams::prepare()
     QFETCH(QString, text);
     QFETCH(QVariantList, values);
     QFETCH(bool, direct);
-    SqlStatement s;
+    db::SqlStatement s;
     s.setSql(sql);
     for (auto it = binds.cbegin(); it != binds.cend(); ++it) {
         const int i = s.findParam(it.key());
         QVERIFY2(i >= 0, qPrintable(it.key()));
         s.param(i).setValue(it.value());
     }
-    const PreparedStatement p = s.prepare(Dialect::forDriver(driver));
+    const db::PreparedStatement p = s.prepare(db::Dialect::forDriver(driver));
     QCOMPARE(p.text, text);
     QCOMPARE(p.values, values);
     for (qsizetype i = 0; i < values.size(); ++i)
@@ -216,18 +216,18 @@ void TestSqlParams::prepare()
 
 void TestSqlParams::missingValueIsNamed()
 {
-    SqlStatement s;
+    db::SqlStatement s;
     s.setSql({"select :A, :b from t"});
     s.param(s.findParam("a")).setAsFloat(1);
     for (const char *driver : {"QPSQL", "QOCI"}) {
         try {
-            s.prepare(Dialect::forDriver(driver));
+            s.prepare(db::Dialect::forDriver(driver));
             QFAIL("prepared without a value for B");
-        } catch (const DatabaseError &e) {
+        } catch (const db::DatabaseError &e) {
             QVERIFY2(e.message().contains("\"b\""), qPrintable(e.message()));
         }
     }
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, s.requireValues());
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, s.requireValues());
     s.param(s.findParam("B")).setAsString("x");
     s.requireValues();
     // Setting the text again keeps values by name, in any case.

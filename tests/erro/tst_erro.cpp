@@ -70,14 +70,14 @@ void TestErro::initTestCase()
 {
     useBrazilianLocale();
     m_db = std::make_unique<TestDatabase>("host");
-    Msg::setResponder([this](Msg::Icon, const QString &, const QString &text, Msg::Buttons) {
+    ui::Msg::setResponder([this](ui::Msg::Icon, const QString &, const QString &text, ui::Msg::Buttons) {
         m_boxes << text;
-        return Msg::Answer::Ok;
+        return ui::Msg::Answer::Ok;
     });
     PluginLifecycle::load();
     PluginLifecycle::dbSync(m_db->connectionName());
     QVERIFY(F_Erro);
-    QVERIFY(Application::instance().hasExceptionHandler());
+    QVERIFY(ui::Application::instance().hasExceptionHandler());
     // A pattern whose message is empty, for the empty message area.
     runSql("insert into vorta.erro_mensagem (id_erro_mensagem, ordem, padrao, mensagem)"
          " values (9001, 1, 'SEM_TEXTO_PARA_O_USUARIO', '')");
@@ -87,7 +87,7 @@ void TestErro::cleanupTestCase()
 {
     PluginLifecycle::libExit();
     PluginLifecycle::unload();
-    Msg::setResponder(nullptr);
+    ui::Msg::setResponder(nullptr);
     m_db.reset();
 }
 
@@ -122,7 +122,7 @@ QList<TestErro::Seen> TestErro::raiseInGuard(std::function<void()> raise, std::f
             dialog->SpeedButton1->click();
     });
     QPushButton button;
-    EventGuard::connect(&button, &QPushButton::clicked, &button, [&](bool) { raise(); });
+    ui::EventGuard::connect(&button, &QPushButton::clicked, &button, [&](bool) { raise(); });
     button.click();
     [&] { QVERIFY2(!watcher.stuck(), "the dialog did not close"); }();
     return seen;
@@ -153,12 +153,12 @@ void TestErro::translatedInAGuardedHandler()
     const QList<Seen> seen = raiseInGuard(
         [&] {
         if (sql.isEmpty())
-            throw DatabaseError(raw);
-        Query q;
+            throw db::DatabaseError(raw);
+        db::Query q;
         q.setSql({sql});
         try {
             q.execSql();
-        } catch (const DatabaseError &e) {
+        } catch (const db::DatabaseError &e) {
             thrown = e.message();
             throw;
         }
@@ -179,7 +179,7 @@ void TestErro::translatedInAGuardedHandler()
 
 void TestErro::twoErrorsKeepOnlyTheSecond()
 {
-    raiseInGuard([] { throw DatabaseError("division by zero"); });
+    raiseInGuard([] { throw db::DatabaseError("division by zero"); });
     QString clip;
     const QList<Seen> seen = raiseInGuard([] { throw std::runtime_error("Segunda falha"); },
                                           [&](TF_Erro *d) {
@@ -200,11 +200,11 @@ void TestErro::errorWhileTheDialogIsUp()
     // top of the dialog, the one on screen shows the newer message.
     QTest::failOnWarning(QRegularExpression("exec"));
     QString memoAfter;
-    const QList<Seen> seen = raiseInGuard([] { throw DatabaseError("primeira"); },
+    const QList<Seen> seen = raiseInGuard([] { throw db::DatabaseError("primeira"); },
                                           [&](TF_Erro *d) {
                                               QPushButton inner;
-                                              EventGuard::connect(&inner, &QPushButton::clicked, &inner,
-                                                                  [](bool) { throw DatabaseError("segunda"); });
+                                              ui::EventGuard::connect(&inner, &QPushButton::clicked, &inner,
+                                                                  [](bool) { throw db::DatabaseError("segunda"); });
                                               inner.click();
                                               memoAfter = d->Memo1->toPlainText();
                                               QVERIFY(d->isVisible());
@@ -240,7 +240,7 @@ void TestErro::copyText()
     QFETCH(QString, clipboard);
     QGuiApplication::clipboard()->setText("antes");
     QString clip;
-    raiseInGuard([&] { throw DatabaseError(raw); },
+    raiseInGuard([&] { throw db::DatabaseError(raw); },
                  [&](TF_Erro *d) {
                      // Through the memo's pop-up menu, as the user does.
                      QCOMPARE(d->Memo1->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -266,7 +266,7 @@ void TestErro::closing()
     int result = -1;
     bool wasVisible = false;
     QString thrown = "Falha " + how;
-    const QList<Seen> seen = raiseInGuard([&] { throw DatabaseError(thrown); },
+    const QList<Seen> seen = raiseInGuard([&] { throw db::DatabaseError(thrown); },
                                           [&](TF_Erro *d) {
                                               wasVisible = d->isVisible() && d->isModal();
                                               if (how.startsWith("enter")) {
@@ -294,15 +294,15 @@ void TestErro::closing()
 
 void TestErro::silentAbortNeverReachesTheDialog()
 {
-    raiseInGuard([] { throw DatabaseError("antes do aborto"); });
-    const QList<Seen> seen = raiseInGuard([] { abortSilently(); });
+    raiseInGuard([] { throw db::DatabaseError("antes do aborto"); });
+    const QList<Seen> seen = raiseInGuard([] { ui::abortSilently(); });
     QCOMPARE(seen.size(), 0);
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(F_Erro->sMensagemTecnica, QString("antes do aborto"));
     // Not through the application's handler either.
     ModalWatcher watcher([](QWidget *w) { w->close(); });
-    Application::instance().handleException(std::make_exception_ptr(SilentAbort{}));
-    F_Erro->Translate(std::make_exception_ptr(SilentAbort{}));
+    ui::Application::instance().handleException(std::make_exception_ptr(ui::SilentAbort{}));
+    F_Erro->Translate(std::make_exception_ptr(ui::SilentAbort{}));
     QCOMPARE(watcher.shown(), 0);
     QCOMPARE(F_Erro->sMensagemTecnica, QString("antes do aborto"));
 }
@@ -336,7 +336,7 @@ void TestErro::translationFailureStillShowsTheRawText()
     QList<Seen> seen;
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Tradução da mensagem de erro falhou: .+"));
-        seen = raiseInGuard([&] { throw DatabaseError(raw); });
+        seen = raiseInGuard([&] { throw db::DatabaseError(raw); });
     }
     if (failure == "revoke")
         QVERIFY(m_db->runSuperScript("grant execute on function vorta.pkg_erro__mensagem_erro(text) to vorta_user;"));
@@ -357,7 +357,7 @@ void TestErro::translationFailureStillShowsTheRawText()
         ModalWatcher watcher([](QWidget *w) { static_cast<TF_Erro *>(w)->SpeedButton1->click(); });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Tradução da mensagem de erro falhou: .+"));
         try {
-            F_Erro->Translate(std::make_exception_ptr(DatabaseError(raw)));
+            F_Erro->Translate(std::make_exception_ptr(db::DatabaseError(raw)));
         } catch (...) {
             QFAIL("Translate raised");
         }
@@ -365,7 +365,7 @@ void TestErro::translationFailureStillShowsTheRawText()
         QCOMPARE(watcher.shown(), 1);
     }
     // And the translation works again afterwards.
-    seen = raiseInGuard([&] { throw DatabaseError(raw); });
+    seen = raiseInGuard([&] { throw db::DatabaseError(raw); });
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].memo, QString("Registro já cadastrado (restrição t_pk). Verifique os dados informados."));
 }
@@ -376,14 +376,14 @@ void TestErro::releasedDialogIsNotCalled()
     delete F_Erro;
     QVERIFY(!F_Erro);
     ModalWatcher watcher([](QWidget *w) { w->close(); });
-    Application::instance().handleException(std::make_exception_ptr(DatabaseError("depois do diálogo")));
+    ui::Application::instance().handleException(std::make_exception_ptr(db::DatabaseError("depois do diálogo")));
     QCOMPARE(m_boxes, QStringList{"depois do diálogo"});
     // And after LibExit an error in a window that is still open.
     PluginLifecycle::libExit();
     m_boxes.clear();
     QPushButton button;
-    EventGuard::connect(&button, &QPushButton::clicked, &button,
-                        [](bool) { throw DatabaseError("depois do LibExit"); });
+    ui::EventGuard::connect(&button, &QPushButton::clicked, &button,
+                        [](bool) { throw db::DatabaseError("depois do LibExit"); });
     button.click();
     QCOMPARE(m_boxes, QStringList{"depois do LibExit"});
     QCOMPARE(watcher.shown(), 0);

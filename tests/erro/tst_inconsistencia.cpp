@@ -83,9 +83,9 @@ void TestInconsistencia::initTestCase()
     useBrazilianLocale();
     QVERIFY(m_tmp.isValid());
     m_db = std::make_unique<TestDatabase>("host");
-    Msg::setResponder([this](Msg::Icon, const QString &, const QString &text, Msg::Buttons) {
+    ui::Msg::setResponder([this](ui::Msg::Icon, const QString &, const QString &text, ui::Msg::Buttons) {
         m_boxes << text;
-        return Msg::Answer::Ok;
+        return ui::Msg::Answer::Ok;
     });
     PluginLifecycle::load();
     PluginLifecycle::dbSync(m_db->connectionName());
@@ -110,7 +110,7 @@ void TestInconsistencia::cleanupTestCase()
 {
     PluginLifecycle::libExit();
     PluginLifecycle::unload();
-    Msg::setResponder(nullptr);
+    ui::Msg::setResponder(nullptr);
     m_db.reset();
 }
 
@@ -168,7 +168,7 @@ void TestInconsistencia::insertRow(int empresa, const QString &data, int chave, 
 void TestInconsistencia::raiseInGuard(const QString &message)
 {
     QPushButton button;
-    EventGuard::connect(&button, &QPushButton::clicked, &button, [&](bool) { throw DatabaseError(message); });
+    ui::EventGuard::connect(&button, &QPushButton::clicked, &button, [&](bool) { throw db::DatabaseError(message); });
     button.click();
 }
 
@@ -305,8 +305,8 @@ void TestInconsistencia::postingErrorListsAndClears()
     // The stand-in's posting records its own problems (surviving its
     // rollback) and fails with the marker.
     QPushButton button;
-    EventGuard::connect(&button, &QPushButton::clicked, &button, [](bool) {
-        Query q;
+    ui::EventGuard::connect(&button, &QPushButton::clicked, &button, [](bool) {
+        db::Query q;
         q.setSql({"select vorta_fis.contabiliza_teste(1, 500, 'CT', 'CT-500',"
                   " array['Conta a débito não informada', 'Lote fechado'])"});
         q.open();

@@ -109,15 +109,15 @@ private slots:
     void initTestCase()
     {
         useBrazilianLocale();
-        Msg::setResponder([](Msg::Icon, const QString &, const QString &text, Msg::Buttons) {
+        ui::Msg::setResponder([](ui::Msg::Icon, const QString &, const QString &text, ui::Msg::Buttons) {
             qWarning("unexpected message box: %s", qPrintable(text));
-            return Msg::Answer::Ok;
+            return ui::Msg::Answer::Ok;
         });
     }
 
     void cleanup()
     {
-        Application::instance().clearExceptionHandler();
+        ui::Application::instance().clearExceptionHandler();
     }
 
     void globalFrame()
@@ -233,11 +233,11 @@ private slots:
             le->setText(QStringLiteral("12"));
         const QString textBefore = qobject_cast<QLineEdit *>(start) ? qobject_cast<QLineEdit *>(start)->text() : QString();
         QSignalSpy returns(form.edit1, &QLineEdit::returnPressed);
-        const int beeps = Msg::beepCount();
+        const int beeps = ui::Msg::beepCount();
 
         QTest::keyClick(start, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), form.findChild<QWidget *>(to));
-        QCOMPARE(Msg::beepCount(), beeps);
+        QCOMPARE(ui::Msg::beepCount(), beeps);
         QCOMPARE(returns.count(), 0);
         if (auto *le = qobject_cast<QLineEdit *>(start))
             QCOMPARE(le->text(), textBefore);
@@ -405,8 +405,8 @@ private slots:
     void handlerExceptionsAreGuarded()
     {
         QStringList handled;
-        Application::instance().setExceptionHandler(
-            [&](std::exception_ptr e) { handled << Application::messageOf(e); });
+        ui::Application::instance().setExceptionHandler(
+            [&](std::exception_ptr e) { handled << ui::Application::messageOf(e); });
         EntryForm form;
         form.overrideSair = true;
         showActive(&form);
@@ -416,7 +416,7 @@ private slots:
         QTest::keyClick(form.edit1, Qt::Key_Escape);
         QCOMPARE(handled, QStringList{QStringLiteral("falhou")});
 
-        form.onSair = [] { abortSilently(); };
+        form.onSair = [] { ui::abortSilently(); };
         QTest::keyClick(form.edit1, Qt::Key_Escape);
         QCOMPARE(handled.size(), 1);
         QCOMPARE(form.sairClicks, 2);
@@ -469,10 +469,10 @@ private slots:
         num->setMaxValue(10);
         num->setFocus(Qt::TabFocusReason);
         num->setText(QStringLiteral("0"));
-        const int beeps = Msg::beepCount();
+        const int beeps = ui::Msg::beepCount();
         QTest::mouseClick(form.B_Localiza, Qt::LeftButton);
         QVERIFY(num->hasFocus());
-        QCOMPARE(Msg::beepCount() - beeps, 1);
+        QCOMPARE(ui::Msg::beepCount() - beeps, 1);
         QCOMPARE(exited.count(), 1);
     }
 

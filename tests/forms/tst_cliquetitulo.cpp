@@ -25,15 +25,15 @@ private slots:
     void initTestCase()
     {
         useBrazilianLocale();
-        Msg::setResponder([](Msg::Icon, const QString &, const QString &text, Msg::Buttons) {
+        ui::Msg::setResponder([](ui::Msg::Icon, const QString &, const QString &text, ui::Msg::Buttons) {
             qWarning("unexpected message box: %s", qPrintable(text));
-            return Msg::Answer::Ok;
+            return ui::Msg::Answer::Ok;
         });
         m_db = std::make_unique<TestDatabase>();
         QVERIFY(m_db->runScript(
             "CREATE TABLE t_ordem (codigo numeric(6), nome varchar(20), \"Valor \"\"bruto\"\"\" numeric(10,2), doc json);"
             "INSERT INTO t_ordem VALUES (3, 'Beta', 5, '{}'), (1, 'Gama', 9, '{}'), (2, 'Alfa', 1, '{}');"));
-        m_base = std::make_unique<Database>();
+        m_base = std::make_unique<db::Database>();
         m_base->attach(m_db->connectionName());
     }
 
@@ -45,7 +45,7 @@ private slots:
 
     void cleanup()
     {
-        Application::instance().clearExceptionHandler();
+        ui::Application::instance().clearExceptionHandler();
     }
 
     void rewritesOrderClause_data()
@@ -91,13 +91,13 @@ private slots:
         QFETCH(QList<int>, codes);
 
         TF_Consult_Form5 form;
-        Query q;
+        db::Query q;
         q.setSql(sql);
         q.open();
         QTableView grid(&form);
         grid.setModel(q.model());
         QVariant cursorDuringOpen;
-        q.beforeOpen = [&](Query &) {
+        q.beforeOpen = [&](db::Query &) {
             const QCursor *c = QApplication::overrideCursor();
             cursorDuringOpen = c ? QVariant(int(c->shape())) : QVariant();
         };
@@ -116,7 +116,7 @@ private slots:
     void laterClicksReplaceTheClause()
     {
         TF_Consult_Form5 form;
-        Query q;
+        db::Query q;
         const QStringList plain{"SELECT codigo, nome", "FROM t_ordem"};
         q.setSql(plain);
         q.open();
@@ -141,7 +141,7 @@ private slots:
     void failingOpenRestoresCursorAndPropagates()
     {
         TF_Consult_Form5 form;
-        Query q;
+        db::Query q;
         q.setSql({"SELECT codigo, doc", "FROM t_ordem"});
         q.open();
         QTableView grid(&form);
@@ -149,7 +149,7 @@ private slots:
         try {
             form.CliqueTitulo(&grid, 1);
             QFAIL("a json column cannot be sorted");
-        } catch (const DatabaseError &e) {
+        } catch (const db::DatabaseError &e) {
             QVERIFY(!e.message().isEmpty());
         }
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -160,12 +160,12 @@ private slots:
     void headerClick()
     {
         QStringList handled;
-        Application::instance().setExceptionHandler(
-            [&](std::exception_ptr e) { handled << Application::messageOf(e); });
+        ui::Application::instance().setExceptionHandler(
+            [&](std::exception_ptr e) { handled << ui::Application::messageOf(e); });
         TF_Consult_Form5 form;
         auto *grid = new QTableView(&form);
         form.formLayout()->addWidget(grid);
-        Query q;
+        db::Query q;
         q.setSql({"SELECT codigo, nome, doc", "FROM t_ordem"});
         q.open();
         grid->setModel(q.model());
@@ -192,7 +192,7 @@ private slots:
     }
 
 private:
-    static QList<int> codesOf(Query &q)
+    static QList<int> codesOf(db::Query &q)
     {
         QList<int> codes;
         for (q.first(); !q.eof(); q.next())
@@ -201,7 +201,7 @@ private:
     }
 
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Database> m_base;
+    std::unique_ptr<db::Database> m_base;
 };
 
 QTEST_MAIN(TestCliqueTitulo)

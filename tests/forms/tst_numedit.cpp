@@ -68,9 +68,9 @@ private slots:
     void initTestCase()
     {
         useBrazilianLocale();
-        Msg::setResponder([](Msg::Icon, const QString &, const QString &text, Msg::Buttons) {
+        ui::Msg::setResponder([](ui::Msg::Icon, const QString &, const QString &text, ui::Msg::Buttons) {
             qWarning("unexpected message box: %s", qPrintable(text));
-            return Msg::Answer::Ok;
+            return ui::Msg::Answer::Ok;
         });
     }
 
@@ -315,9 +315,9 @@ private slots:
         w.edit->setText(text);
         w.edit->setCursorPosition(0);
 
-        const int beepsBefore = Msg::beepCount();
+        const int beepsBefore = ui::Msg::beepCount();
         QTest::keyClick(w.edit, Qt::Key_Tab);
-        QCOMPARE(Msg::beepCount() - beepsBefore, beeps);
+        QCOMPARE(ui::Msg::beepCount() - beepsBefore, beeps);
         QCOMPARE(outCount, outOfRange);
         QCOMPARE(QApplication::focusWidget(), keepsFocus ? static_cast<QWidget *>(w.edit) : w.after);
         QCOMPARE(exitSpy.count(), keepsFocus ? 0 : 1);
@@ -348,10 +348,10 @@ private slots:
         }
         QSignalSpy secondEntered(second, &TNumEdit::entered);
         w.enter();
-        const int beepsBefore = Msg::beepCount();
+        const int beepsBefore = ui::Msg::beepCount();
         QTest::keyClick(w.edit, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.edit));
-        QCOMPARE(Msg::beepCount() - beepsBefore, 1);
+        QCOMPARE(ui::Msg::beepCount() - beepsBefore, 1);
         QCOMPARE(secondEntered.count(), 0);
     }
 
@@ -363,10 +363,10 @@ private slots:
         w.edit->setMaxValue(10);
         w.enter();
         w.edit->setText(QStringLiteral("20"));
-        const int beepsBefore = Msg::beepCount();
+        const int beepsBefore = ui::Msg::beepCount();
         QTest::mouseClick(w.after, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.edit));
-        QCOMPARE(Msg::beepCount() - beepsBefore, 1);
+        QCOMPARE(ui::Msg::beepCount() - beepsBefore, 1);
     }
 
     void clickSelectsAllWhenUnfocused()
@@ -451,12 +451,12 @@ private slots:
         else
             w.edit->setCursorPosition(selStart);
 
-        const int beepsBefore = Msg::beepCount();
+        const int beepsBefore = ui::Msg::beepCount();
         type(w.edit, keys);
         QCOMPARE(w.edit->text(), expected);
         QCOMPARE(w.edit->cursorPosition(), caret);
         QVERIFY(!w.edit->hasSelectedText());
-        QCOMPARE(Msg::beepCount() - beepsBefore, beeps);
+        QCOMPARE(ui::Msg::beepCount() - beepsBefore, beeps);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.edit));
     }
 
@@ -474,10 +474,10 @@ private slots:
         QCOMPARE(clip->text(), QStringLiteral("12"));
 
         w.edit->setCursorPosition(4);
-        int beeps = Msg::beepCount();
+        int beeps = ui::Msg::beepCount();
         QTest::keyClick(w.edit, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(w.edit->text(), QStringLiteral("12,34"));
-        QCOMPARE(Msg::beepCount(), beeps);
+        QCOMPARE(ui::Msg::beepCount(), beeps);
 
         clip->setText(QStringLiteral("9"));
         w.edit->setCursorPosition(4);
@@ -491,14 +491,14 @@ private slots:
 
         // Other chords are refused with a beep; select all is the edit's own,
         // so that a typed digit then replaces the whole value.
-        beeps = Msg::beepCount();
+        beeps = ui::Msg::beepCount();
         w.edit->setCursorPosition(1);
         QTest::keyClick(w.edit, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Msg::beepCount() - beeps, 1);
+        QCOMPARE(ui::Msg::beepCount() - beeps, 1);
         QCOMPARE(w.edit->text(), QStringLiteral("394"));
         QVERIFY(!w.edit->hasSelectedText());
         QTest::keyClick(w.edit, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(Msg::beepCount() - beeps, 1);
+        QCOMPARE(ui::Msg::beepCount() - beeps, 1);
         QCOMPARE(w.edit->selectedText(), QStringLiteral("394"));
         QTest::keyClick(w.edit, Qt::Key_0);
         QCOMPARE(w.edit->text(), QStringLiteral("0"));
@@ -511,13 +511,13 @@ private slots:
         w.enter();
         w.edit->setText(QStringLiteral("-150"));
         w.edit->setCursorPosition(0);
-        const int beeps = Msg::beepCount();
+        const int beeps = ui::Msg::beepCount();
         QTest::keyClick(w.edit, Qt::Key_End);
         QCOMPARE(w.edit->cursorPosition(), 4);
         QTest::keyClick(w.edit, Qt::Key_Home);
         QTest::keyClick(w.edit, Qt::Key_Delete);
         QCOMPARE(w.edit->text(), QStringLiteral("150"));
-        QCOMPARE(Msg::beepCount(), beeps);
+        QCOMPARE(ui::Msg::beepCount(), beeps);
     }
 
     void keyDownSeesEveryKey()
@@ -559,9 +559,9 @@ private slots:
         w.edit->setDecimals(0);
         w.enter();
         w.edit->setText(QString());
-        const int beeps = Msg::beepCount();
+        const int beeps = ui::Msg::beepCount();
         type(w.edit, QStringLiteral("11111111111111111111111111111111111111"));
-        QVERIFY(Msg::beepCount() > beeps);
+        QVERIFY(ui::Msg::beepCount() > beeps);
         const int typed = int(w.edit->text().size());
         QVERIFY(typed > 2);
         QVERIFY(typed < 38);

@@ -19,7 +19,7 @@
 LookupDatabase::LookupDatabase()
     : m_db(std::make_unique<TestDatabase>(QStringLiteral("host")))
 {
-    m_component = std::make_unique<Database>(QStringLiteral("Data_Base"));
+    m_component = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     m_component->attach(QStringLiteral("host"));
     const bool ok = exec(QStringLiteral(
         "INSERT INTO vorta_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, cgc) VALUES "
@@ -98,7 +98,7 @@ void screenshot(QWidget *widget, const QString &name)
     widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
-QList<int> codes(Query *q, const QString &field)
+QList<int> codes(db::Query *q, const QString &field)
 {
     QList<int> out;
     const int f = q->fieldIndex(field);

@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-class Database;
+namespace db { class Database; }
 class QDialog;
 class QLineEdit;
-class Query;
+namespace db { class Query; }
 class QTableView;
 class QTimer;
 class QWidget;
@@ -28,7 +28,7 @@ public:
 
 private:
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Database> m_component;
+    std::unique_ptr<db::Database> m_component;
 };
 
 // A caller's own supplier statement, with its search condition in place
@@ -51,7 +51,7 @@ void screenshot(QWidget *widget, const QString &name);
 
 // The codes of a query's rows, in its order (the "Código" column unless
 // another is named).
-QList<int> codes(Query *q, const QString &field = QStringLiteral("Código"));
+QList<int> codes(db::Query *q, const QString &field = QStringLiteral("Código"));
 QList<int> sorted(QList<int> list);
 // Types a search text as a person would (letters beyond ASCII inserted).
 void typeSearch(QLineEdit *edit, const QString &text);

@@ -42,7 +42,7 @@ private:
 void TestLookupCaller::initTestCase()
 {
     useBrazilianLocale();
-    Application::instance();   // errors of handlers reach its handler
+    ui::Application::instance();   // errors of handlers reach its handler
     m_db = std::make_unique<LookupDatabase>();
 }
 
@@ -154,7 +154,7 @@ void TestLookupCaller::callerStatementSortFailureRestores()
     QVERIFY(driver.ran());
     QVERIFY(stayed);
     QCOMPARE(log.entries.size(), 1);
-    QCOMPARE(log.entries.first().icon, Msg::Icon::Error);
+    QCOMPARE(log.entries.first().icon, ui::Msg::Icon::Error);
     QCOMPARE(log.entries.first().text, QStringLiteral("Erro no filtro!"));
     QCOMPARE(after, statement);
     QCOMPARE(rowsAfter, 17);

@@ -67,7 +67,7 @@ private:
 void TestLookupFaults::initTestCase()
 {
     useBrazilianLocale();
-    Application::instance();
+    ui::Application::instance();
     m_db = std::make_unique<LookupDatabase>();
     QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE lookup_linhas (n int); INSERT INTO lookup_linhas VALUES (20)")));
     m_terminator = std::make_unique<BackendTerminator>(QSqlDatabase::database(QStringLiteral("host")).databaseName());
@@ -83,7 +83,7 @@ void TestLookupFaults::cleanupTestCase()
 void TestLookupFaults::init()
 {
     // Every case starts on a live connection with a short list.
-    Query q;
+    db::Query q;
     q.setSql({QStringLiteral("UPDATE lookup_linhas SET n = 20")});
     q.execSql();
     m_pid = BackendTerminator::backendPid(QStringLiteral("host"));
@@ -118,7 +118,7 @@ void TestLookupFaults::openingCutShortThrows()
         try {
             open(numberedStatement());
             QFAIL("the dialog opened on part of the rows");
-        } catch (const DatabaseError &e) {
+        } catch (const db::DatabaseError &e) {
             QVERIFY2(e.message().startsWith(kLost), qPrintable(e.message()));
         }
         QVERIFY(!cut.ran());
@@ -163,7 +163,7 @@ void TestLookupFaults::searchCutShortKeepsTheDialog()
     QVERIFY(stayed);
     QCOMPARE(rowsAfterError, 0);
     QCOMPARE(log.entries.size(), 1);
-    QCOMPARE(log.entries.first().icon, Msg::Icon::Error);
+    QCOMPARE(log.entries.first().icon, ui::Msg::Icon::Error);
     QVERIFY2(log.entries.first().text.startsWith(kLost), qPrintable(log.entries.first().text));
     QCOMPARE(chosen.toInt(), 777777);
 }
@@ -196,7 +196,7 @@ void TestLookupFaults::reportSearchCutShortKeepsTheDialog()
     QVERIFY(stayed);
     QCOMPARE(rowsAfterError, 0);
     QCOMPARE(log.entries.size(), 1);
-    QCOMPARE(log.entries.first().icon, Msg::Icon::Error);
+    QCOMPARE(log.entries.first().icon, ui::Msg::Icon::Error);
     QVERIFY2(log.entries.first().text.startsWith(kLost), qPrintable(log.entries.first().text));
     QCOMPARE(chosen.value_or(QStringList{}), QStringList{QStringLiteral("424242")});
 }

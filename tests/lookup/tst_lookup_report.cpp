@@ -118,7 +118,7 @@ private:
 void TestLookupReport::initTestCase()
 {
     useBrazilianLocale();
-    Application::instance();
+    ui::Application::instance();
     m_db = std::make_unique<LookupDatabase>();
 }
 
@@ -370,7 +370,7 @@ void TestLookupReport::flagBar()
     QCOMPARE(messageLine, QStringLiteral(" AND ATIVO = 0 "));
     QCOMPARE(afterMessage, inactiveOnly);
     QCOMPARE(log.entries.size(), 1);
-    QCOMPARE(log.entries.first().icon, Msg::Icon::Information);
+    QCOMPARE(log.entries.first().icon, ui::Msg::Icon::Information);
     QCOMPARE(log.entries.first().text, QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
 }
 
@@ -531,7 +531,7 @@ void TestLookupReport::userSearchErrorKeepsTheDialog()
     QVERIFY(driver.ran());
     QVERIFY(stayed);
     QCOMPARE(log.entries.size(), 1);
-    QCOMPARE(log.entries.first().icon, Msg::Icon::Error);
+    QCOMPARE(log.entries.first().icon, ui::Msg::Icon::Error);
     QCOMPARE(after, (QStringList{"105", "104"}));
     QCOMPARE(result.value_or(QStringList{}), (QStringList{"105", "104"}));
 }

@@ -77,7 +77,7 @@ private:
 void TestLookupSearch::initTestCase()
 {
     useBrazilianLocale();
-    Application::instance();   // errors of handlers reach its handler
+    ui::Application::instance();   // errors of handlers reach its handler
     m_db = std::make_unique<LookupDatabase>();
 }
 
@@ -419,7 +419,7 @@ void TestLookupSearch::failingSearchReachesTheHandlerAndTheDialogStays()
     QVERIFY(driver.ran());
     QVERIFY(stayed);
     QCOMPARE(log.entries.size(), 1);
-    QCOMPARE(log.entries.first().icon, Msg::Icon::Error);
+    QCOMPARE(log.entries.first().icon, ui::Msg::Icon::Error);
     QVERIFY2(log.entries.first().text.contains(QLatin1String("abc")), qPrintable(log.entries.first().text));
     QCOMPARE(sorted(after), (QList<int>{0, 1}));
 }
@@ -427,7 +427,7 @@ void TestLookupSearch::failingSearchReachesTheHandlerAndTheDialogStays()
 void TestLookupSearch::rejectedStatementEndsOpen()
 {
     TF_PesquisaGlobal5 dlg;
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, dlg.Open(QStringLiteral("SELECT nada FROM tabela_que_nao_existe"), 1, 1, 1,
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, dlg.Open(QStringLiteral("SELECT nada FROM tabela_que_nao_existe"), 1, 1, 1,
                                                      pgWordSearch, QString()));
     QVERIFY(!dlg.isVisible());
     QVERIFY(!dlg.Query->isOpen());
@@ -437,7 +437,7 @@ void TestLookupSearch::resultFieldBeyondTheColumnsFails()
 {
     TF_PesquisaGlobal5 dlg;
     ModalDriver driver([&](QDialog *) { dlg.B_OK->click(); });
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, dlg.Open(supplierStatement(), 5, 1, 1, pgWordSearch, QString()));
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, dlg.Open(supplierStatement(), 5, 1, 1, pgWordSearch, QString()));
     QVERIFY(driver.ran());
     QVERIFY(!dlg.Query->isOpen());
 }

@@ -78,8 +78,8 @@ void TestLookupStatement::operatorLists()
 
 void TestLookupStatement::caseChangesTouchOnlyAsciiLetters()
 {
-    QCOMPARE(asciiUpper(QStringLiteral("ação são jorge 1a")), QStringLiteral("AçãO SãO JORGE 1A"));
-    QCOMPARE(asciiLower(QStringLiteral("AÇÃO SÃO JORGE 1A")), QStringLiteral("aÇÃo sÃo jorge 1a"));
+    QCOMPARE(base::asciiUpper(QStringLiteral("ação são jorge 1a")), QStringLiteral("AçãO SãO JORGE 1A"));
+    QCOMPARE(base::asciiLower(QStringLiteral("AÇÃO SÃO JORGE 1A")), QStringLiteral("aÇÃo sÃo jorge 1a"));
 }
 
 void TestLookupStatement::wrapBuildsTheAnchoredStatement()

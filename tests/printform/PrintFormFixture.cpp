@@ -37,7 +37,7 @@ insert into pf_amostra values
 )"));
     if (!ok)
         qFatal("could not create the sample table");
-    m_database = new Database(QStringLiteral("Data_Base"));
+    m_database = new db::Database(QStringLiteral("Data_Base"));
     m_database->attach(QStringLiteral("host"));
 }
 
@@ -47,9 +47,9 @@ DbFixture::~DbFixture()
     m_db.reset();
 }
 
-std::unique_ptr<Query> DbFixture::openQuery(const QString &sql)
+std::unique_ptr<db::Query> DbFixture::openQuery(const QString &sql)
 {
-    auto q = std::make_unique<Query>();
+    auto q = std::make_unique<db::Query>();
     q->setSqlText(sql);
     q->open();
     return q;
@@ -65,7 +65,7 @@ QString SampleReport::sql(int rows)
 }
 
 SampleReport::SampleReport(int rows)
-    : query(std::make_unique<Query>()),
+    : query(std::make_unique<db::Query>()),
       pipeline(std::make_unique<rpt::DBPipeline>(query.get(), QStringLiteral("ppAmostra"))),
       report(std::make_unique<rpt::Report>(QStringLiteral("Amostra")))
 {

@@ -11,8 +11,8 @@
 #include <QStringList>
 #include <memory>
 
-class Database;
-class Query;
+namespace db { class Database; }
+namespace db { class Query; }
 class TestDatabase;
 namespace rpt {
 class DBPipeline;
@@ -29,11 +29,11 @@ public:
     TestDatabase &db() { return *m_db; }
 
     // A query on "Data_Base", opened.
-    std::unique_ptr<Query> openQuery(const QString &sql);
+    std::unique_ptr<db::Query> openQuery(const QString &sql);
 
 private:
     std::unique_ptr<TestDatabase> m_db;
-    Database *m_database = nullptr;
+    db::Database *m_database = nullptr;
 };
 
 // A report of `rows` numbered lines over a query of the database: a page
@@ -43,7 +43,7 @@ struct SampleReport
 {
     explicit SampleReport(int rows);
     ~SampleReport();
-    std::unique_ptr<Query> query;
+    std::unique_ptr<db::Query> query;
     std::unique_ptr<rpt::DBPipeline> pipeline;
     std::unique_ptr<rpt::Report> report;
     int runs = 0;

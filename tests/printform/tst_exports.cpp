@@ -111,7 +111,7 @@ private Q_SLOTS:
     void excel2WritesTypedCellsAndOneEmptySheet()
     {
         MessageLog log;
-        log.defaultAnswer = Msg::Answer::No;
+        log.defaultAnswer = ui::Msg::Answer::No;
         Openers openers;
         auto q = m_db->openQuery(AllColumns);
         ReportExporter exportador;
@@ -119,10 +119,10 @@ private Q_SLOTS:
         exportador.exportar_excel2(q.get(), file);
 
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.entries[0].icon, Msg::Icon::Question);
+        QCOMPARE(log.entries[0].icon, ui::Msg::Icon::Question);
         QCOMPARE(log.entries[0].caption, QStringLiteral(".:: Processo Concluído ::."));
         QCOMPARE(log.entries[0].text, QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"));
-        QCOMPARE(log.entries[0].buttons, Msg::Buttons::YesNo);
+        QCOMPARE(log.entries[0].buttons, ui::Msg::Buttons::YesNo);
         QVERIFY(openers.excelCalls.isEmpty());
 
         const QJsonObject book = readWorkbook(file);
@@ -177,7 +177,7 @@ private Q_SLOTS:
     void excel2EmptyQueryWritesTheHeaderOnly()
     {
         MessageLog log;
-        log.defaultAnswer = Msg::Answer::No;
+        log.defaultAnswer = ui::Msg::Answer::No;
         auto q = m_db->openQuery(NoRows);
         ReportExporter exportador;
         const QString file = path(QStringLiteral("vazio2.xlsx"));
@@ -195,7 +195,7 @@ private Q_SLOTS:
     void excel2AppendsAnEmptySheetPerExport()
     {
         MessageLog log;
-        log.defaultAnswer = Msg::Answer::No;
+        log.defaultAnswer = ui::Msg::Answer::No;
         auto q = m_db->openQuery(AllColumns);
         ReportExporter exportador;
         const QString file = path(QStringLiteral("repetido.xlsx"));
@@ -240,9 +240,9 @@ private Q_SLOTS:
         ReportExporter exportador;
         exportador.exportar_excel2(q.get(), target);
         QCOMPARE(log.entries.size(), 1);
-        QCOMPARE(log.entries[0].icon, Msg::Icon::Information);
+        QCOMPARE(log.entries[0].icon, ui::Msg::Icon::Information);
         QCOMPARE(log.entries[0].text, GenerateError);
-        QCOMPARE(log.entries[0].buttons, Msg::Buttons::Ok);
+        QCOMPARE(log.entries[0].buttons, ui::Msg::Buttons::Ok);
         QVERIFY(errors.messages.isEmpty());
         QVERIFY(!QFile::exists(target));
     }
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QFETCH(int, officeCalls);
         QFETCH(bool, warned);
         MessageLog log;
-        log.defaultAnswer = Msg::Answer::Yes;
+        log.defaultAnswer = ui::Msg::Answer::Yes;
         Openers openers;
         openers.excelOpens = excelOpens;
         openers.excelThrows = excelThrows;
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(openers.officeCalls.size(), officeCalls);
         QCOMPARE(log.entries.size(), warned ? 2 : 1);
         if (warned) {
-            QCOMPARE(log.entries[1].icon, Msg::Icon::Warning);
+            QCOMPARE(log.entries[1].icon, ui::Msg::Icon::Warning);
             QCOMPARE(log.entries[1].caption, QStringLiteral(".:: Advertência ::."));
             QCOMPARE(log.entries[1].text,
                      QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
@@ -301,7 +301,7 @@ private Q_SLOTS:
         const QString file = path(QStringLiteral("aplicacao.xlsx"));
         exportador.exportar_excel(q.get(), file, 0);
         QCOMPARE(log.texts(), QStringList{Exported});
-        QCOMPARE(log.entries[0].icon, Msg::Icon::Information);
+        QCOMPARE(log.entries[0].icon, ui::Msg::Icon::Information);
         QVERIFY(!QGuiApplication::overrideCursor());
 
         const QJsonObject book = readWorkbook(file);
@@ -413,7 +413,7 @@ private Q_SLOTS:
         QFETCH(QString, routine);
         QFETCH(bool, yes);
         MessageLog log;
-        log.answers << (yes ? Msg::Answer::Yes : Msg::Answer::No);
+        log.answers << (yes ? ui::Msg::Answer::Yes : ui::Msg::Answer::No);
         const QString file = path(QStringLiteral("existente.") + routine);
         const QByteArray old("conteudo antigo");
         writeFile(file, old);
@@ -426,9 +426,9 @@ private Q_SLOTS:
         else
             exportador.exportar_pdf(sample.report.get(), file);
 
-        QCOMPARE(log.entries[0].icon, Msg::Icon::Warning);
+        QCOMPARE(log.entries[0].icon, ui::Msg::Icon::Warning);
         QCOMPARE(log.entries[0].text, Overwrite);
-        QCOMPARE(log.entries[0].buttons, Msg::Buttons::YesNo);
+        QCOMPARE(log.entries[0].buttons, ui::Msg::Buttons::YesNo);
         if (yes) {
             QCOMPARE(log.texts(), QStringList({Overwrite, Exported}));
             QVERIFY(contents(file) != old);
@@ -483,7 +483,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog.B_Localiza, Qt::LeftButton);
         QCOMPARE(log.texts(),
                  QStringList{QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!")});
-        QCOMPARE(log.entries[0].icon, Msg::Icon::Information);
+        QCOMPARE(log.entries[0].icon, ui::Msg::Icon::Information);
         QCOMPARE(QApplication::focusWidget(), dialog.caminho);
         QCOMPARE(dialog.exporter().addedSheets(), 0);
         QVERIFY(dialog.isVisible());
@@ -515,7 +515,7 @@ private Q_SLOTS:
     void dialogExportsBothFormats()
     {
         MessageLog log;
-        log.defaultAnswer = Msg::Answer::No;
+        log.defaultAnswer = ui::Msg::Answer::No;
         auto q = m_db->openQuery(AllColumns);
         SampleReport sample(10);
         TF_RelatorioExportar dialog;

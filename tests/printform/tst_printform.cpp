@@ -68,9 +68,9 @@ public:
     void edtFornecedorExit()
     {
         if (edtFornecedor->text() == QLatin1String("ruim")) {
-            Msg::warning(QStringLiteral("Fornecedor não encontrado."));
+            ui::Msg::warning(QStringLiteral("Fornecedor não encontrado."));
             edtFornecedor->setFocus();
-            abortSilently();
+            ui::abortSilently();
         }
         if (edtFornecedor->text() == QLatin1String("erro"))
             throw std::runtime_error("falha ao ler o fornecedor");
@@ -83,7 +83,7 @@ protected:
         if (watched == edtFornecedor && event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                EventGuard::run([this] { runExitCheck([this] { edtFornecedorExit(); }); });
+                ui::EventGuard::run([this] { runExitCheck([this] { edtFornecedorExit(); }); });
         }
         return TF_Print_Form5::eventFilter(watched, event);
     }

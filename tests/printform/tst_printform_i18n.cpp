@@ -157,13 +157,13 @@ private Q_SLOTS:
         QFETCH(QString, question);
         switchTo(language);
         QStringList captions;
-        Msg::setResponder([&](Msg::Icon, const QString &caption, const QString &, Msg::Buttons) {
+        ui::Msg::setResponder([&](ui::Msg::Icon, const QString &caption, const QString &, ui::Msg::Buttons) {
             captions << caption;
-            return Msg::Answer::Ok;
+            return ui::Msg::Answer::Ok;
         });
-        Msg::warning(QStringLiteral("x"));
-        Msg::show(Msg::Icon::Question, QStringLiteral("y"), Msg::Buttons::YesNo);
-        Msg::setResponder(nullptr);
+        ui::Msg::warning(QStringLiteral("x"));
+        ui::Msg::show(ui::Msg::Icon::Question, QStringLiteral("y"), ui::Msg::Buttons::YesNo);
+        ui::Msg::setResponder(nullptr);
         QCOMPARE(captions, (QStringList{warning, question}));
     }
 
@@ -263,7 +263,7 @@ private Q_SLOTS:
                         "A\\=B = dois\\nlinhas\\t\\\\\r\n"
                         "OK=Certo\r\nQPlatformTheme::OK=Confirmado\r\n"
                         "  ; indented comment\r\n[Outra]\r\nOK=Nunca\r\nSo=Outra\r\n");
-        TranslationFile file;
+        ui::TranslationFile file;
         QVERIFY2(file.load(path), qPrintable(file.error()));
         QCOMPARE(file.languageSection(), QStringLiteral("Português"));
         QCOMPARE(file.count(), 3);

@@ -103,7 +103,7 @@ struct Sample
     DBCalc *total = nullptr;
     int beforePrintRuns = 0;
 
-    Sample(Query *masterQuery, Query *subQuery)
+    Sample(db::Query *masterQuery, db::Query *subQuery)
         : master(masterQuery, QStringLiteral("master")), sub(subQuery, QStringLiteral("sub"))
     {
         Report &r = report;
@@ -160,7 +160,7 @@ struct Sample
         sr.detail().addDBMemo(QStringLiteral("DOC"), {199.8, 0, 34.7, 3.2}, f8);
         sr.detail().addDBText(QStringLiteral("VALOR"), {255.8, 0, 17.3, 3.2}, f8, Qt::AlignRight, kAmount);
         d.beforePrint = [this] {
-            Query *q = sub.query();
+            db::Query *q = sub.query();
             q->setFiltered(false);
             q->setFilter(QStringLiteral("chave = ") + master.query()->value(QStringLiteral("chave")).toString());
             q->setFiltered(true);
@@ -213,9 +213,9 @@ struct Sample
 struct SampleData
 {
     std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<Database> data;
-    std::unique_ptr<Query> master;
-    std::unique_ptr<Query> sub;
+    std::unique_ptr<db::Database> data;
+    std::unique_ptr<db::Query> master;
+    std::unique_ptr<db::Query> sub;
 
     // Enough suppliers and movements for several landscape pages.
     bool create()
@@ -231,16 +231,16 @@ struct SampleData
             "INSERT INTO t_mov SELECT k, s, s * 10.5, 'NF ' || (k * 100 + s) ||"
             " CASE WHEN s = 2 THEN ' compensada contra o título a pagar do mesmo fornecedor' ELSE '' END"
             " FROM generate_series(1, 40) k, generate_series(1, 1 + k % 4) s;");
-        data = std::make_unique<Database>();
+        data = std::make_unique<db::Database>();
         data->attach(db->connectionName());
         return made;
     }
 
     void freshQueries()
     {
-        master = std::make_unique<Query>();
+        master = std::make_unique<db::Query>();
         master->setSql({"select fornecedor, nome, chave, valor, compensado, dia from t_adiant order by fornecedor, chave"});
-        sub = std::make_unique<Query>();
+        sub = std::make_unique<db::Query>();
         sub->setSql({"select chave, seq, valor, doc from t_mov order by chave, seq"});
     }
 

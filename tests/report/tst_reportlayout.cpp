@@ -72,10 +72,10 @@ private slots:
 
 private:
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Database> m_data;
-    std::unique_ptr<Query> m_master;
-    std::unique_ptr<Query> m_sub;
-    std::unique_ptr<Query> m_many;
+    std::unique_ptr<db::Database> m_data;
+    std::unique_ptr<db::Query> m_master;
+    std::unique_ptr<db::Query> m_sub;
+    std::unique_ptr<db::Query> m_many;
 };
 
 void TestReportLayout::initTestCase()
@@ -96,7 +96,7 @@ void TestReportLayout::initTestCase()
         "INSERT INTO t_mov VALUES (1, 1, 5.00, 'NF 1'), (1, 2, 7.00, 'NF 2'),"
         " (3, 1, 1.00, 'A'), (3, 2, 2.00, 'B'), (3, 3, 3.00, 'C'), (4, 1, 9.00, 'D');"
         "CREATE TABLE t_muitos AS SELECT n, 3 AS chave, n::numeric(15,2) AS valor FROM generate_series(1, 120) n;"));
-    m_data = std::make_unique<Database>();
+    m_data = std::make_unique<db::Database>();
     m_data->attach(m_db->connectionName());
 }
 
@@ -111,12 +111,12 @@ void TestReportLayout::cleanupTestCase()
 
 void TestReportLayout::init()
 {
-    m_master = std::make_unique<Query>();
+    m_master = std::make_unique<db::Query>();
     m_master->setSql({"select fornecedor, nome, chave, valor, compensado, doc, dia", "from t_adiant",
                       "order by fornecedor, chave"});
-    m_sub = std::make_unique<Query>();
+    m_sub = std::make_unique<db::Query>();
     m_sub->setSql({"select chave, seq, valor, doc from t_mov order by chave, seq"});
-    m_many = std::make_unique<Query>();
+    m_many = std::make_unique<db::Query>();
     m_many->setSql({"select n, chave, valor from t_muitos order by n"});
 }
 
@@ -455,7 +455,7 @@ void TestReportLayout::pipelineOpensAndCloses()
 {
     QFETCH(bool, closeAtEnd);
     int opens = 0;
-    m_master->beforeOpen = [&](Query &) { ++opens; };
+    m_master->beforeOpen = [&](db::Query &) { ++opens; };
     Report r;
     DBPipeline pipe(m_master.get());
     pipe.closeAtEnd = closeAtEnd;
@@ -632,7 +632,7 @@ void TestReportLayout::queryFailureKeepsPages()
     const auto first = r.generate();
 
     m_master->setSql({"select nome from tabela_que_nao_existe"});
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, r.generate());
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, r.generate());
     QCOMPARE(r.pages(), first);
     QVERIFY(!r.isGenerating());
 

@@ -144,7 +144,7 @@ void TestSession::handOffFailureKeepsOldList()
 {
     const QStringList before = m_dm->Database1->params();
     QVERIFY(m_db->runSuperScript("alter table vorta.vorta_session rename to vorta_session_x"));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_dm->HandOff(m_db->connectionName()));
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, m_dm->HandOff(m_db->connectionName()));
     QVERIFY(m_db->runSuperScript("alter table vorta.vorta_session_x rename to vorta_session"));
     QCOMPARE(m_dm->Database1->params(), before);
     QVERIFY(m_dm->Database1->isAttached());
@@ -175,7 +175,7 @@ void TestSession::ownConnection()
     QCOMPARE(RetornaEmpresaAtual(), expected);
     QVERIFY(m_dm->Database1->isConnected());
     QVERIFY(!m_dm->Database1->isAttached());
-    Query q;
+    db::Query q;
     q.setSql({"select current_setting('vorta.nls_language', true) lang from dual"});
     q.open();
     QVERIFY(!q.value("lang").toString().isEmpty());
@@ -234,14 +234,14 @@ void TestSession::refusedTranslationFileIsToldAtHandOff()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path)));
     QVERIFY(!m_dm->CarregaLocalizador(path));
     QStringList warnings;
-    Msg::setResponder([&](Msg::Icon icon, const QString &, const QString &text, Msg::Buttons) {
-        if (icon == Msg::Icon::Warning)
+    ui::Msg::setResponder([&](ui::Msg::Icon icon, const QString &, const QString &text, ui::Msg::Buttons) {
+        if (icon == ui::Msg::Icon::Warning)
             warnings << text;
-        return Msg::Answer::Ok;
+        return ui::Msg::Answer::Ok;
     });
     m_dm->HandOff(m_db->connectionName());
     m_dm->HandOff(m_db->connectionName());
-    Msg::setResponder(nullptr);
+    ui::Msg::setResponder(nullptr);
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings[0].contains(path), qPrintable(warnings[0]));
     QVERIFY(!m_dm->cxLocalizer.active);

@@ -38,7 +38,7 @@ private slots:
 private:
     void exec(const QString &sql, const QVariantList &values = {});
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Database> m_base;
+    std::unique_ptr<db::Database> m_base;
 };
 
 namespace {
@@ -68,7 +68,7 @@ void TestUtilRotinas::initTestCase()
 {
     useBrazilianLocale();
     m_db = std::make_unique<TestDatabase>();
-    m_base = std::make_unique<Database>("Data_Base");
+    m_base = std::make_unique<db::Database>("Data_Base");
     m_base->attach(m_db->connectionName());
     exec("insert into vorta_fis.empresa (codigo_empresa, razao_social, logotipo) values"
          " (901, 'Câmara São João ltda', ?), (902, 'Sem logo', NULL), (903, 'Logo ruim', ?)",
@@ -100,8 +100,8 @@ void TestUtilRotinas::nomeEmpresaWithoutServer()
     m_base.reset();
     QCOMPARE(RetornaNomeEmpresa(0), QString("<Todas>"));
     QCOMPARE(RetornaNomeEmpresa(-5), QString("<Todas>"));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, RetornaNomeEmpresa(1));
-    m_base = std::make_unique<Database>("Data_Base");
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, RetornaNomeEmpresa(1));
+    m_base = std::make_unique<db::Database>("Data_Base");
     m_base->attach(m_db->connectionName());
 }
 
@@ -198,7 +198,7 @@ void TestUtilRotinas::substituiTexto()
 
 void TestUtilRotinas::blocoOffOnRestoresText()
 {
-    Query q;
+    db::Query q;
     q.setSql(kBlockSql);
     q.paramByName("EMP").setAsFloat(1);
     q.paramByName("OC").setAsFloat(7);
@@ -216,7 +216,7 @@ void TestUtilRotinas::blocoOffOnRestoresText()
 
 void TestUtilRotinas::blocoSameNameTwiceAndAbsent()
 {
-    Query q;
+    db::Query q;
     q.setSql(kBlockSql);
     HabilitaBlocoSQL(q, {"OV"}, false);
     QCOMPARE(q.sql().at(2), QString("/*OV(R) AND OV = ::OV OV(R)*/"));
@@ -232,7 +232,7 @@ void TestUtilRotinas::blocoParametersFollowTheSwitch()
 {
     exec("create table t_bloco (chave int, emp int, ov int)");
     exec("insert into t_bloco values (1, 1, 5), (2, 1, 6), (3, 2, 5)");
-    Query q;
+    db::Query q;
     q.setSql({"select chave from t_bloco where emp = :EMP", "/*OV(I)*/ and ov = :OV /*OV(F)*/", "order by chave"});
     q.paramByName("EMP").setAsFloat(1);
     HabilitaBlocoSQL(q, {"OV"}, false);
@@ -240,7 +240,7 @@ void TestUtilRotinas::blocoParametersFollowTheSwitch()
     QCOMPARE(q.recordCount(), 2);
     HabilitaBlocoSQL(q, {"OV"}, true);
     QVERIFY(!q.isOpen());
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.open());   // OV is back and unbound
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q.open());   // OV is back and unbound
     q.paramByName("OV").setAsFloat(6);
     q.open();
     QCOMPARE(q.recordCount(), 1);
@@ -274,7 +274,7 @@ void TestUtilRotinas::blocoMarkersOutOfOrder()
     QFETCH(QStringList, blocos);
     QFETCH(bool, habilitar);
     QFETCH(QString, resultado);
-    Query q;
+    db::Query q;
     q.setSql({texto});
     HabilitaBlocoSQL(q, blocos, habilitar);
     QCOMPARE(q.sql(), QStringList{resultado});

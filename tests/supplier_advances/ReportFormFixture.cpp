@@ -25,7 +25,7 @@ ReportFormDatabase::ReportFormDatabase()
     : m_db(std::make_unique<TestDatabase>(QStringLiteral("host")))
 {
     useBrazilianLocale();
-    m_component = std::make_unique<Database>(QStringLiteral("Data_Base"));
+    m_component = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     m_component->attach(QStringLiteral("host"));
     setSessionCompany(1);
     if (!F_PesquisaGlobal5) {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class Database;
+namespace db { class Database; }
 class QTimer;
 class TestDatabase;
 class TF_PesquisaGlobal5;
@@ -36,7 +36,7 @@ public:
 
 private:
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Database> m_component;
+    std::unique_ptr<db::Database> m_component;
     std::unique_ptr<TF_PesquisaGlobal5> m_search;
 };
 

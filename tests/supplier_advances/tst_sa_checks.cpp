@@ -57,7 +57,7 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<double>("after");
 
-        const int warning = int(Msg::Icon::Warning), error = int(Msg::Icon::Error);
+        const int warning = int(ui::Msg::Icon::Warning), error = int(ui::Msg::Icon::Error);
         QTest::newRow("supplier found") << "edtFornecedor" << 1 << "2026" << "6" << "" << 0
                                         << "Plastipar Embalagens Indústria e Comércio Ltda" << 6.0;
         QTest::newRow("supplier unknown")
@@ -269,7 +269,7 @@ private slots:
             QCOMPARE(printer.prints, 1);
         } else {
             QCOMPARE(log.texts(), QStringList{"A data inicial não pode ser maior que a final!"});
-            QCOMPARE(log.entries[0].icon, Msg::Icon::Warning);
+            QCOMPARE(log.entries[0].icon, ui::Msg::Icon::Warning);
             QCOMPARE(printer.prints, 0);
             QVERIFY(!f->Q_RelatorioSintetico->isOpen());
         }
@@ -283,7 +283,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
         QTest::addColumn<QString>("field");
-        const int warning = int(Msg::Icon::Warning), error = int(Msg::Icon::Error);
+        const int warning = int(ui::Msg::Icon::Warning), error = int(ui::Msg::Icon::Error);
         QTest::newRow("all good") << "" << "" << 0 << "";
         QTest::newRow("unknown supplier") << "fornecedor=999" << "Fornecedor inexistente!!" << warning << "edtFornecedor";
         QTest::newRow("inactive commitment") << "empenho=105" << "Empenho Desativado!!" << warning << "NumEdit2";

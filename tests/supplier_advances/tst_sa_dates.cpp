@@ -149,7 +149,7 @@ private slots:
         typeKeys(edit, "{selectall}{del}" + typed);
         QTest::keyClick(edit, Qt::Key_Tab);
         QCOMPARE(log.texts(), QStringList{message});
-        QCOMPARE(log.entries[0].icon, Msg::Icon::Warning);
+        QCOMPARE(log.entries[0].icon, ui::Msg::Icon::Warning);
         QCOMPARE(QApplication::focusWidget(), edit);
         QCOMPARE(edit->property("text").toString(), typed);
 

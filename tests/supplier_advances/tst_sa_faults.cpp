@@ -152,10 +152,10 @@ private slots:
         PrinterToPdf printer;
         // The exception dialog the plug-in installs for the host.
         TF_Erro erro;
-        Application::instance().setExceptionHandler([&erro](std::exception_ptr e) { erro.Translate(e); });
+        ui::Application::instance().setExceptionHandler([&erro](std::exception_ptr e) { erro.Translate(e); });
         struct Restore
         {
-            ~Restore() { Application::instance().clearExceptionHandler(); }
+            ~Restore() { ui::Application::instance().clearExceptionHandler(); }
         } restore;
         DialogRecorder dialogs;
         auto f = readyForm();

@@ -514,7 +514,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!driver.ran());
         QCOMPARE(log.texts(), QStringList{"Deve ser informado um ano válido para a Ordem Compra. Favor verificar !"});
-        QCOMPARE(log.entries[0].icon, Msg::Icon::Warning);
+        QCOMPARE(log.entries[0].icon, ui::Msg::Icon::Warning);
         QCOMPARE(QApplication::focusWidget(), f->edtAnoOrdemCompra);
     }
 

@@ -142,7 +142,7 @@ private slots:
 
         // Every supplier: the sums of the master rows' amounts.
         m = run(f, {});
-        Query *rows = f.openListing();
+        db::Query *rows = f.openListing();
         double adiantado = 0, compensado = 0, ressarcido = 0;
         for (rows->first(); !rows->eof(); rows->next()) {
             adiantado += rows->value("VALOR_ADIANTAMENTO").toDouble();
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(m->fonts().widthMm(ordem->font, ordem->text) <= 20.1);
         QVERIFY(m->fonts().widthMm(ordem->font, QStringLiteral("2026/1003, 2026/1004")) > 20.1);
         QCOMPARE(m->textsOf(analyticItem(f, "txtID_ORDEM_VENDA")).value(i), QStringLiteral("5002"));
-        Query *rows = f.openListing();
+        db::Query *rows = f.openListing();
         bool found = false;
         for (rows->first(); !rows->eof(); rows->next())
             if (rows->value("CHAVE").toInt() == 1020) {

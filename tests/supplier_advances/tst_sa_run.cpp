@@ -31,10 +31,10 @@
 namespace {
 
 using Form = TF_RelAcompanhamentoAdiantFornec;
-using Type = SqlParam::Type;
+using Type = db::SqlParam::Type;
 
 // "on", "off" or "absent" for an optional block of the statement.
-QString blockState(const Query &q, const QString &name)
+QString blockState(const db::Query &q, const QString &name)
 {
     const QString text = q.sqlText();
     const bool on = text.contains("/*" + name + "(I)*/") && text.contains("/*" + name + "(F)*/");
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(log.entries.isEmpty());
         QCOMPARE(printer.prints, 1);
 
-        Query *main = analytic ? f->Q_Relatorio : f->Q_RelatorioSintetico;
+        db::Query *main = analytic ? f->Q_Relatorio : f->Q_RelatorioSintetico;
         const struct
         {
             const char *name;
@@ -127,7 +127,7 @@ private slots:
             {"ID_ORDEM_VENDA", Type::Float, salesOrder},
         };
         for (const auto &e : expected) {
-            SqlParam &p = main->paramByName(e.name);
+            db::SqlParam &p = main->paramByName(e.name);
             QVERIFY2(p.type() == e.type, e.name);
             QVERIFY2(p.value() == e.value, e.name);
         }
@@ -139,9 +139,9 @@ private slots:
         if (analytic) {
             // The movement rows: the same nine filters, only the ordering
             // blocks; left open after the run, the master rows closed.
-            Query *sub = f->Q_SubRelatorio;
+            db::Query *sub = f->Q_SubRelatorio;
             for (int i = 0; i < 9; ++i) {
-                SqlParam &p = sub->paramByName(expected[i].name);
+                db::SqlParam &p = sub->paramByName(expected[i].name);
                 QVERIFY2(p.type() == expected[i].type && p.value() == expected[i].value, expected[i].name);
             }
             QVERIFY(!sub->hasParam("NUMERO_ORDEM_COMPRA"));
@@ -405,7 +405,7 @@ private slots:
         f.setSupplier(6);
         f.setAnalytic(analytic);
         f.checkFilters();
-        Query *q = f.openListing();
+        db::Query *q = f.openListing();
         QCOMPARE(q, analytic ? f.Q_Relatorio : f.Q_RelatorioSintetico);
         QVERIFY(q->isOpen());
         QStringList got;

@@ -37,7 +37,7 @@ bool hasOrderBlocks(const QString &name)
 
 // The header captions of a listing without rows take the listing's
 // parameters that they name.
-void prepareCaptions(Query &q, const Filtros &f)
+void prepareCaptions(db::Query &q, const Filtros &f)
 {
     auto bind = [&q](const char *name, const QVariant &v) {
         if (q.hasParam(QLatin1String(name)))
@@ -56,7 +56,7 @@ void prepareCaptions(Query &q, const Filtros &f)
 
 // Binds the run parameters, then switches the blocks and binds the order
 // parameters in the before-open handler, as the report does.
-void prepare(Query &q, const QString &name, const Filtros &f)
+void prepare(db::Query &q, const QString &name, const Filtros &f)
 {
     q.setSql(StatementHarness::statement(name));
     if (name == QLatin1String("Q_Cabecalho"))
@@ -66,7 +66,7 @@ void prepare(Query &q, const QString &name, const Filtros &f)
     // The report's own binding, as its core runs the statements.
     const advances::Filters filters = f.core();
     advances::bindRun(q, filters);
-    q.beforeOpen = [filters, master = hasOrderBlocks(name)](Query &query) {
+    q.beforeOpen = [filters, master = hasOrderBlocks(name)](db::Query &query) {
         advances::beforeOpen(query, filters, master);
     };
 }
@@ -146,7 +146,7 @@ Filtros Filtros::parse(const QString &words)
 
 StatementHarness::StatementHarness(Dados dados)
     : m_db(std::make_unique<TestDatabase>(QStringLiteral("host"))),
-      m_database(std::make_unique<Database>(QStringLiteral("Data_Base")))
+      m_database(std::make_unique<db::Database>(QStringLiteral("Data_Base")))
 {
     m_database->attach(QStringLiteral("host"));
     if (dados == Dados::Fixtures)
@@ -198,7 +198,7 @@ QStringList StatementHarness::statement(const QString &name)
 
 QStringList StatementHarness::rows(const QString &statementName, const Filtros &f, const QStringList &columns)
 {
-    Query q(nullptr, QStringLiteral("Data_Base"));
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
     prepare(q, statementName, f);
     q.open();
     QStringList out;
@@ -214,9 +214,9 @@ QStringList StatementHarness::rows(const QString &statementName, const Filtros &
     return out;
 }
 
-std::unique_ptr<Query> StatementHarness::open(const QString &statementName, const Filtros &f)
+std::unique_ptr<db::Query> StatementHarness::open(const QString &statementName, const Filtros &f)
 {
-    auto q = std::make_unique<Query>(nullptr, QStringLiteral("Data_Base"));
+    auto q = std::make_unique<db::Query>(nullptr, QStringLiteral("Data_Base"));
     prepare(*q, statementName, f);
     q->open();
     return q;
@@ -224,7 +224,7 @@ std::unique_ptr<Query> StatementHarness::open(const QString &statementName, cons
 
 QStringList StatementHarness::columns(const QString &statementName, const Filtros &f)
 {
-    Query q(nullptr, QStringLiteral("Data_Base"));
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
     prepare(q, statementName, f);
     q.open();
     QStringList names;

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <memory>
 
-class Query;
+namespace db { class Query; }
 
 // The report's filter values, as the report form binds them. Written in
 // tests as "key=value" words over the form's defaults, e.g.
@@ -66,11 +66,11 @@ public:
     // decimals (2 by default); null shows as "-", dates as yyyy-MM-dd.
     QStringList rows(const QString &statementName, const Filtros &f, const QStringList &columns);
     // The statement opened as the report form opens it.
-    std::unique_ptr<Query> open(const QString &statementName, const Filtros &f);
+    std::unique_ptr<db::Query> open(const QString &statementName, const Filtros &f);
     // The output column names of the open statement, in order.
     QStringList columns(const QString &statementName, const Filtros &f);
 
 private:
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Database> m_database;
+    std::unique_ptr<db::Database> m_database;
 };

@@ -418,7 +418,7 @@ void TstSaAnalytic::occurrenceWithoutDateFailsTheStatement()
     bool failed = false;
     try {
         h->rows(statement, Filtros{}, {QStringLiteral("CODIGO_FORNECEDOR:0")});
-    } catch (const DatabaseError &e) {
+    } catch (const db::DatabaseError &e) {
         failed = true;
         QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("A COMBINAR"))
                      || QString::fromUtf8(e.what()).contains(QStringLiteral("DD")),

@@ -17,7 +17,7 @@ using advances::Filters;
 const QString Year = QStringLiteral("empresa=1 inicial=2026-01-01 final=2026-12-31 base=2026-12-31 ano=2026 ");
 
 // "on", "off": the optional block as the statement's text holds it.
-QString blockState(const Query &q, const QString &name)
+QString blockState(const db::Query &q, const QString &name)
 {
     const QString text = q.sqlText();
     if (text.contains("/*" + name + "(I)*/") && text.contains("/*" + name + "(F)*/"))
@@ -117,7 +117,7 @@ void TstSaCore::binding()
     Filters f = Filtros::parse(filters).core();
     f.listing = analytic ? advances::Listing::Analytic : advances::Listing::Synthetic;
     advances::AdvanceReport report;
-    Query *q = report.openListing(f, false);
+    db::Query *q = report.openListing(f, false);
     QStringList values;
     for (const char *name : {"codigo_empresa", "codigo_fornecedor", "empenho", "filtra_rede", "pendente",
                              "compensado", "NUMERO_ORDEM_COMPRA", "ANO_ORDEM_COMPRA", "ID_ORDEM_VENDA"})

@@ -51,14 +51,14 @@ QList<QStringList> linhasXlsx(const QString &arquivo)
     return linhas;
 }
 
-void csv(Query &q, const QString &arquivo)
+void csv(db::Query &q, const QString &arquivo)
 {
     output::OutputFile saida(arquivo);
     output::writeCsv(q, saida);
     saida.commit();
 }
 
-void xlsx(const Query &q, const QString &arquivo)
+void xlsx(const db::Query &q, const QString &arquivo)
 {
     output::OutputFile saida(arquivo);
     output::writeXlsx(q, saida, QStringLiteral("Listagem"));

@@ -93,7 +93,7 @@ void TstSaStatements::parameters()
     QFETCH(QString, statement);
     QFETCH(bool, orderBlocksOn);
     QFETCH(QStringList, expected);
-    Query q(nullptr, QStringLiteral("Data_Base"));
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
     q.setSql(StatementHarness::statement(statement));
     HabilitaBlocoSQL(q, {QStringLiteral("ORDEM_COMPRA"), QStringLiteral("ORDEM_VENDA")}, orderBlocksOn);
     QStringList names;
@@ -236,8 +236,8 @@ void TstSaStatements::stringAggregateForPostgres()
 {
     QFETCH(QString, oracle);
     QFETCH(QString, postgres);
-    QCOMPARE(Dialect::forDriver(QStringLiteral("QPSQL")).translate(oracle), postgres);
-    QCOMPARE(Dialect::forDriver(QStringLiteral("QOCI")).translate(oracle), oracle);
+    QCOMPARE(db::Dialect::forDriver(QStringLiteral("QPSQL")).translate(oracle), postgres);
+    QCOMPARE(db::Dialect::forDriver(QStringLiteral("QOCI")).translate(oracle), oracle);
 }
 
 // The page header's captions for a listing without rows: the texts the

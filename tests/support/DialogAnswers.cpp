@@ -9,17 +9,17 @@
 
 MessageLog::MessageLog()
 {
-    Msg::setResponder([this](Msg::Icon icon, const QString &caption, const QString &text, Msg::Buttons buttons) {
+    ui::Msg::setResponder([this](ui::Msg::Icon icon, const QString &caption, const QString &text, ui::Msg::Buttons buttons) {
         entries.append({icon, caption, text, buttons});
-        if (buttons == Msg::Buttons::Ok)
-            return Msg::Answer::Ok;
+        if (buttons == ui::Msg::Buttons::Ok)
+            return ui::Msg::Answer::Ok;
         return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
     });
 }
 
 MessageLog::~MessageLog()
 {
-    Msg::setResponder(nullptr);
+    ui::Msg::setResponder(nullptr);
 }
 
 QStringList MessageLog::texts() const
@@ -32,13 +32,13 @@ QStringList MessageLog::texts() const
 
 ErrorLog::ErrorLog()
 {
-    Application::instance().setExceptionHandler(
-        [this](std::exception_ptr error) { messages << Application::messageOf(error); });
+    ui::Application::instance().setExceptionHandler(
+        [this](std::exception_ptr error) { messages << ui::Application::messageOf(error); });
 }
 
 ErrorLog::~ErrorLog()
 {
-    Application::instance().clearExceptionHandler();
+    ui::Application::instance().clearExceptionHandler();
 }
 
 ModalDriver::ModalDriver(std::function<void(QDialog *)> action)

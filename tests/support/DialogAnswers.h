@@ -17,18 +17,18 @@ class MessageLog
 public:
     struct Entry
     {
-        Msg::Icon icon;
+        ui::Msg::Icon icon;
         QString caption;
         QString text;
-        Msg::Buttons buttons;
+        ui::Msg::Buttons buttons;
     };
 
     MessageLog();
     ~MessageLog();
 
     QList<Entry> entries;
-    QList<Msg::Answer> answers;
-    Msg::Answer defaultAnswer = Msg::Answer::Yes;
+    QList<ui::Msg::Answer> answers;
+    ui::Msg::Answer defaultAnswer = ui::Msg::Answer::Yes;
 
     QStringList texts() const;
     void clear() { entries.clear(); }

@@ -59,7 +59,7 @@ TestDatabase::TestDatabase(const QString &connectionName)
     if (pg({QStringLiteral("createdb"), m_database}) != 0)
         qFatal("could not create the test database");
 
-    ConnectionSettings s = ConnectionSettings::load();
+    db::ConnectionSettings s = db::ConnectionSettings::load();
     s.database = m_database;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
     s.applyTo(db);

@@ -17,9 +17,9 @@ namespace advances {
 
 namespace {
 
-std::unique_ptr<Query> statement(const QString &name)
+std::unique_ptr<db::Query> statement(const QString &name)
 {
-    auto q = std::make_unique<Query>(nullptr, QStringLiteral("Data_Base"));
+    auto q = std::make_unique<db::Query>(nullptr, QStringLiteral("Data_Base"));
     q->setObjectName(name);
     q->setSql(reportStatement(name));
     return q;
@@ -66,9 +66,9 @@ AdvanceReport::AdvanceReport()
     ppReport2 = std::make_unique<rpt::Report>(QStringLiteral("ppReport2"));
     m_synthetic = SyntheticLayout::build(*ppReport2, ppDBPipeline2.get());
 
-    Q_Relatorio->beforeOpen = [this](Query &q) { Q_RelatorioBeforeOpen(q); };
-    Q_SubRelatorio->beforeOpen = [this](Query &q) { Q_SubRelatorioBeforeOpen(q); };
-    Q_RelatorioSintetico->beforeOpen = [this](Query &q) { Q_RelatorioSinteticoBeforeOpen(q); };
+    Q_Relatorio->beforeOpen = [this](db::Query &q) { Q_RelatorioBeforeOpen(q); };
+    Q_SubRelatorio->beforeOpen = [this](db::Query &q) { Q_SubRelatorioBeforeOpen(q); };
+    Q_RelatorioSintetico->beforeOpen = [this](db::Query &q) { Q_RelatorioSinteticoBeforeOpen(q); };
     ppReport1->beforePrint = [this] { ppReport1BeforePrint(); };
     m_analytic.ppDetailBand1->beforePrint = [this] { ppDetailBand1BeforePrint(); };
     ppReport2->beforePrint = [this] { ppReport2BeforePrint(); };
@@ -101,7 +101,7 @@ rpt::Report &AdvanceReport::report(Listing listing) const
     return listing == Listing::Analytic ? *ppReport1 : *ppReport2;
 }
 
-Query *AdvanceReport::listingQuery(Listing listing) const
+db::Query *AdvanceReport::listingQuery(Listing listing) const
 {
     return listing == Listing::Analytic ? Q_Relatorio : Q_RelatorioSintetico;
 }
@@ -139,7 +139,7 @@ void AdvanceReport::writePdf(const Filters &filters, const QString &file)
     // The file is written front to back: the master rows are read as the
     // pages are laid out instead of all at once, and the server works on
     // them while the client lays out and paints.
-    Query *listing = listingQuery(filters.listing);
+    db::Query *listing = listingQuery(filters.listing);
     listing->setUnidirectional(true);
     const auto restore = qScopeGuard([listing] { listing->setUnidirectional(false); });
     prepare(filters, true);
@@ -150,9 +150,9 @@ void AdvanceReport::writePdf(const Filters &filters, const QString &file)
     r.printToPdf(file);
 }
 
-Query *AdvanceReport::openListing(const Filters &filters, bool onePass)
+db::Query *AdvanceReport::openListing(const Filters &filters, bool onePass)
 {
-    Query *listing = listingQuery(filters.listing);
+    db::Query *listing = listingQuery(filters.listing);
     listing->setUnidirectional(onePass);
     prepare(filters, false);
     listing->open();
@@ -161,7 +161,7 @@ Query *AdvanceReport::openListing(const Filters &filters, bool onePass)
 
 void AdvanceReport::writeListing(const Filters &filters, output::OutputFile &out, bool csv)
 {
-    Query *listing = listingQuery(filters.listing);
+    db::Query *listing = listingQuery(filters.listing);
     const bool onePass = listing->isUnidirectional();
     const auto restore = qScopeGuard([listing, onePass] {
         listing->close();
@@ -177,17 +177,17 @@ void AdvanceReport::writeListing(const Filters &filters, output::OutputFile &out
 
 // --- before the statements open -------------------------------------------------------
 
-void AdvanceReport::Q_RelatorioBeforeOpen(Query &DataSet)
+void AdvanceReport::Q_RelatorioBeforeOpen(db::Query &DataSet)
 {
     beforeOpen(DataSet, m_filters, true);
 }
 
-void AdvanceReport::Q_RelatorioSinteticoBeforeOpen(Query &DataSet)
+void AdvanceReport::Q_RelatorioSinteticoBeforeOpen(db::Query &DataSet)
 {
     beforeOpen(DataSet, m_filters, true);
 }
 
-void AdvanceReport::Q_SubRelatorioBeforeOpen(Query &DataSet)
+void AdvanceReport::Q_SubRelatorioBeforeOpen(db::Query &DataSet)
 {
     beforeOpen(DataSet, m_filters, false);
 }
@@ -218,7 +218,7 @@ void AdvanceReport::reportProgress(rpt::Report &report)
 {
     if (!progress || !report.pipeline)
         return;
-    const Query *listing = &report == ppReport1.get() ? Q_Relatorio : Q_RelatorioSintetico;
+    const db::Query *listing = &report == ppReport1.get() ? Q_Relatorio : Q_RelatorioSintetico;
     progress(report.pipeline->recNo() + 1, listing->isUnidirectional() ? 0 : report.pipeline->recordCount());
 }
 

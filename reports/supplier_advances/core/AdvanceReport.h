@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-class Query;
+namespace db { class Query; }
 namespace output {
 class OutputFile;
 }
@@ -35,10 +35,10 @@ public:
     AdvanceReport &operator=(const AdvanceReport &) = delete;
 
     // The statements, pipelines and layouts, by the report's design names.
-    Query *Q_Empresa = nullptr;              // companies the user may see, "<Todas>" first
-    Query *Q_Relatorio = nullptr;            // analytic master rows
-    Query *Q_SubRelatorio = nullptr;         // analytic movement rows
-    Query *Q_RelatorioSintetico = nullptr;   // synthetic lines
+    db::Query *Q_Empresa = nullptr;              // companies the user may see, "<Todas>" first
+    db::Query *Q_Relatorio = nullptr;            // analytic master rows
+    db::Query *Q_SubRelatorio = nullptr;         // analytic movement rows
+    db::Query *Q_RelatorioSintetico = nullptr;   // synthetic lines
     std::unique_ptr<rpt::DBPipeline> ppDBPipeline1;   // Q_Relatorio, closes it at the end
     std::unique_ptr<rpt::DBPipeline> ppDBPipeline2;   // Q_RelatorioSintetico
     std::unique_ptr<rpt::DBPipeline> ppDBPipeline3;   // Q_SubRelatorio
@@ -52,7 +52,7 @@ public:
 
     rpt::Report &report(Listing listing) const;
     // The listing's master statement: Q_Relatorio or Q_RelatorioSintetico.
-    Query *listingQuery(Listing listing) const;
+    db::Query *listingQuery(Listing listing) const;
 
     // Binds `filters` to the chosen listing's statements and sets its
     // header's check boxes. The analytic movement rows are read on a
@@ -65,7 +65,7 @@ public:
     // The listing's rows opened for spreadsheets: Q_Relatorio or
     // Q_RelatorioSintetico, unidirectional when `onePass`. The query stays
     // open and belongs to this object.
-    Query *openListing(const Filters &filters, bool onePass);
+    db::Query *openListing(const Filters &filters, bool onePass);
     // Those rows written to `out` as CSV (read once, as they come) or xlsx
     // (columns sized from every row); the listing is closed again and the
     // file is not confirmed.
@@ -76,9 +76,9 @@ public:
     std::function<void(int done, int total)> progress;
 
     // --- events of the statements and layouts -------------------------------------
-    void Q_RelatorioBeforeOpen(Query &DataSet);
-    void Q_SubRelatorioBeforeOpen(Query &DataSet);
-    void Q_RelatorioSinteticoBeforeOpen(Query &DataSet);
+    void Q_RelatorioBeforeOpen(db::Query &DataSet);
+    void Q_SubRelatorioBeforeOpen(db::Query &DataSet);
+    void Q_RelatorioSinteticoBeforeOpen(db::Query &DataSet);
     void ppDetailBand1BeforePrint();
     void ppReport1BeforePrint();
     void ppReport2BeforePrint();
@@ -87,7 +87,7 @@ private:
     void reportProgress(rpt::Report &report);
 
     Filters m_filters;   // of the run being prepared or printed
-    std::unique_ptr<Query> m_companies, m_master, m_movements, m_lines;
+    std::unique_ptr<db::Query> m_companies, m_master, m_movements, m_lines;
     AnalyticLayout m_analytic;
     SyntheticLayout m_synthetic;
 };

@@ -68,7 +68,7 @@ CodeCheck checkCommitment(double code)
 {
     if (code == 0)
         return {Todos, {}};
-    Query q(nullptr, QStringLiteral("Data_Base"));
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
     q.setSql(reportStatement(QStringLiteral("commitment_check")));
     q.paramByName(QStringLiteral("codigo_empenho")).setAsFloat(code);
     q.open();
@@ -110,7 +110,7 @@ CodeCheck checkPurchaseOrder(const QString &yearText, const QString &numberText)
     bool exists = false;
     {
         // Any order with that number (and year, unless 0), in any company.
-        Query q(nullptr, QStringLiteral("Data_Base"));
+        db::Query q(nullptr, QStringLiteral("Data_Base"));
         q.setSql(reportStatement(QStringLiteral("purchase_order_check")));
         q.paramByName(QStringLiteral("AnoOrdem")).setAsString(year);
         q.paramByName(QStringLiteral("NoOrdem")).setAsString(number);

@@ -131,8 +131,8 @@ QHash<QString, QString> filterCaptions(rpt::DataPipeline *listing)
     auto *data = dynamic_cast<rpt::DBPipeline *>(listing);
     if (!data || !data->query())
         return captions;
-    Query &filters = *data->query();
-    Query q(nullptr, filters.databaseAlias());
+    db::Query &filters = *data->query();
+    db::Query q(nullptr, filters.databaseAlias());
     q.setSql(reportStatement(QStringLiteral("Q_Cabecalho")));
     for (const QString &param : q.paramNames())
         if (filters.hasParam(param))

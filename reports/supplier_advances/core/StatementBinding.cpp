@@ -14,7 +14,7 @@ QString yesNo(bool on)
 
 } // namespace
 
-void bindRun(Query &q, const Filters &f)
+void bindRun(db::Query &q, const Filters &f)
 {
     q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(double(f.company));
     q.paramByName(QStringLiteral("codigo_fornecedor")).setAsFloat(f.supplier);
@@ -27,7 +27,7 @@ void bindRun(Query &q, const Filters &f)
     q.paramByName(QStringLiteral("compensado")).setAsString(yesNo(f.settled));
 }
 
-void beforeOpen(Query &q, const Filters &f, bool masterStatement)
+void beforeOpen(db::Query &q, const Filters &f, bool masterStatement)
 {
     const bool alphabetic = f.order == SupplierOrder::Alphabetic;
     HabilitaBlocoSQL(q, {QStringLiteral("ORDEM_NUMERICA")}, !alphabetic);

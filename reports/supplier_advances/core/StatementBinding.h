@@ -1,7 +1,7 @@
 #pragma once
 #include "Filters.h"
 
-class Query;
+namespace db { class Query; }
 
 namespace advances {
 
@@ -11,13 +11,13 @@ namespace advances {
 
 // The run's parameters: company, supplier, commitment, period, base date,
 // network and statuses.
-void bindRun(Query &statement, const Filters &filters);
+void bindRun(db::Query &statement, const Filters &filters);
 
 // What the statement's before-open does: the ordering blocks switched for
 // the suppliers' order and, for a master statement (Q_Relatorio,
 // Q_RelatorioSintetico), the purchase and sales order blocks switched and
 // their parameters bound. Switching rewrites the statement; the run's
 // parameters keep their values by name.
-void beforeOpen(Query &statement, const Filters &filters, bool masterStatement);
+void beforeOpen(db::Query &statement, const Filters &filters, bool masterStatement);
 
 } // namespace advances
