@@ -6,8 +6,10 @@
 
 class QLabel;
 class QTableView;
-namespace db { class Query; }
-namespace db { class QueryModel; }
+namespace db {
+class Query;
+class QueryModel;
+}
 
 namespace rpt {
 class DBPipeline;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace fieldmaps {
+
 namespace {
 std::atomic<int> gListasVivas{0};
 }
@@ -51,3 +53,5 @@ void FieldMap::deleteEntry(TDeDadosParaJSON *entry)
 {
     delete entry;
 }
+
+} // namespace fieldmaps

@@ -8,6 +8,8 @@
 
 class TDeDadosParaJSON;
 
+namespace fieldmaps {
+
 // An ordered list of (key, field map entry) pairs that owns its entries.
 // Kept in insertion order and never sorted: several pairs share a key (the
 // empty one), and a consumer walking the list must meet the JSON properties
@@ -46,3 +48,5 @@ public:
 private:
     std::vector<std::pair<QString, std::unique_ptr<TDeDadosParaJSON>>> m_pairs;
 };
+
+} // namespace fieldmaps

@@ -148,9 +148,9 @@ constexpr ParTipo kConvenio[] = {
 static_assert(std::size(kConvenio) == 15);
 
 template <std::size_t N>
-FieldMap *criaMapa(const ParTitulo (&pares)[N])
+fieldmaps::FieldMap *criaMapa(const ParTitulo (&pares)[N])
 {
-    auto mapa = std::make_unique<FieldMap>();
+    auto mapa = std::make_unique<fieldmaps::FieldMap>();
     for (const ParTitulo &p : pares) {
         mapa->add(QString::fromLatin1(p.chave),
                   std::make_unique<TDeDadosParaJSON>(QString::fromLatin1(p.coluna),
@@ -160,15 +160,15 @@ FieldMap *criaMapa(const ParTitulo (&pares)[N])
 }
 
 template <std::size_t N>
-FieldMap *criaMapa(const ParTipo (&pares)[N])
+fieldmaps::FieldMap *criaMapa(const ParTipo (&pares)[N])
 {
-    auto mapa = std::make_unique<FieldMap>();
+    auto mapa = std::make_unique<fieldmaps::FieldMap>();
     for (const ParTipo &p : pares)
         mapa->add(QString::fromLatin1(p.chave), std::make_unique<TDeDadosParaJSON>(QString(), QString(), p.tipo));
     return mapa.release();
 }
 
-void releaseFieldMap(FieldMap *&mapa)
+void releaseFieldMap(fieldmaps::FieldMap *&mapa)
 {
     if (!mapa)
         return;
@@ -188,11 +188,11 @@ void releaseFieldMaps()
 
 } // namespace
 
-FieldMap *MapaTitulo = nullptr;
-FieldMap *MapaImpressao = nullptr;
-FieldMap *MapaCedente = nullptr;
-FieldMap *MapaConta = nullptr;
-FieldMap *MapaConvenio = nullptr;
+fieldmaps::FieldMap *MapaTitulo = nullptr;
+fieldmaps::FieldMap *MapaImpressao = nullptr;
+fieldmaps::FieldMap *MapaCedente = nullptr;
+fieldmaps::FieldMap *MapaConta = nullptr;
+fieldmaps::FieldMap *MapaConvenio = nullptr;
 
 TDeDadosParaJSON::TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI,
                                    TJSONTipoCampo ATipoDoCampoJSon)

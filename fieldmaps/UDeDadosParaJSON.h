@@ -49,11 +49,11 @@ private:
 };
 
 // The five maps; null outside the span between load and unload.
-extern FieldMap *MapaTitulo;
-extern FieldMap *MapaImpressao;
-extern FieldMap *MapaCedente;
-extern FieldMap *MapaConta;
-extern FieldMap *MapaConvenio;
+extern fieldmaps::FieldMap *MapaTitulo;
+extern fieldmaps::FieldMap *MapaImpressao;
+extern fieldmaps::FieldMap *MapaCedente;
+extern fieldmaps::FieldMap *MapaConta;
+extern fieldmaps::FieldMap *MapaConvenio;
 
 // Load-time section: builds the five maps, each completely before the next.
 // Only the first call of the process does the work; later calls just count.

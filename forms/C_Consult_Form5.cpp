@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -16,16 +17,6 @@ namespace {
 
 const QString WhereMarker = QStringLiteral("/* Clausula WHERE */");
 const QString OrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
-
-// The hourglass for the lifetime of the object, restored on every path.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QString quotedIdentifier(QString name)
 {
@@ -87,7 +78,7 @@ void TF_Consult_Form5::bindTitleClick(QTableView *grid)
 
 void TF_Consult_Form5::CliqueTitulo(QTableView *grid, int column)
 {
-    WaitCursor wait;
+    ui::WaitCursor wait;
     db::Query *query = queryOf(grid);
     if (!query)
         throw std::logic_error("CliqueTitulo: the grid is not over a query");

@@ -312,9 +312,9 @@ void TF_Print_Form5::Preview(QObject *, rpt::Report *report)
     F_Preview->Execute(report);
 }
 
-PreviewExport TF_Print_Form5::previewExport(rpt::Report *)
+forms::PreviewExport TF_Print_Form5::previewExport(rpt::Report *)
 {
-    return PreviewExport(PreviewExport::fileNameFor(windowTitle(), QString()), {});
+    return forms::PreviewExport(forms::PreviewExport::fileNameFor(windowTitle(), QString()), {});
 }
 
 void TF_Print_Form5::exportar_excel(db::Query *Q_Registro, const QString &caminho, int NumeroTotalColunas)

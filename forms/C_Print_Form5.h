@@ -80,7 +80,7 @@ public:
     // What the preview of `report` saves besides its pages (the listing's
     // rows) and the name it proposes; by default the pages alone, under
     // the window's title.
-    virtual PreviewExport previewExport(rpt::Report *report);
+    virtual forms::PreviewExport previewExport(rpt::Report *report);
 
     // --- exports ---------------------------------------------------------------
     void exportar_excel(db::Query *Q_Registro, const QString &caminho, int NumeroTotalColunas);
@@ -88,7 +88,7 @@ public:
     void exportar_pdf(rpt::Report *ppRelatorio, const QString &caminho);
     // The export dialog for these objects, modal, released when it closes.
     void exportar_relatorio(db::Query *Q_Registro, rpt::Report *ppRelatorio, int NumeroTotalColunas);
-    ReportExporter &exporter() { return m_exporter; }
+    forms::ReportExporter &exporter() { return m_exporter; }
 
     // A guarded report action is running.
     bool botaoClicado() const { return BotaoClicado; }
@@ -126,7 +126,7 @@ private:
     bool BotaoClicado = false;
     ClickHandler EventoVisualizaFilho;
     ClickHandler EventoImprimeFilho;
-    ReportExporter m_exporter;   // stands in for the workbook component
+    forms::ReportExporter m_exporter;   // stands in for the workbook component
 
     bool m_exitCheckFailed = false;
     QString m_baseCaption;

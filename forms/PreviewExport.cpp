@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 
+namespace forms {
+
 namespace {
 
 struct Kind
@@ -113,3 +115,5 @@ QString PreviewExport::save(QWidget *parent, const rpt::PageModel &pages, const 
     }
     return file;
 }
+
+} // namespace forms

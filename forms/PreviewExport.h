@@ -8,6 +8,8 @@ namespace rpt {
 class PageModel;
 }
 
+namespace forms {
+
 // Saving what the preview shows: its pages as a PDF (the report's outline as
 // the file's bookmarks) and, when the report's window gives a writer, the
 // listing's rows as xlsx or CSV. Every file is written whole or not at all.
@@ -45,3 +47,5 @@ private:
     RowWriter m_rows;
     QFileDialog *m_dialog = nullptr;
 };
+
+} // namespace forms

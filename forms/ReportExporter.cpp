@@ -5,6 +5,7 @@
 #include "platform/report/Report.h"
 #include "platform/report_view/ReportPrinting.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -16,6 +17,8 @@
 #include <QUrl>
 #include <stdexcept>
 #include <vector>
+
+namespace forms {
 
 namespace {
 
@@ -34,25 +37,6 @@ ReportExporter::Opener &openOfficeOpener()
     static ReportExporter::Opener opener;
     return opener;
 }
-
-// The hourglass while rows are written, restored on every path.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_on = true;
-};
 
 db::Query &openQuery(db::Query *q)
 {
@@ -198,7 +182,7 @@ void ReportExporter::exportar_excel(db::Query *Q_Registro, const QString &caminh
                                         .arg(q.fieldCount())
                                         .toStdString());
 
-    WaitCursor cursor;
+    ui::WaitCursor cursor;
     output::XlsxWorkbook workbook(caminho);
     workbook.addSheet();
     std::vector<double> widths(size_t(columns), output::XlsxWorkbook::DefaultColumnWidth);
@@ -299,3 +283,5 @@ void ReportExporter::abrir_planilha(const QString &caminho)
                   + QStringLiteral("Verifique se algum destes softwares estão instalado!"),
               ui::Msg::Buttons::Ok, QStringLiteral(".:: Advertência ::."));
 }
+
+} // namespace forms

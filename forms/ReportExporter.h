@@ -8,6 +8,8 @@ namespace rpt {
 class Report;
 }
 
+namespace forms {
+
 // The export routines of the report forms, without a window: a query's rows
 // to an xlsx workbook (the component's way and the spreadsheet
 // application's way), a report to PDF, and opening a written file for the
@@ -62,3 +64,5 @@ private:
 
     int m_addedSheets = 0;
 };
+
+} // namespace forms

@@ -463,7 +463,7 @@ void TF_Preview::B_ImprimeClick(QObject *)
     ppViewer1->print();
 }
 
-void TF_Preview::setExport(PreviewExport exporter)
+void TF_Preview::setExport(forms::PreviewExport exporter)
 {
     m_export = std::move(exporter);
 }
@@ -481,7 +481,7 @@ void TF_Preview::B_ExportaClick(QObject *)
     if (!pages)
         return;
     if (m_export.baseName().isEmpty())
-        m_export = PreviewExport(PreviewExport::fileNameFor(windowTitle(), QString()), {});
+        m_export = forms::PreviewExport(forms::PreviewExport::fileNameFor(windowTitle(), QString()), {});
     const QString report = ppViewer1->report() ? ppViewer1->report()->name : QString();
     const QString saved = m_export.save(this, *pages, report);
     if (!saved.isEmpty())

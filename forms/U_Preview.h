@@ -75,8 +75,8 @@ public:
 
     // What "Exporta" saves besides the pages: the listing's rows, under a
     // proposed name. Without it, the pages as PDF under the window's title.
-    void setExport(PreviewExport exporter);
-    PreviewExport &exporter() { return m_export; }
+    void setExport(forms::PreviewExport exporter);
+    forms::PreviewExport &exporter() { return m_export; }
 
     // --- handlers ---------------------------------------------------------------
     void FormShow(QObject *Sender);
@@ -114,7 +114,7 @@ private:
     // Exporting waits for the last page.
     void enableExport();
 
-    PreviewExport m_export;
+    forms::PreviewExport m_export;
 
     bool Executed = false;
     int m_outlineWidth = 240;   // the panel's width when last shown

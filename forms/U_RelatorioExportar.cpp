@@ -105,7 +105,7 @@ QFileDialog *TF_RelatorioExportar::SaveDialog1()
 void TF_RelatorioExportar::FormCreate(QObject *Sender)
 {
     TF_Consult_Form5::FormCreate(Sender);
-    F_Print_Form5 = std::make_unique<ReportExporter>();
+    F_Print_Form5 = std::make_unique<forms::ReportExporter>();
 }
 
 void TF_RelatorioExportar::FormShow(QObject *Sender)

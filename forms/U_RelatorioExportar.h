@@ -43,9 +43,9 @@ public:
     void B_LocalizaClick(QObject *Sender) override;
 
     // The routines the dialog exports with; they live as long as the dialog.
-    ReportExporter &exporter() { return *F_Print_Form5; }
+    forms::ReportExporter &exporter() { return *F_Print_Form5; }
 
 private:
-    std::unique_ptr<ReportExporter> F_Print_Form5;
+    std::unique_ptr<forms::ReportExporter> F_Print_Form5;
     QFileDialog *m_saveDialog = nullptr;
 };

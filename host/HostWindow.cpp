@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+namespace host {
+
 HostWindow::HostWindow(PluginLibrary &plugin, const QString &connectionName)
     : m_plugin(plugin)
 {
@@ -32,3 +34,5 @@ void HostWindow::openReport(bool modal)
         QMessageBox::critical(this, windowTitle(),
                               QStringLiteral("O relatório não pôde ser aberto.\n\n%1").arg(m_plugin.lastError()));
 }
+
+} // namespace host

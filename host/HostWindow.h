@@ -1,6 +1,8 @@
 #pragma once
 #include <QMainWindow>
 
+namespace host {
+
 class PluginLibrary;
 
 // The ERP's main window, reduced to what loads and drives the plug-in.
@@ -17,3 +19,5 @@ public:
 private:
     PluginLibrary &m_plugin;
 };
+
+} // namespace host

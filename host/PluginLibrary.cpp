@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <exception>
 
+namespace host {
+
 PluginLibrary::PluginLibrary(const QString &path)
     : m_lib(path)
 {
@@ -72,3 +74,5 @@ bool PluginLibrary::unload()
 {
     return m_lib.unload();
 }
+
+} // namespace host

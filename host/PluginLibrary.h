@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace host {
+
 // The plug-in as the host sees it: a library with three C entry points.
 //
 // An entry point must not let an error out; if one does all the same (a
@@ -42,3 +44,5 @@ private:
     bool m_exited = false;
     QString m_lastError;
 };
+
+} // namespace host

@@ -96,7 +96,7 @@ int main(int argc, char **argv)
         }
     }
 
-    PluginLibrary plugin(PluginLibrary::defaultPath());
+    host::PluginLibrary plugin(host::PluginLibrary::defaultPath());
     if (!plugin.load()) {
         std::fprintf(stderr, "Não foi possível carregar o plug-in: %s\n", qPrintable(plugin.errorString()));
         return 1;
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    HostWindow window(plugin, settings.database);
+    host::HostWindow window(plugin, settings.database);
     window.show();
 
     if (parser.isSet(openReport) || parser.isSet(screenshot))

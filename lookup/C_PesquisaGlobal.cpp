@@ -2,11 +2,11 @@
 #include "LookupGlyphs.h"
 #include "LookupToolButton.h"
 #include "OrdenaPorTitulo.h"
-#include "Predicado.h"
-#include "WaitCursor.h"
+#include "SearchCondition.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QFrame>
@@ -27,7 +27,7 @@ const QString kWordSearch = QStringLiteral("WordSearch");
 }
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
-    : SearchDialog(parent, QStringLiteral("F_PesquisaGlobal"))
+    : lookup::SearchDialog(parent, QStringLiteral("F_PesquisaGlobal"))
 {
     resize(426, 336);
     if (QScreen *screen = this->screen())
@@ -63,7 +63,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     modes->addStretch(1);
     bar->addLayout(modes, 0, 0, 1, 2);
     Word_Search->setParent(Panel1);
-    B_Pesquisa = makeBarButton(Panel1, QStringLiteral("B_Pesquisa"), tr("&Pesquisar"), LookupGlyphs::search());
+    B_Pesquisa = lookup::makeBarButton(Panel1, QStringLiteral("B_Pesquisa"), tr("&Pesquisar"), lookup::LookupGlyphs::search());
     bar->addWidget(Word_Search, 1, 0);
     bar->addWidget(B_Pesquisa, 1, 1);
     body()->addWidget(Panel1);
@@ -76,7 +76,7 @@ TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
 
 QVariant TF_PesquisaGlobal::Open()
 {
-    QueryCloser closer(Query);
+    lookup::QueryCloser closer(Query);
     m_showError = nullptr;
     Results.clear();
     const int result = exec();
@@ -111,7 +111,7 @@ void TF_PesquisaGlobal::bindWordSearch(const QString &text)
 
 void TF_PesquisaGlobal::showEvent(QShowEvent *event)
 {
-    SearchDialog::showEvent(event);
+    lookup::SearchDialog::showEvent(event);
     Word_Search->clear();
     Panel1->setVisible(WordSearch);
     Localizar1->setEnabled(WordSearch);
@@ -134,7 +134,7 @@ void TF_PesquisaGlobal::showEvent(QShowEvent *event)
 
 void TF_PesquisaGlobal::B_LocalizaClick()
 {
-    WaitCursor wait;
+    ui::WaitCursor wait;
     bindWordSearch(Word_Search->text());
     Query->close();
     Query->open();

@@ -16,7 +16,7 @@ class QToolButton;
 // :WordSearch, which the search binds to the typed text (upper case in the
 // letters a to z) with percent signs after the search mode. A title click
 // sorts by that column, ascending and descending in turn.
-class TF_PesquisaGlobal : public SearchDialog
+class TF_PesquisaGlobal : public lookup::SearchDialog
 {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "LookupGlyphs.h"
 #include "LookupToolButton.h"
-#include "Predicado.h"
+#include "SearchCondition.h"
 #include "platform/db/Query.h"
 #include "platform/ui/EventGuard.h"
 
@@ -15,7 +15,7 @@
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
-    : WordSearchDialog(parent, QStringLiteral("F_PesquisaGlobal2"), operadoresPesquisa2())
+    : lookup::WordSearchDialog(parent, QStringLiteral("F_PesquisaGlobal2"), lookup::searchOperators2())
 {
     resize(705, 440);
     if (QScreen *screen = this->screen())
@@ -24,7 +24,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     ToolButton1->hide();
     Localizar1->setText(tr("&Pesquisar"));
     Localizar2->setText(tr("&Localizar"));
-    B_Pesquisa = makeBarButton(Panel1, QStringLiteral("B_Pesquisa"), tr("&Pesquisar"), LookupGlyphs::search());
+    B_Pesquisa = lookup::makeBarButton(Panel1, QStringLiteral("B_Pesquisa"), tr("&Pesquisar"), lookup::LookupGlyphs::search());
     fieldsLayout()->addWidget(B_Pesquisa, 1, 2);
     ui::EventGuard::connect(B_Pesquisa, &QToolButton::clicked, this, [this](auto &&...) { B_LocalizaClick(); });
     DBGrid1 = createQueryGrid(QStringLiteral("DBGrid1"));
@@ -35,8 +35,8 @@ TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
 QVariant TF_PesquisaGlobal2::Open(const QString &sql, int resultField, int defaultField, int defaultOperator,
                                   pgStyle style)
 {
-    QueryCloser closer(Query);
-    prepareWrapped(SearchStatement::wrap(sql), defaultField, defaultOperator, style,
+    lookup::QueryCloser closer(Query);
+    prepareWrapped(lookup::SearchStatement::wrap(sql), defaultField, defaultOperator, style,
                    /*offerRowid=*/true, nullptr);
     if (exec() != QDialog::Accepted)
         return QVariant();

@@ -11,7 +11,7 @@ class QToolButton;
 // search, with "Contendo" first among the operators, its search button
 // "&Pesquisar" in the search bar, no initial order, the ROWID column shown
 // and offered, and no acceptance of a single row found.
-class TF_PesquisaGlobal2 : public WordSearchDialog
+class TF_PesquisaGlobal2 : public lookup::WordSearchDialog
 {
     Q_OBJECT
 public:

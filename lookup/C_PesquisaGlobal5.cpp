@@ -1,5 +1,5 @@
 #include "C_PesquisaGlobal5.h"
-#include "Predicado.h"
+#include "SearchCondition.h"
 #include "platform/db/Query.h"
 
 #include <QLineEdit>
@@ -9,7 +9,7 @@
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
-    : WordSearchDialog(parent, QStringLiteral("F_PesquisaGlobal5"), operadoresPesquisa5())
+    : lookup::WordSearchDialog(parent, QStringLiteral("F_PesquisaGlobal5"), lookup::searchOperators5())
 {
     resize(540, 438);
     DBGrid1 = createQueryGrid(QStringLiteral("DBGrid1"));
@@ -22,8 +22,8 @@ TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
 QVariant TF_PesquisaGlobal5::Open(const QString &sql, int resultField, int defaultField, int defaultOperator,
                                   pgStyle style, const QString &orderField)
 {
-    QueryCloser closer(Query);
-    prepareWrapped(SearchStatement::wrap(sql, orderField), defaultField, defaultOperator, style,
+    lookup::QueryCloser closer(Query);
+    prepareWrapped(lookup::SearchStatement::wrap(sql, orderField), defaultField, defaultOperator, style,
                    /*offerRowid=*/false, B_Localiza);
     B_Localiza->setEnabled(!Word_Search->text().isEmpty());
     if (exec() != QDialog::Accepted)
@@ -49,5 +49,5 @@ void TF_PesquisaGlobal5::queryOpened()
 {
     for (int c = 0; c < Query->fieldCount(); ++c)
         DBGrid1->setColumnHidden(c, isRowid(Query->fieldName(c)));
-    WordSearchDialog::queryOpened();
+    lookup::WordSearchDialog::queryOpened();
 }

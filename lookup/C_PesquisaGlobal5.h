@@ -10,7 +10,7 @@ class QTableView;
 // rows of the caller's SELECT, narrows them by one column, sorts them by a
 // title click and returns one value of the accepted row. A search that
 // finds exactly one row accepts it at once.
-class TF_PesquisaGlobal5 : public WordSearchDialog
+class TF_PesquisaGlobal5 : public lookup::WordSearchDialog
 {
     Q_OBJECT
 public:

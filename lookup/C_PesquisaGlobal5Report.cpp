@@ -3,12 +3,12 @@
 #include "LookupToolButton.h"
 #include "ReportGridModel.h"
 #include "ReportRowDelegate.h"
-#include "WaitCursor.h"
-#include "Predicado.h"
+#include "SearchCondition.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,7 +32,7 @@ constexpr int kLastDataColumn = 9;
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
-    : WordSearchDialog(parent, QStringLiteral("F_PesquisaGlobal5Report"), operadoresPesquisa5())
+    : lookup::WordSearchDialog(parent, QStringLiteral("F_PesquisaGlobal5Report"), lookup::searchOperators5())
 {
     resize(526, 380);
     connect(Word_Search, &QLineEdit::textChanged, this,
@@ -61,13 +61,13 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     gridLayout->setContentsMargins(0, 0, 0, 0);
     cxGrid1DBTableView1 = new QTableView(cxGrid1);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    m_model = new ReportGridModel(Query, this);
+    m_model = new lookup::ReportGridModel(Query, this);
     m_sorted = new QSortFilterProxyModel(this);
     m_sorted->setSourceModel(m_model);
     m_sorted->setSortRole(Qt::EditRole);
     m_sorted->setDynamicSortFilter(false);
     cxGrid1DBTableView1->setModel(m_sorted);
-    cxGrid1DBTableView1->setItemDelegate(new ReportRowDelegate(ReportGridModel::CheckColumn, this));
+    cxGrid1DBTableView1->setItemDelegate(new lookup::ReportRowDelegate(lookup::ReportGridModel::CheckColumn, this));
     styleGrid(cxGrid1DBTableView1);
     cxGrid1DBTableView1->horizontalHeader()->setMinimumSectionSize(24);
     cxGrid1DBTableView1->installEventFilter(this);
@@ -80,12 +80,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     auto *selection = new QHBoxLayout(pnlMultiplasSelecao);
     selection->setContentsMargins(0, 0, 0, 0);
     selection->setSpacing(2);
-    b_SelecionarTodos = makePictureButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
-                                          LookupGlyphs::selectAll(), tr("Selecionar Todos"));
-    b_DesmarcarTodos = makePictureButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"),
-                                         LookupGlyphs::selectNone(), tr("Desmarcar Todos"));
-    b_InverterSelecao = makePictureButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
-                                          LookupGlyphs::invertSelection(), tr("Inverter Seleção"));
+    b_SelecionarTodos = lookup::makePictureButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
+                                          lookup::LookupGlyphs::selectAll(), tr("Selecionar Todos"));
+    b_DesmarcarTodos = lookup::makePictureButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"),
+                                         lookup::LookupGlyphs::selectNone(), tr("Desmarcar Todos"));
+    b_InverterSelecao = lookup::makePictureButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
+                                          lookup::LookupGlyphs::invertSelection(), tr("Inverter Seleção"));
     selection->addWidget(b_SelecionarTodos);
     selection->addWidget(b_DesmarcarTodos);
     selection->addWidget(b_InverterSelecao);
@@ -102,14 +102,14 @@ TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
 
 void TF_PesquisaGlobal5Report::buildStatement(QStringList *lines) const
 {
-    *lines = SearchStatement::wrapForReport(parametrosPesquisa.Sql);
+    *lines = lookup::SearchStatement::wrapForReport(parametrosPesquisa.Sql);
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
 {
     m_openError = nullptr;
     try {
-        QueryCloser closer(Query);
+        lookup::QueryCloser closer(Query);
         TParametrosPesquisa &p = parametrosPesquisa;
         m_multi = p.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(m_multi);
@@ -200,13 +200,13 @@ void TF_PesquisaGlobal5Report::applyColumnLayout()
 {
     QTableView *view = cxGrid1DBTableView1;
     QHeaderView *titles = view->horizontalHeader();
-    view->setColumnHidden(ReportGridModel::CheckColumn, !m_multi);
+    view->setColumnHidden(lookup::ReportGridModel::CheckColumn, !m_multi);
     for (int c = kFirstDataColumn; c <= kLastDataColumn; ++c)
         view->setColumnHidden(c, c >= m_visibleData);
-    view->setColumnHidden(ReportGridModel::FlagColumn, true);
+    view->setColumnHidden(lookup::ReportGridModel::FlagColumn, true);
     titles->setStretchLastSection(false);
-    titles->setSectionResizeMode(ReportGridModel::CheckColumn, QHeaderView::Fixed);
-    view->setColumnWidth(ReportGridModel::CheckColumn, 41);
+    titles->setSectionResizeMode(lookup::ReportGridModel::CheckColumn, QHeaderView::Fixed);
+    view->setColumnWidth(lookup::ReportGridModel::CheckColumn, 41);
     for (int c = kFirstDataColumn; c <= kLastDataColumn; ++c) {
         if (view->isColumnHidden(c))
             continue;
@@ -232,7 +232,7 @@ void TF_PesquisaGlobal5Report::queryOpened()
 
 void TF_PesquisaGlobal5Report::showEvent(QShowEvent *event)
 {
-    WordSearchDialog::showEvent(event);
+    lookup::WordSearchDialog::showEvent(event);
     {
         // Both boxes are set before the one search of the showing.
         const QSignalBlocker blockActive(chkAtivos);
@@ -262,7 +262,7 @@ void TF_PesquisaGlobal5Report::done(int result)
 {
     if (result != QDialog::Accepted)
         parametrosPesquisa.reset();
-    WordSearchDialog::done(result);
+    lookup::WordSearchDialog::done(result);
 }
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick()
@@ -275,8 +275,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     const QString where = whereLine(&value);
     QStringList lines;
     buildStatement(&lines);
-    WaitCursor wait;
-    SearchStatement::replaceWhere(lines, where);
+    ui::WaitCursor wait;
+    lookup::SearchStatement::replaceWhere(lines, where);
     if (m_flagBar) {
         const QString flag = parametrosPesquisa.nomeCampoAtivo;
         if (chkAtivos->isChecked() && !chkInativos->isChecked())
@@ -368,7 +368,7 @@ void TF_PesquisaGlobal5Report::b_InverterSelecaoClick()
 void TF_PesquisaGlobal5Report::titleClicked(int section)
 {
     // The grid's own sort, within the fetched rows.
-    if (section == ReportGridModel::CheckColumn || m_model->boundField(section) < 0)
+    if (section == lookup::ReportGridModel::CheckColumn || m_model->boundField(section) < 0)
         return;
     QHeaderView *titles = cxGrid1DBTableView1->horizontalHeader();
     const Qt::SortOrder order = m_sorted->sortColumn() == section && m_sorted->sortOrder() == Qt::AscendingOrder
@@ -393,5 +393,5 @@ bool TF_PesquisaGlobal5Report::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return WordSearchDialog::eventFilter(watched, event);
+    return lookup::WordSearchDialog::eventFilter(watched, event);
 }

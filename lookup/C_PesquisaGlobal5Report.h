@@ -11,7 +11,7 @@ class QCheckBox;
 class QSortFilterProxyModel;
 class QTableView;
 class QToolButton;
-class ReportGridModel;
+namespace lookup { class ReportGridModel; }
 
 // The settings of one call of the multi-selection dialog. The dialog puts
 // them back to these values when it is created and after every call
@@ -35,7 +35,7 @@ struct TParametrosPesquisa
 // filter by an active flag (statement's last column, 1 = active; a
 // statement that mentions ATIVO anywhere uses the column ATIVO). Each
 // search runs the statement afresh; one row found is accepted at once.
-class TF_PesquisaGlobal5Report : public WordSearchDialog
+class TF_PesquisaGlobal5Report : public lookup::WordSearchDialog
 {
     Q_OBJECT
 public:
@@ -70,7 +70,7 @@ public:
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
 
-    ReportGridModel *gridModel() const { return m_model; }
+    lookup::ReportGridModel *gridModel() const { return m_model; }
     // The query row shown at a row of the grid, in the grid's order.
     int queryRowAt(int gridRow) const;
 
@@ -92,7 +92,7 @@ private:
     template <class F> void walkRows(F change);
     QStringList resultList();
 
-    ReportGridModel *m_model = nullptr;
+    lookup::ReportGridModel *m_model = nullptr;
     QSortFilterProxyModel *m_sorted = nullptr;
     bool m_multi = false;
     bool m_flagBar = false;

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <functional>
 
+namespace lookup {
+
 namespace LookupGlyphs {
 namespace {
 
@@ -126,3 +128,5 @@ QIcon window()
 }
 
 } // namespace LookupGlyphs
+
+} // namespace lookup

@@ -1,6 +1,8 @@
 #pragma once
 #include <QIcon>
 
+namespace lookup {
+
 // Pictures of the search dialogs' buttons, drawn rather than loaded so they
 // stay sharp at any scale.
 namespace LookupGlyphs {
@@ -13,3 +15,5 @@ QIcon selectNone();
 QIcon invertSelection();
 QIcon window();
 } // namespace LookupGlyphs
+
+} // namespace lookup

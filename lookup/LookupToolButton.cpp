@@ -2,6 +2,8 @@
 
 #include <QToolButton>
 
+namespace lookup {
+
 namespace {
 
 void navyBold(QToolButton *b)
@@ -61,3 +63,5 @@ QToolButton *makeBarButton(QWidget *parent, const QString &name, const QString &
     navyBold(b);
     return b;
 }
+
+} // namespace lookup

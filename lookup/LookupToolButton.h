@@ -5,6 +5,8 @@
 class QToolButton;
 class QWidget;
 
+namespace lookup {
+
 // The family's tool bar button: flat, picture above the caption, bold navy
 // text, the hint as tool tip. The object name is the component's name.
 QToolButton *makeToolBarButton(QWidget *parent, const QString &name, const QString &caption,
@@ -17,3 +19,5 @@ QToolButton *makePictureButton(QWidget *parent, const QString &name, const QIcon
 // A bold navy push-style button for a search bar ("&Pesquisar").
 QToolButton *makeBarButton(QWidget *parent, const QString &name, const QString &caption,
                            const QIcon &icon);
+
+} // namespace lookup

@@ -1,11 +1,10 @@
 #include "OrdenaPorTitulo.h"
-#include "Predicado.h"
+#include "SearchCondition.h"
 #include "SearchStatement.h"
-#include "WaitCursor.h"
 #include "platform/db/Query.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBoxes.h"
-
+#include "platform/ui/WaitCursor.h"
 
 namespace {
 
@@ -20,7 +19,9 @@ QString withoutFinalBreak(QString text)
 
 } // namespace
 
-QString ordenaPorTituloSql(const QString &sqlText, const QString &fieldName)
+namespace lookup {
+
+QString sortedByTitleSql(const QString &sqlText, const QString &fieldName)
 {
     static const QString kWhere = QStringLiteral("where");
     static const QString kOrderBy = QStringLiteral("order by");
@@ -57,6 +58,8 @@ QString ordenaPorTituloSql(const QString &sqlText, const QString &fieldName)
     return statement;
 }
 
+} // namespace lookup
+
 void OrdenaPorTitulo(::db::Query *query, const QString &fieldName)
 {
     if (!query)
@@ -71,9 +74,9 @@ void OrdenaPorTitulo(::db::Query *query, const QString &fieldName)
                 query->paramByName(p.name()) = p;
     };
     {
-        WaitCursor wait;
+        ui::WaitCursor wait;
         try {
-            query->setSqlText(ordenaPorTituloSql(query->sqlText(), fieldName));
+            query->setSqlText(lookup::sortedByTitleSql(query->sqlText(), fieldName));
             restoreParams();
             query->close();
             query->open();
@@ -85,7 +88,7 @@ void OrdenaPorTitulo(::db::Query *query, const QString &fieldName)
     }
     ui::Msg::show(ui::Msg::Icon::Error, QStringLiteral("Erro no filtro!"));
     {
-        WaitCursor wait;
+        ui::WaitCursor wait;
         query->setSql(oldLines);
         restoreParams();
         query->close();

@@ -3,6 +3,8 @@
 
 namespace db { class Query; }
 
+namespace lookup {
+
 // The statement after a title click on `fieldName`, for the member whose
 // statement is the caller's own: the head before the first "where", the
 // filter up to the first "order by" (both found without case, anywhere in
@@ -10,7 +12,9 @@ namespace db { class Query; }
 // descending when the statement is ordered ascending by that column. When
 // the old order is exactly the quoted column, no order is appended.
 // `sqlText` is the statement's lines each ended by CR LF.
-QString ordenaPorTituloSql(const QString &sqlText, const QString &fieldName);
+QString sortedByTitleSql(const QString &sqlText, const QString &fieldName);
+
+} // namespace lookup
 
 // Re-sorts the query's rows by `fieldName` with the statement above. If the
 // new statement does not open, shows "Erro no filtro!", puts the old

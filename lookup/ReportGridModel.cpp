@@ -6,6 +6,8 @@
 #include <QColor>
 #include <stdexcept>
 
+namespace lookup {
+
 ReportGridModel::ReportGridModel(::db::Query *query, QObject *parent)
     : QAbstractTableModel(parent), m_query(query)
 {
@@ -152,3 +154,5 @@ Qt::ItemFlags ReportGridModel::flags(const QModelIndex &index) const
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
+
+} // namespace lookup

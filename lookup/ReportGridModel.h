@@ -4,6 +4,8 @@
 
 namespace db { class Query; }
 
+namespace lookup {
+
 // The multi-selection dialog's grid over its query: eleven columns in a
 // fixed order (the check-box column, nine data columns, the hidden flag
 // column), each bound to a column of the query's result or to nothing.
@@ -49,3 +51,5 @@ private:
     int m_flagField = -1;
     bool m_flagShown = false;
 };
+
+} // namespace lookup

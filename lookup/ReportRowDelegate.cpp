@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace lookup {
+
 const QColor ReportRowDelegate::SelectedBackground(10, 36, 106);
 const QColor ReportRowDelegate::SelectedText(Qt::white);
 
@@ -71,3 +73,5 @@ bool ReportRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, co
         return false;
     }
 }
+
+} // namespace lookup

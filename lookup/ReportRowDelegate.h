@@ -2,6 +2,8 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 
+namespace lookup {
+
 // Draws the multi-selection grid's cells: every cell of the selected row in
 // white on dark blue, other rows in their own text colour (black, or red for
 // an inactive row while the flag bar shows). The check-box column is drawn
@@ -24,3 +26,5 @@ private:
     int m_checkColumn;
     bool m_afterDoubleClick = false;
 };
+
+} // namespace lookup

@@ -17,6 +17,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+namespace lookup {
+
 namespace {
 
 // Numbers stand right-aligned, as in the platform's grids.
@@ -276,3 +278,5 @@ QueryCloser::~QueryCloser()
     if (m_query)
         m_query->close();
 }
+
+} // namespace lookup

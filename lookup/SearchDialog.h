@@ -12,6 +12,8 @@ class QTableView;
 class QToolButton;
 class QVBoxLayout;
 
+namespace lookup {
+
 // The frame every search dialog shares: the white tool bar with "&OK",
 // "&Cancela", "&Localizar" and the hidden "&Tabela", the dialog's query on
 // "Data_Base", the search text, the grid over the query, and the keys of
@@ -92,3 +94,5 @@ public:
 private:
     ::db::Query *m_query;
 };
+
+} // namespace lookup

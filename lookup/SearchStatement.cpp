@@ -1,5 +1,7 @@
 #include "SearchStatement.h"
 
+namespace lookup {
+
 namespace SearchStatement {
 
 QStringList wrap(const QString &sql, const QString &orderField)
@@ -101,3 +103,5 @@ QString columnExpression(const QString &fieldName, bool textColumn, CaseMode mod
 }
 
 } // namespace SearchStatement
+
+} // namespace lookup

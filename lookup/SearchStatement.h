@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace lookup {
+
 // The statement a search dialog runs: the caller's SELECT wrapped so that
 // the filter and the order can be changed independently. Two comment lines
 // act as anchors; a search replaces what lies between them, a title click
@@ -43,3 +45,5 @@ enum class CaseMode { Upper, Lower, AsTyped };
 QString columnExpression(const QString &fieldName, bool textColumn, CaseMode mode, bool likeOperator);
 
 } // namespace SearchStatement
+
+} // namespace lookup

@@ -1,9 +1,9 @@
 #include "WordSearchDialog.h"
-#include "Predicado.h"
-#include "WaitCursor.h"
+#include "SearchCondition.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <stdexcept>
+
+namespace lookup {
 
 WordSearchDialog::WordSearchDialog(QWidget *parent, const QString &objectName, const QStringList &operators)
     : SearchDialog(parent, objectName)
@@ -101,7 +103,7 @@ QString WordSearchDialog::whereLine(QString *value) const
         typed = base::asciiUpper(typed);
     else if (mode == SearchStatement::CaseMode::Lower)
         typed = base::asciiLower(typed);
-    const SearchCondition condition = Predicado(operador, typed);
+    const SearchCondition condition = searchCondition(operador, typed);
     const QString column = SearchStatement::columnExpression(
         ComboBox1->currentText(), ComboBox1->currentData().toBool(), mode, isLikeOperator(operador));
     *value = isLikeOperator(operador) ? Query->dialect().likePattern(condition.value) : condition.value;
@@ -158,7 +160,7 @@ void WordSearchDialog::prepareWrapped(const QStringList &lines, int defaultField
 
 int WordSearchDialog::searchWrapped()
 {
-    WaitCursor wait;
+    ui::WaitCursor wait;
     QString value;
     const QString where = whereLine(&value);
     QStringList lines = Query->sql();
@@ -173,7 +175,7 @@ void WordSearchDialog::sortWrapped(int section)
 {
     if (section < 0 || section >= Query->fieldCount())
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     const QString field = Query->fieldName(section);
     QStringList lines = Query->sql();
     SearchStatement::replaceOrder(lines, field);
@@ -211,3 +213,5 @@ void WordSearchDialog::showEvent(QShowEvent *event)
         }
     });
 }
+
+} // namespace lookup

@@ -7,6 +7,8 @@ class QComboBox;
 class QGridLayout;
 class QRadioButton;
 
+namespace lookup {
+
 // A search dialog with the family's search bar: the search column, the
 // operator, the search text and the case choice. It builds the WHERE line
 // of a search; the typed value goes to the parameter PESQUISA.
@@ -67,3 +69,5 @@ protected:
 private:
     QGridLayout *m_fields = nullptr;
 };
+
+} // namespace lookup

@@ -14,18 +14,18 @@
 // UTF-8 text); the first and third are ignored.
 VORTA_EXPORT void DBSync(std::uintptr_t, std::uintptr_t handle, std::uintptr_t) noexcept
 {
-    PluginLifecycle::guarded("DBSync", [handle] {
-        PluginLifecycle::dbSync(QString::fromUtf8(reinterpret_cast<const char *>(handle)));
+    plugin::PluginLifecycle::guarded("DBSync", [handle] {
+        plugin::PluginLifecycle::dbSync(QString::fromUtf8(reinterpret_cast<const char *>(handle)));
     });
 }
 
 VORTA_EXPORT void Ex_F_RelAcompanhamentoAdiantFornec(std::uintptr_t, std::uint8_t modal) noexcept
 {
-    PluginLifecycle::guarded("Ex_F_RelAcompanhamentoAdiantFornec",
-                             [modal] { PluginLifecycle::openReport(modal != 0); });
+    plugin::PluginLifecycle::guarded("Ex_F_RelAcompanhamentoAdiantFornec",
+                             [modal] { plugin::PluginLifecycle::openReport(modal != 0); });
 }
 
 VORTA_EXPORT void LibExit() noexcept
 {
-    PluginLifecycle::guarded("LibExit", [] { PluginLifecycle::libExit(); });
+    plugin::PluginLifecycle::guarded("LibExit", [] { plugin::PluginLifecycle::libExit(); });
 }

@@ -7,12 +7,12 @@ namespace {
 
 __attribute__((constructor)) void onLoad()
 {
-    PluginLifecycle::load();
+    plugin::PluginLifecycle::load();
 }
 
 __attribute__((destructor)) void onUnload()
 {
-    PluginLifecycle::unload();
+    plugin::PluginLifecycle::unload();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "fieldmaps/UDeDadosParaJSON.h"
 #include "services/BindingUnits.h"
 
+namespace plugin {
+
 namespace LoadSections {
 
 namespace {
@@ -61,3 +63,5 @@ void runFinalization()
 }
 
 } // namespace LoadSections
+
+} // namespace plugin

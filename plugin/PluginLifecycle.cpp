@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <cstdio>
 
+namespace plugin {
+
 // The newest report window; nothing reads it but the name is the platform's.
 QPointer<QDialog> F_RelAcompanhamentoAdiantFornec;
 
@@ -78,7 +80,7 @@ void dbSync(const QString &hostConnectionName)
 
 void openReport(bool modal)
 {
-    QDialog *window = createReportWindow();
+    QDialog *window = advances::createReportWindow();
     F_RelAcompanhamentoAdiantFornec = window;
     ui::Application::instance().adopt(window);
     if (!modal) {
@@ -164,3 +166,5 @@ void unload()
 }
 
 } // namespace PluginLifecycle
+
+} // namespace plugin

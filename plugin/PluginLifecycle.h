@@ -4,6 +4,8 @@
 #include <exception>
 #include <functional>
 
+namespace plugin {
+
 // The plug-in's life as the host drives it: load, DBSync, report windows,
 // LibExit, unload. The exported C functions are thin calls into these.
 namespace PluginLifecycle {
@@ -30,3 +32,5 @@ void reportFailure(const char *entry, std::exception_ptr error) noexcept;
 bool suiteInitialized();
 
 } // namespace PluginLifecycle
+
+} // namespace plugin

@@ -20,7 +20,7 @@ namespace {
 
 const QString kTranslationFile = QStringLiteral("traducaodevexpress.ini");
 
-QList<GridStyle> sharedStyles()
+QList<session::GridStyle> sharedStyles()
 {
     const QString verdana = QStringLiteral("Verdana");
     const QString tahoma = QStringLiteral("Tahoma");
@@ -121,7 +121,7 @@ bool TDataModule_Library::CarregaLocalizador(const QString &path)
     // end the host, so a bad file is reported and the built-in texts kept.
     siLangDispatcher_Main->setOverride(nullptr);
     delete cxLocalizer.translator;
-    cxLocalizer = SuiteLocalizer{};
+    cxLocalizer = session::SuiteLocalizer{};
     cxLocalizer.fileName = path;
     auto *file = new ui::TranslationFile(this);
     if (!file->load(path)) {

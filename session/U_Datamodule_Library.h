@@ -6,8 +6,12 @@
 #include <QStringList>
 
 namespace db { class Database; }
-namespace ui { class LanguageDispatcher; }
-namespace ui { class TranslationFile; }
+namespace ui {
+class LanguageDispatcher;
+class TranslationFile;
+}
+
+namespace session {
 
 // The component suite's localizer: built-in texts of the widgets (Qt's own,
 // our grid's and viewer's), replaced from "traducaodevexpress.ini" when the
@@ -33,6 +37,8 @@ struct GridStyle
     QColor text;
 };
 
+} // namespace session
+
 // The plug-in's shared services: the database component "Data_Base", the
 // language dispatcher, the localizer and the shared grid styles.
 class TDataModule_Library : public QObject
@@ -44,8 +50,8 @@ public:
 
     db::Database *Database1 = nullptr;
     ui::LanguageDispatcher *siLangDispatcher_Main = nullptr;
-    SuiteLocalizer cxLocalizer;
-    QList<GridStyle> Main_StyleRepository;
+    session::SuiteLocalizer cxLocalizer;
+    QList<session::GridStyle> Main_StyleRepository;
 
     void DataModuleCreate();
     // Loads the localizer from a translation file (DataModuleCreate's

@@ -32,7 +32,6 @@ const Routine kRoutines[] = {
      "vorta_fin.pkg_adiantamento_fornecedor__valor_ressarcimento", true},
 };
 
-
 QString applyRoutines(QString sql)
 {
     for (const Routine &r : kRoutines) {

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace advances {
+
 namespace {
 
 QPixmap draw(const QColor &line, const QColor &rows, const QColor &lens)
@@ -38,3 +40,5 @@ QIcon lookupGlyph()
                    QIcon::Disabled);
     return icon;
 }
+
+} // namespace advances

@@ -2,7 +2,11 @@
 
 #include "ReportWindow.h"
 
+namespace advances {
+
 QDialog *createReportWindow()
 {
     return new TF_RelAcompanhamentoAdiantFornec;
 }
+
+} // namespace advances

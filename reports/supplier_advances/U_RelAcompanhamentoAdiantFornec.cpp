@@ -94,7 +94,7 @@ QToolButton *TF_RelAcompanhamentoAdiantFornec::lookupButton(const QString &name,
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolTip(tr("Consulta ..."));
-    b->setIcon(lookupGlyph());
+    b->setIcon(advances::lookupGlyph());
     b->setIconSize(QSize(16, 16));
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->setGeometry(x, y, 20, 20);

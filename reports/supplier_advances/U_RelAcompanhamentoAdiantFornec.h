@@ -118,8 +118,8 @@ public:
     rpt::DBPipeline *ppDBPipeline3 = nullptr;   // Q_SubRelatorio
     rpt::Report *ppReport1 = nullptr;           // analytic
     rpt::Report *ppReport2 = nullptr;           // synthetic
-    const AnalyticLayout &analitico() const { return m_core->analytic(); }
-    const SyntheticLayout &sintetico() const { return m_core->synthetic(); }
+    const advances::AnalyticLayout &analitico() const { return m_core->analytic(); }
+    const advances::SyntheticLayout &sintetico() const { return m_core->synthetic(); }
 
     // --- handlers -------------------------------------------------------------------
     void FormShow(QObject *Sender) override;
@@ -205,7 +205,7 @@ public:
     void writeListing(output::OutputFile &saida, bool csv);
     // Its preview saves the pages, or the listing's rows as the runner
     // writes them, under the layout's title and the period.
-    PreviewExport previewExport(rpt::Report *report) override;
+    forms::PreviewExport previewExport(rpt::Report *report) override;
 
 private:
     std::unique_ptr<advances::AdvanceReport> m_core;

@@ -33,7 +33,7 @@ void TF_RelAcompanhamentoAdiantFornec::showMessage(ui::Msg::Icon icon, const QSt
 void TF_RelAcompanhamentoAdiantFornec::abandon(QWidget *campo)
 {
     if (m_nonInteractive)
-        throw ValidationError(m_lastMessage, m_lastIcon, campo ? campo->objectName() : QString());
+        throw advances::ValidationError(m_lastMessage, m_lastIcon, campo ? campo->objectName() : QString());
     ui::abortSilently();
 }
 

@@ -119,14 +119,14 @@ void TF_RelAcompanhamentoAdiantFornec::writeListing(output::OutputFile &saida, b
     m_core->writeListing(filters(), saida, csv);
 }
 
-PreviewExport TF_RelAcompanhamentoAdiantFornec::previewExport(rpt::Report *report)
+forms::PreviewExport TF_RelAcompanhamentoAdiantFornec::previewExport(rpt::Report *report)
 {
     const auto *titulo = static_cast<const rpt::Label *>(report->pageHeader().find(QStringLiteral("lblTitulo")));
     const QString periodo = TDateEdit::format(cxDateEdit1->date()) + tr(" a ") + TDateEdit::format(cxDateEdit2->date());
-    return PreviewExport(PreviewExport::fileNameFor(titulo ? titulo->text : windowTitle(), periodo),
-                         [this](const QString &arquivo, PreviewExport::Format formato) {
+    return forms::PreviewExport(forms::PreviewExport::fileNameFor(titulo ? titulo->text : windowTitle(), periodo),
+                         [this](const QString &arquivo, forms::PreviewExport::Format formato) {
                              output::OutputFile saida(arquivo);
-                             writeListing(saida, formato == PreviewExport::Format::Csv);
+                             writeListing(saida, formato == forms::PreviewExport::Format::Csv);
                              saida.commit();
                          });
 }

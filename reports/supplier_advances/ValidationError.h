@@ -4,6 +4,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace advances {
+
 // A filter the report window refuses, raised instead of the message box
 // when the window runs without a user (setNaoInterativo). It carries the
 // window's own message, the kind of box the window would have shown and the
@@ -25,3 +27,5 @@ private:
     ui::Msg::Icon m_icon;
     QString m_field;
 };
+
+} // namespace advances

@@ -167,7 +167,7 @@ RunResult CliFixture::run(const QStringList &arguments, const QStringList &envir
 StatementRows CliFixture::rows(const QString &statementName, const RunFilters &f) const
 {
     db::Query q(nullptr, QStringLiteral("Data_Base"));
-    q.setSql(reportStatement(statementName));
+    q.setSql(advances::reportStatement(statementName));
     const advances::Filters filters = filtersOf(f);
     advances::bindRun(q, filters);
     q.beforeOpen = [filters, master = statementName != QLatin1String("Q_SubRelatorio")](db::Query &query) {

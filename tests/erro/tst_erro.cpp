@@ -74,8 +74,8 @@ void TestErro::initTestCase()
         m_boxes << text;
         return ui::Msg::Answer::Ok;
     });
-    PluginLifecycle::load();
-    PluginLifecycle::dbSync(m_db->connectionName());
+    plugin::PluginLifecycle::load();
+    plugin::PluginLifecycle::dbSync(m_db->connectionName());
     QVERIFY(F_Erro);
     QVERIFY(ui::Application::instance().hasExceptionHandler());
     // A pattern whose message is empty, for the empty message area.
@@ -85,8 +85,8 @@ void TestErro::initTestCase()
 
 void TestErro::cleanupTestCase()
 {
-    PluginLifecycle::libExit();
-    PluginLifecycle::unload();
+    plugin::PluginLifecycle::libExit();
+    plugin::PluginLifecycle::unload();
     ui::Msg::setResponder(nullptr);
     m_db.reset();
 }
@@ -379,7 +379,7 @@ void TestErro::releasedDialogIsNotCalled()
     ui::Application::instance().handleException(std::make_exception_ptr(db::DatabaseError("depois do diálogo")));
     QCOMPARE(m_boxes, QStringList{"depois do diálogo"});
     // And after LibExit an error in a window that is still open.
-    PluginLifecycle::libExit();
+    plugin::PluginLifecycle::libExit();
     m_boxes.clear();
     QPushButton button;
     ui::EventGuard::connect(&button, &QPushButton::clicked, &button,

@@ -87,8 +87,8 @@ void TestInconsistencia::initTestCase()
         m_boxes << text;
         return ui::Msg::Answer::Ok;
     });
-    PluginLifecycle::load();
-    PluginLifecycle::dbSync(m_db->connectionName());
+    plugin::PluginLifecycle::load();
+    plugin::PluginLifecycle::dbSync(m_db->connectionName());
     // The server's clock a year and more ahead, so its date cannot be taken
     // for the workstation's.
     runSql("select set_config('vorta.clock_offset', '400 days', false)");
@@ -108,8 +108,8 @@ void TestInconsistencia::initTestCase()
 
 void TestInconsistencia::cleanupTestCase()
 {
-    PluginLifecycle::libExit();
-    PluginLifecycle::unload();
+    plugin::PluginLifecycle::libExit();
+    plugin::PluginLifecycle::unload();
     ui::Msg::setResponder(nullptr);
     m_db.reset();
 }

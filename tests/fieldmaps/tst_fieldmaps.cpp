@@ -143,7 +143,7 @@ const Esperado kConvenio[] = {
 struct Tabela
 {
     const char *nome;
-    FieldMap *const *global;
+    fieldmaps::FieldMap *const *global;
     const Esperado *pares;
     int quantidade;
 };
@@ -212,7 +212,7 @@ void TstFieldMaps::init()
 {
     QVERIFY(todosNulos());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
-    QCOMPARE(FieldMap::liveCount(), 0);
+    QCOMPARE(fieldmaps::FieldMap::liveCount(), 0);
 }
 
 void TstFieldMaps::counts_data()
@@ -231,7 +231,7 @@ void TstFieldMaps::counts()
     QFETCH(QString, mapa);
     QFETCH(int, quantidade);
     Carregado carregado;
-    FieldMap *m = *tabela(mapa).global;
+    fieldmaps::FieldMap *m = *tabela(mapa).global;
     QVERIFY(m);
     QCOMPARE(m->count(), quantidade);
     QCOMPARE(tabela(mapa).quantidade, quantidade);
@@ -268,7 +268,7 @@ void TstFieldMaps::pairs()
     QFETCH(QString, propriedade);
 
     Carregado carregado;
-    FieldMap *m = *tabela(mapa).global;
+    fieldmaps::FieldMap *m = *tabela(mapa).global;
     QVERIFY(m);
     QVERIFY(indice < m->count());
     QCOMPARE(m->key(indice), chave);
@@ -332,7 +332,7 @@ void liberaFalhandoNaSegunda(TDeDadosParaJSON *e)
 
 void TstFieldMaps::releaseGoesOnAfterAFailingEntry()
 {
-    FieldMap mapa;
+    fieldmaps::FieldMap mapa;
     mapa.add(QString(), std::make_unique<TDeDadosParaJSON>(QString(), QStringLiteral("A"), tpString));
     mapa.add(QString(), std::make_unique<TDeDadosParaJSON>(QString(), QStringLiteral("B"), tpString));
     mapa.add(QStringLiteral("C"), std::make_unique<TDeDadosParaJSON>(QStringLiteral("C"), QStringLiteral("C"), tpInteger));
@@ -351,7 +351,7 @@ void TstFieldMaps::releaseGoesOnAfterAFailingEntry()
 void TstFieldMaps::secondInitializeChangesNothing()
 {
     fieldMapsInitialize();
-    QVector<FieldMap *> mapas;
+    QVector<fieldmaps::FieldMap *> mapas;
     QVector<const TDeDadosParaJSON *> entradas;
     for (const Tabela &t : kTabelas) {
         mapas << *t.global;
@@ -364,7 +364,7 @@ void TstFieldMaps::secondInitializeChangesNothing()
     QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntradas);
     int k = 0;
     for (int n = 0; n < int(std::size(kTabelas)); ++n) {
-        FieldMap *m = *kTabelas[n].global;
+        fieldmaps::FieldMap *m = *kTabelas[n].global;
         QCOMPARE(m, mapas[n]);
         QCOMPARE(m->count(), kTabelas[n].quantidade);
         for (int i = 0; i < m->count(); ++i)
@@ -383,18 +383,18 @@ void TstFieldMaps::finalizeWaitsForTheLastInitialize()
 {
     fieldMapsInitialize();
     fieldMapsInitialize();
-    FieldMap *titulo = MapaTitulo;
+    fieldmaps::FieldMap *titulo = MapaTitulo;
 
     fieldMapsFinalize();
     QCOMPARE(MapaTitulo, titulo);
     QCOMPARE(MapaTitulo->count(), 58);
     QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntradas);
-    QCOMPARE(FieldMap::liveCount(), 5);
+    QCOMPARE(fieldmaps::FieldMap::liveCount(), 5);
 
     fieldMapsFinalize();
     QVERIFY(todosNulos());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
-    QCOMPARE(FieldMap::liveCount(), 0);
+    QCOMPARE(fieldmaps::FieldMap::liveCount(), 0);
 
     // A stray extra unload must neither crash nor push the counter below
     // zero (the next load would otherwise be swallowed).

@@ -47,7 +47,7 @@ QStringList whatCameUp(const std::function<void()> &action)
     return seen;
 }
 
-QAction *modalAction(HostWindow &w)
+QAction *modalAction(host::HostWindow &w)
 {
     return w.findChild<QAction *>("actionReportModal");
 }
@@ -74,10 +74,10 @@ private slots:
     // is left, and the next call works.
     void errorInsideTheReportCall()
     {
-        PluginLibrary plugin(PluginLibrary::defaultPath());
+        host::PluginLibrary plugin(host::PluginLibrary::defaultPath());
         QVERIFY2(plugin.load(), qPrintable(plugin.errorString()));
         QVERIFY(plugin.dbSync("host"));
-        HostWindow window(plugin, "teste");
+        host::HostWindow window(plugin, "teste");
         window.show();
 
         exec("set vorta.clock_offset = 'três horas'");
@@ -99,10 +99,10 @@ private slots:
     // running and tells the user what failed.
     void errorLeavingAPlugin()
     {
-        PluginLibrary plugin(FAULTY_PLUGIN);
+        host::PluginLibrary plugin(FAULTY_PLUGIN);
         QVERIFY2(plugin.load(), qPrintable(plugin.errorString()));
         QVERIFY(plugin.dbSync("host"));
-        HostWindow window(plugin, "teste");
+        host::HostWindow window(plugin, "teste");
         window.show();
         const QStringList seen = whatCameUp([&] { modalAction(window)->trigger(); });
         QCOMPARE(seen.size(), 1);

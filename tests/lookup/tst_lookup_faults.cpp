@@ -32,7 +32,7 @@ QString numberedStatement()
                           "FROM generate_series(1, (SELECT n FROM lookup_linhas)) g");
 }
 
-void search(WordSearchDialog *dlg, const QString &column, const QString &op, const QString &text)
+void search(lookup::WordSearchDialog *dlg, const QString &column, const QString &op, const QString &text)
 {
     dlg->ComboBox1->setCurrentIndex(dlg->ComboBox1->findText(column));
     dlg->ComboBox2->setCurrentIndex(dlg->ComboBox2->findText(op));
@@ -100,7 +100,7 @@ void TestLookupFaults::openingCutShortThrows_data()
 void TestLookupFaults::openingCutShortThrows()
 {
     QFETCH(int, member);
-    std::unique_ptr<WordSearchDialog> dlg;
+    std::unique_ptr<lookup::WordSearchDialog> dlg;
     if (member == 5)
         dlg = std::make_unique<TF_PesquisaGlobal5>();
     else

@@ -154,7 +154,7 @@ void TestLookupReport::ticksComeBackInQueryOrder()
                 clickCell(grid, row, 1);
                 QTest::keyClick(grid, Qt::Key_Space);
             } else {
-                clickCell(grid, row, ReportGridModel::CheckColumn);
+                clickCell(grid, row, lookup::ReportGridModel::CheckColumn);
             }
             space = !space;
         }
@@ -206,8 +206,8 @@ void TestLookupReport::invertTwiceRestoresEveryTick()
     fillMulti(dlg);
     QList<bool> before, once, twice;
     ModalDriver driver([&](QDialog *) {
-        clickCell(dlg.cxGrid1DBTableView1, 0, ReportGridModel::CheckColumn);
-        clickCell(dlg.cxGrid1DBTableView1, 2, ReportGridModel::CheckColumn);
+        clickCell(dlg.cxGrid1DBTableView1, 0, lookup::ReportGridModel::CheckColumn);
+        clickCell(dlg.cxGrid1DBTableView1, 2, lookup::ReportGridModel::CheckColumn);
         clickCell(dlg.cxGrid1DBTableView1, 3, 1);
         before = ticks(dlg);
         dlg.b_InverterSelecao->click();
@@ -254,8 +254,8 @@ void TestLookupReport::doubleClickTicksAndAccepts()
     TF_PesquisaGlobal5Report dlg;
     fillMulti(dlg);
     ModalDriver driver([&](QDialog *) {
-        clickCell(dlg.cxGrid1DBTableView1, 4, ReportGridModel::CheckColumn);
-        doubleClickCell(dlg.cxGrid1DBTableView1, 1, ReportGridModel::CheckColumn);
+        clickCell(dlg.cxGrid1DBTableView1, 4, lookup::ReportGridModel::CheckColumn);
+        doubleClickCell(dlg.cxGrid1DBTableView1, 1, lookup::ReportGridModel::CheckColumn);
     });
     const std::optional<QStringList> result = dlg.Open();
     QVERIFY(driver.ran());
@@ -273,7 +273,7 @@ void TestLookupReport::singleSelectionReturnsTheCurrentRow()
     ModalDriver driver([&](QDialog *) {
         QVERIFY(!dlg.pnlMultiplasSelecao->isVisible());
         QVERIFY(!dlg.pnlAtivo->isVisible());
-        QVERIFY(dlg.cxGrid1DBTableView1->isColumnHidden(ReportGridModel::CheckColumn));
+        QVERIFY(dlg.cxGrid1DBTableView1->isColumnHidden(lookup::ReportGridModel::CheckColumn));
         clickCell(dlg.cxGrid1DBTableView1, 3, 1);
         QTest::keyClick(dlg.cxGrid1DBTableView1, Qt::Key_Return);
     });
@@ -289,7 +289,7 @@ void TestLookupReport::columnsFollowEachCall()
     QStringList wideColumns;
     auto shown = [&] {
         QList<bool> out;
-        for (int c = 0; c < ReportGridModel::ColumnCount; ++c)
+        for (int c = 0; c < lookup::ReportGridModel::ColumnCount; ++c)
             out << !dlg.cxGrid1DBTableView1->isColumnHidden(c);
         return out;
     };
@@ -305,7 +305,7 @@ void TestLookupReport::columnsFollowEachCall()
                 wideColumns << dlg.ComboBox1->itemText(i);
             QCOMPARE(dlg.ComboBox1->currentText(), QStringLiteral("Conta"));
             QCOMPARE(dlg.ComboBox2->currentText(), QStringLiteral("Contendo"));
-            QCOMPARE(dlg.cxGrid1DBTableView1->columnWidth(ReportGridModel::CheckColumn), 41);
+            QCOMPARE(dlg.cxGrid1DBTableView1->columnWidth(lookup::ReportGridModel::CheckColumn), 41);
             QCOMPARE(dlg.gridModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
             dlg.B_Cancela->click();
         });
@@ -407,7 +407,7 @@ void TestLookupReport::rowColours()
         return n;
     };
     const QPoint inside = selectedRow.topLeft() + QPoint(3, selectedRow.height() / 2);
-    QCOMPARE(QColor(picture.pixel(inside)), ReportRowDelegate::SelectedBackground);
+    QCOMPARE(QColor(picture.pixel(inside)), lookup::ReportRowDelegate::SelectedBackground);
     auto white = [](const QColor &c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; };
     auto reddish = [](const QColor &c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
     QVERIFY(countColour(selectedRow, white) > 10);          // white text on dark blue
@@ -428,7 +428,7 @@ void TestLookupReport::ticksNeverReachTheDatabase()
     ModalDriver driver([&](QDialog *) {
         dlg.b_SelecionarTodos->click();
         dlg.b_InverterSelecao->click();
-        clickCell(dlg.cxGrid1DBTableView1, 2, ReportGridModel::CheckColumn);
+        clickCell(dlg.cxGrid1DBTableView1, 2, lookup::ReportGridModel::CheckColumn);
         dlg.B_OK->click();
     });
     const std::optional<QStringList> result = dlg.Open();
@@ -488,7 +488,7 @@ void TestLookupReport::cancellingResetsTheRecord()
     TF_PesquisaGlobal5Report dlg;
     fillMulti(dlg);
     ModalDriver driver([&](QDialog *) {
-        clickCell(dlg.cxGrid1DBTableView1, 0, ReportGridModel::CheckColumn);
+        clickCell(dlg.cxGrid1DBTableView1, 0, lookup::ReportGridModel::CheckColumn);
         if (how == QLatin1String("cancel"))
             dlg.B_Cancela->click();
         else if (how == QLatin1String("escape"))
@@ -548,8 +548,8 @@ void TestLookupReport::screenshots()
     dlg.parametrosPesquisa.DefaultField = 1;
     ModalDriver driver([&](QDialog *) {
         dlg.chkInativos->click();
-        clickCell(dlg.cxGrid1DBTableView1, 0, ReportGridModel::CheckColumn);
-        clickCell(dlg.cxGrid1DBTableView1, 2, ReportGridModel::CheckColumn);
+        clickCell(dlg.cxGrid1DBTableView1, 0, lookup::ReportGridModel::CheckColumn);
+        clickCell(dlg.cxGrid1DBTableView1, 2, lookup::ReportGridModel::CheckColumn);
         clickCell(dlg.cxGrid1DBTableView1, 3, 1);
         screenshot(&dlg, QStringLiteral("PesquisaGlobal5Report"));
         dlg.B_Cancela->click();

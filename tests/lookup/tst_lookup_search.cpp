@@ -29,7 +29,7 @@ int countLines(const QStringList &lines, const QString &start)
     return int(std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }));
 }
 
-QRadioButton *caseRadio(WordSearchDialog *d, const QString &mode)
+QRadioButton *caseRadio(lookup::WordSearchDialog *d, const QString &mode)
 {
     if (mode == QLatin1String("lower"))
         return d->RadioMinuscula;

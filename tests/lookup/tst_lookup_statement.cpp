@@ -2,13 +2,13 @@
 // operator-to-condition routine, the case changes of the search bar, the
 // wrapped statement with its anchors, and the toggling title sort.
 #include "lookup/OrdenaPorTitulo.h"
-#include "lookup/Predicado.h"
+#include "lookup/SearchCondition.h"
 #include "lookup/SearchStatement.h"
 
 #include <QtTest>
 #include <stdexcept>
 
-using namespace SearchStatement;
+using namespace lookup::SearchStatement;
 
 class TestLookupStatement : public QObject
 {
@@ -59,21 +59,21 @@ void TestLookupStatement::predicado()
     QFETCH(QString, value);
     QFETCH(QString, sql);
     QFETCH(QString, bound);
-    const SearchCondition c = Predicado(op, value);
+    const lookup::SearchCondition c = lookup::searchCondition(op, value);
     QCOMPARE(c.sql, sql);
     QCOMPARE(c.value, bound);
 }
 
 void TestLookupStatement::predicadoRefusesUnknownOperator()
 {
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Predicado(QString(), QStringLiteral("x")));
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Predicado(QStringLiteral("LIKE"), QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, lookup::searchCondition(QString(), QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, lookup::searchCondition(QStringLiteral("LIKE"), QStringLiteral("x")));
 }
 
 void TestLookupStatement::operatorLists()
 {
-    QCOMPARE(operadoresPesquisa5(), (QStringList{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}));
-    QCOMPARE(operadoresPesquisa2(), (QStringList{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}));
+    QCOMPARE(lookup::searchOperators5(), (QStringList{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}));
+    QCOMPARE(lookup::searchOperators2(), (QStringList{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}));
 }
 
 void TestLookupStatement::caseChangesTouchOnlyAsciiLetters()
@@ -143,7 +143,7 @@ void TestLookupStatement::columnExpression()
     QFETCH(int, mode);
     QFETCH(bool, like);
     QFETCH(QString, expected);
-    QCOMPARE(SearchStatement::columnExpression(QStringLiteral("Nome"), text, CaseMode(mode), like), expected);
+    QCOMPARE(lookup::SearchStatement::columnExpression(QStringLiteral("Nome"), text, CaseMode(mode), like), expected);
 }
 
 namespace {
@@ -159,21 +159,21 @@ QString asText(const QStringList &lines)
 void TestLookupStatement::toggleSortSequence()
 {
     const QString start = asText({"SELECT a, b FROM t"});
-    const QString first = ordenaPorTituloSql(start, QStringLiteral("a"));
+    const QString first = lookup::sortedByTitleSql(start, QStringLiteral("a"));
     QCOMPARE(first, QStringLiteral("SELECT a, b FROM t order by \"a\" ASC /* ORDER ASC */"));
-    const QString second = ordenaPorTituloSql(first + QStringLiteral("\r\n"), QStringLiteral("a"));
+    const QString second = lookup::sortedByTitleSql(first + QStringLiteral("\r\n"), QStringLiteral("a"));
     QCOMPARE(second, QStringLiteral("SELECT a, b FROM t order by \"a\" DESC /* ORDER DESC */"));
-    const QString third = ordenaPorTituloSql(second + QStringLiteral("\r\n"), QStringLiteral("a"));
+    const QString third = lookup::sortedByTitleSql(second + QStringLiteral("\r\n"), QStringLiteral("a"));
     QCOMPARE(third, first);
     // Another column starts ascending.
-    QCOMPARE(ordenaPorTituloSql(first + QStringLiteral("\r\n"), QStringLiteral("b")),
+    QCOMPARE(lookup::sortedByTitleSql(first + QStringLiteral("\r\n"), QStringLiteral("b")),
              QStringLiteral("SELECT a, b FROM t order by \"b\" ASC /* ORDER ASC */"));
 }
 
 void TestLookupStatement::toggleSortKeepsTheFilter()
 {
     const QString start = asText({"SELECT a FROM t", "WHERE Upper(a) LIKE :WordSearch", "ORDER BY a"});
-    QCOMPARE(ordenaPorTituloSql(start, QStringLiteral("a")),
+    QCOMPARE(lookup::sortedByTitleSql(start, QStringLiteral("a")),
              QStringLiteral("SELECT a FROM t\r\n where Upper(a) LIKE :WordSearch order by \"a\" ASC /* ORDER ASC */"));
 }
 
@@ -181,7 +181,7 @@ void TestLookupStatement::toggleSortBackToStatementOrder()
 {
     // An old order that is exactly the quoted column is dropped, not replaced.
     const QString start = asText({"SELECT a FROM t order by \"a\""});
-    QCOMPARE(ordenaPorTituloSql(start, QStringLiteral("a")), QStringLiteral("SELECT a FROM t"));
+    QCOMPARE(lookup::sortedByTitleSql(start, QStringLiteral("a")), QStringLiteral("SELECT a FROM t"));
 }
 
 QTEST_APPLESS_MAIN(TestLookupStatement)

@@ -11,8 +11,10 @@
 #include <QStringList>
 #include <memory>
 
-namespace db { class Database; }
-namespace db { class Query; }
+namespace db {
+class Database;
+class Query;
+}
 class TestDatabase;
 namespace rpt {
 class DBPipeline;

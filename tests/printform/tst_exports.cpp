@@ -71,7 +71,7 @@ struct Openers
     QStringList excelCalls, officeCalls;
     Openers()
     {
-        ReportExporter::setOpeners(
+        forms::ReportExporter::setOpeners(
             [this](const QString &p) {
                 excelCalls << p;
                 if (excelThrows)
@@ -83,7 +83,7 @@ struct Openers
                 return officeOpens;
             });
     }
-    ~Openers() { ReportExporter::setOpeners(nullptr, nullptr); }
+    ~Openers() { forms::ReportExporter::setOpeners(nullptr, nullptr); }
 };
 
 } // namespace
@@ -114,7 +114,7 @@ private Q_SLOTS:
         log.defaultAnswer = ui::Msg::Answer::No;
         Openers openers;
         auto q = m_db->openQuery(AllColumns);
-        ReportExporter exportador;
+        forms::ReportExporter exportador;
         const QString file = path(QStringLiteral("componente.xlsx"));
         exportador.exportar_excel2(q.get(), file);
 
@@ -179,7 +179,7 @@ private Q_SLOTS:
         MessageLog log;
         log.defaultAnswer = ui::Msg::Answer::No;
         auto q = m_db->openQuery(NoRows);
-        ReportExporter exportador;
+        forms::ReportExporter exportador;
         const QString file = path(QStringLiteral("vazio2.xlsx"));
         exportador.exportar_excel2(q.get(), file);
         const QJsonObject book = readWorkbook(file);
@@ -197,7 +197,7 @@ private Q_SLOTS:
         MessageLog log;
         log.defaultAnswer = ui::Msg::Answer::No;
         auto q = m_db->openQuery(AllColumns);
-        ReportExporter exportador;
+        forms::ReportExporter exportador;
         const QString file = path(QStringLiteral("repetido.xlsx"));
         const QStringList expected[] = {
             {"Relatório", "Sheet2"},
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(log.entries.size(), 3);
         QVERIFY(!log.texts().contains(Overwrite));
         // Another owner starts again with one empty sheet.
-        ReportExporter other;
+        forms::ReportExporter other;
         other.exportar_excel2(q.get(), file);
         QCOMPARE(sheetsOf(readWorkbook(file)).size(), 2);
     }
@@ -237,7 +237,7 @@ private Q_SLOTS:
         if (closedQuery)
             q->close();
         const QString target = file.startsWith(u'/') ? file : path(file);
-        ReportExporter exportador;
+        forms::ReportExporter exportador;
         exportador.exportar_excel2(q.get(), target);
         QCOMPARE(log.entries.size(), 1);
         QCOMPARE(log.entries[0].icon, ui::Msg::Icon::Information);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         openers.excelThrows = excelThrows;
         openers.officeOpens = officeOpens;
         auto q = m_db->openQuery(AllColumns);
-        ReportExporter exportador;
+        forms::ReportExporter exportador;
         const QString file = path(QStringLiteral("abrir.xlsx"));
         exportador.exportar_excel2(q.get(), file);
 
@@ -297,7 +297,7 @@ private Q_SLOTS:
     {
         MessageLog log;
         auto q = m_db->openQuery(AllColumns);
-        ReportExporter exportador;
+        forms::ReportExporter exportador;
         const QString file = path(QStringLiteral("aplicacao.xlsx"));
         exportador.exportar_excel(q.get(), file, 0);
         QCOMPARE(log.texts(), QStringList{Exported});
@@ -347,7 +347,7 @@ private Q_SLOTS:
     {
         MessageLog log;
         auto q = m_db->openQuery(NoRows);
-        ReportExporter exportador;
+        forms::ReportExporter exportador;
         const QString file = path(QStringLiteral("vazio.xlsx"));
         exportador.exportar_excel(q.get(), file, 0);
         const QJsonObject book = readWorkbook(file);
@@ -360,7 +360,7 @@ private Q_SLOTS:
     {
         MessageLog log;
         auto q = m_db->openQuery(AllColumns);
-        ReportExporter exportador;
+        forms::ReportExporter exportador;
         const QString file = path(QStringLiteral("duas.xlsx"));
         exportador.exportar_excel(q.get(), file, 2);
         const QJsonObject book = readWorkbook(file);
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QFETCH(int, columns);
         MessageLog log;
         auto q = m_db->openQuery(AllColumns);
-        ReportExporter exportador;
+        forms::ReportExporter exportador;
         const QString target = file.startsWith(u'/') ? file : path(file);
         bool thrown = false;
         try {
@@ -420,7 +420,7 @@ private Q_SLOTS:
 
         auto q = m_db->openQuery(AllColumns);
         SampleReport sample(5);
-        ReportExporter exportador;
+        forms::ReportExporter exportador;
         if (routine == QLatin1String("excel"))
             exportador.exportar_excel(q.get(), file, 0);
         else
@@ -446,7 +446,7 @@ private Q_SLOTS:
     {
         MessageLog log;
         SampleReport sample(100);
-        ReportExporter exportador;
+        forms::ReportExporter exportador;
         const QString file = path(QStringLiteral("relatorio.pdf"));
         exportador.exportar_pdf(sample.report.get(), file);
 

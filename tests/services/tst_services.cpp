@@ -93,7 +93,7 @@ void TestServices::initTestCase()
 
 void TestServices::loadOrderPlacesTheFieldMapsBeforeTheInsuranceUnit()
 {
-    QCOMPARE(LoadSections::unitNames(),
+    QCOMPARE(plugin::LoadSections::unitNames(),
              (QStringList{"WS_CEP", "WSIntegracaoRavex", "WSIntegracaoSafeTrace", "WSCargas", "WSNFe", "WSCTe",
                           "WSMDFe", "InvoiceCareServices1", "WS_MDE", "U_RoterizacaoVisilogWS", "ApisulLog",
                           "WS_PamCard", "UDeDadosParaJSON", "U_AverbacaoSeguroATM"}));

@@ -326,7 +326,7 @@ private slots:
         QString raised;
         try {
             f.checkFilters();
-        } catch (const ValidationError &e) {
+        } catch (const advances::ValidationError &e) {
             raised = e.message();
             QCOMPARE(int(e.icon()), icon);
             QCOMPARE(e.field(), field);
@@ -348,7 +348,7 @@ private slots:
         f.setNonInteractive(true);
         f.loadDefaults();
         f.setPeriod(QDate(2026, 2, 1), QDate(2026, 1, 1));
-        QVERIFY_THROWS_EXCEPTION(ValidationError, f.writePdf(file));
+        QVERIFY_THROWS_EXCEPTION(advances::ValidationError, f.writePdf(file));
         QVERIFY(!QFile::exists(file));
     }
 };

@@ -461,7 +461,7 @@ private slots:
         QCOMPARE(m->fonts().entry(first->font).spec.size, 9.0);
         if (!total.isEmpty()) {
             const QString name = field.mid(3);
-            const SyntheticLayout &l = f.sintetico();
+            const advances::SyntheticLayout &l = f.sintetico();
             const rpt::DBCalc *calc = name == "VALOR_ADIANTAMENTO" ? l.DBCalc5
                                       : name == "PERCENTUAL"       ? l.DBCalc6
                                       : name == "COMPENSADO"       ? l.DBCalc9

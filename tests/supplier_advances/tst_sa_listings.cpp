@@ -109,7 +109,7 @@ private slots:
         const auto m = run(f, {});
         const int i = supplierIndex(f, *m, supplier);
         QVERIFY2(i >= 0, qPrintable(supplier));
-        const AnalyticLayout &l = f.analitico();
+        const advances::AnalyticLayout &l = f.analitico();
         QStringList got;
         for (const rpt::Component *c : {static_cast<const rpt::Component *>(l.DBCalc1), static_cast<const rpt::Component *>(l.DBCalc7),
                                         static_cast<const rpt::Component *>(l.DBCalc8), static_cast<const rpt::Component *>(l.ppVariable1)})
@@ -133,7 +133,7 @@ private slots:
         Filters x;
         x.supplier = 6;
         auto m = run(f, x);
-        const AnalyticLayout &l = f.analitico();
+        const advances::AnalyticLayout &l = f.analitico();
         QCOMPARE(m->textsOf(l.DBCalc2), QStringList{"96.000,00"});
         QCOMPARE(m->textsOf(l.DBCalc3), QStringList{"89.600,00"});
         QCOMPARE(m->textsOf(l.DBCalc4), QStringList{"6.400,00"});
@@ -180,7 +180,7 @@ private slots:
         Filters x;
         x.supplier = 5;   // 1011, 5500, now compensated by 9000
         const auto m = run(f, x);
-        const AnalyticLayout &l = f.analitico();
+        const advances::AnalyticLayout &l = f.analitico();
         QCOMPARE(m->textsOf(l.DBCalc1), QStringList{"5.500,00"});
         QCOMPARE(m->textsOf(l.DBCalc7), QStringList{"9.000,00"});
         QCOMPARE(m->textsOf(l.ppVariable1), QStringList{"(3.500,00)"});
@@ -258,7 +258,7 @@ private slots:
         const rpt::Report &r = analytic ? *f.ppReport1 : *f.ppReport2;
         // With rows (advance 1002): the captions as the statement gives them.
         auto comLinhas = run(f, x);
-        QVERIFY(!comLinhas->findText(layout::NoRowsNotice));
+        QVERIFY(!comLinhas->findText(advances::layout::NoRowsNotice));
         QStringList esperado;
         for (const char *name : names) {
             const rpt::Component *c = r.pageHeader().find(QString::fromLatin1(name));
@@ -283,11 +283,11 @@ private slots:
         }
         QCOMPARE(got, captions);
         QCOMPARE(vazia->pageCount(), 1);
-        const rpt::PageItem *aviso = vazia->findText(layout::NoRowsNotice);
+        const rpt::PageItem *aviso = vazia->findText(advances::layout::NoRowsNotice);
         QVERIFY(aviso);
         QVERIFY(aviso->y - Margin > r.pageHeader().height);
         if (analytic) {
-            const AnalyticLayout &l = f.analitico();
+            const advances::AnalyticLayout &l = f.analitico();
             for (const rpt::Component *c : {static_cast<const rpt::Component *>(l.DBCalc2),
                                             static_cast<const rpt::Component *>(l.DBCalc3),
                                             static_cast<const rpt::Component *>(l.DBCalc4),
@@ -302,7 +302,7 @@ private slots:
         // Rows again: the statement's own captions, no notice.
         x.pending = x.settled = true;
         const auto denovo = run(f, x);
-        QVERIFY(!denovo->findText(layout::NoRowsNotice));
+        QVERIFY(!denovo->findText(advances::layout::NoRowsNotice));
         QCOMPARE(itemOf(*denovo, r.pageHeader().find(QStringLiteral("txtEmpresa")), 0)->text, captions[0]);
         QVERIFY(!itemOf(*denovo, r.pageHeader().find(QStringLiteral("txtEmpresaFiltro")), 0));
     }

@@ -193,7 +193,7 @@ QStringList StatementHarness::statement(const QString &name)
     const QString dir = qEnvironmentVariable("SA_SQL_DIR");
     if (!dir.isEmpty())
         return readText(dir + QStringLiteral("/%1.sql").arg(name)).split(u'\n');
-    return reportStatement(name);
+    return advances::reportStatement(name);
 }
 
 QStringList StatementHarness::rows(const QString &statementName, const Filtros &f, const QStringList &columns)

@@ -21,7 +21,7 @@ std::unique_ptr<db::Query> statement(const QString &name)
 {
     auto q = std::make_unique<db::Query>(nullptr, QStringLiteral("Data_Base"));
     q->setObjectName(name);
-    q->setSql(reportStatement(name));
+    q->setSql(advances::reportStatement(name));
     return q;
 }
 
@@ -62,9 +62,9 @@ AdvanceReport::AdvanceReport()
     ppDBPipeline3 = std::make_unique<rpt::DBPipeline>(Q_SubRelatorio, QStringLiteral("ppDBPipeline3"));
 
     ppReport1 = std::make_unique<rpt::Report>(QStringLiteral("ppReport1"));
-    m_analytic = AnalyticLayout::build(*ppReport1, ppDBPipeline1.get(), ppDBPipeline3.get());
+    m_analytic = advances::AnalyticLayout::build(*ppReport1, ppDBPipeline1.get(), ppDBPipeline3.get());
     ppReport2 = std::make_unique<rpt::Report>(QStringLiteral("ppReport2"));
-    m_synthetic = SyntheticLayout::build(*ppReport2, ppDBPipeline2.get());
+    m_synthetic = advances::SyntheticLayout::build(*ppReport2, ppDBPipeline2.get());
 
     Q_Relatorio->beforeOpen = [this](db::Query &q) { Q_RelatorioBeforeOpen(q); };
     Q_SubRelatorio->beforeOpen = [this](db::Query &q) { Q_SubRelatorioBeforeOpen(q); };

@@ -44,8 +44,8 @@ public:
     std::unique_ptr<rpt::DBPipeline> ppDBPipeline3;   // Q_SubRelatorio
     std::unique_ptr<rpt::Report> ppReport1;           // analytic
     std::unique_ptr<rpt::Report> ppReport2;           // synthetic
-    const AnalyticLayout &analytic() const { return m_analytic; }
-    const SyntheticLayout &synthetic() const { return m_synthetic; }
+    const advances::AnalyticLayout &analytic() const { return m_analytic; }
+    const advances::SyntheticLayout &synthetic() const { return m_synthetic; }
 
     // Whether the user may see `company` (0, "<Todas>", is always there).
     bool companyPermitted(qint64 company);
@@ -88,8 +88,8 @@ private:
 
     Filters m_filters;   // of the run being prepared or printed
     std::unique_ptr<db::Query> m_companies, m_master, m_movements, m_lines;
-    AnalyticLayout m_analytic;
-    SyntheticLayout m_synthetic;
+    advances::AnalyticLayout m_analytic;
+    advances::SyntheticLayout m_synthetic;
 };
 
 } // namespace advances

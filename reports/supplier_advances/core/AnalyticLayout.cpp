@@ -6,6 +6,8 @@
 #include "platform/report/FontTable.h"
 #include "platform/report/Report.h"
 
+namespace advances {
+
 using namespace layout;
 
 namespace {
@@ -358,3 +360,5 @@ AnalyticLayout AnalyticLayout::build(rpt::Report &r, rpt::DataPipeline *ppDBPipe
     };
     return l;
 }
+
+} // namespace advances

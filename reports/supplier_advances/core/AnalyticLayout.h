@@ -14,6 +14,8 @@ class SubReport;
 class Variable;
 }
 
+namespace advances {
+
 // The analytic listing (ppReport1): advances grouped by supplier, each with
 // its movements in a sub-report, supplier totals and grand totals. Built in
 // code; the elements the report window fills at print time are kept here.
@@ -44,3 +46,5 @@ struct AnalyticLayout
     static AnalyticLayout build(rpt::Report &ppReport1, rpt::DataPipeline *ppDBPipeline1,
                                  rpt::DataPipeline *ppDBPipeline3);
 };
+
+} // namespace advances

@@ -69,7 +69,7 @@ CodeCheck checkCommitment(double code)
     if (code == 0)
         return {Todos, {}};
     db::Query q(nullptr, QStringLiteral("Data_Base"));
-    q.setSql(reportStatement(QStringLiteral("commitment_check")));
+    q.setSql(advances::reportStatement(QStringLiteral("commitment_check")));
     q.paramByName(QStringLiteral("codigo_empenho")).setAsFloat(code);
     q.open();
     CodeCheck c;
@@ -111,7 +111,7 @@ CodeCheck checkPurchaseOrder(const QString &yearText, const QString &numberText)
     {
         // Any order with that number (and year, unless 0), in any company.
         db::Query q(nullptr, QStringLiteral("Data_Base"));
-        q.setSql(reportStatement(QStringLiteral("purchase_order_check")));
+        q.setSql(advances::reportStatement(QStringLiteral("purchase_order_check")));
         q.paramByName(QStringLiteral("AnoOrdem")).setAsString(year);
         q.paramByName(QStringLiteral("NoOrdem")).setAsString(number);
         q.open();

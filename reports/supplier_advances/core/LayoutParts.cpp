@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace advances {
+
 namespace layout {
 
 rpt::Font arial(double size, bool bold, bool italic)
@@ -197,3 +199,5 @@ void prepareEmptyListing(rpt::Report &report, rpt::DataPipeline *listing, const 
 }
 
 } // namespace layout
+
+} // namespace advances

@@ -9,6 +9,8 @@ class DataPipeline;
 class Report;
 }
 
+namespace advances {
+
 // What the two layouts of the report share: paper, formats, the top of the
 // page header (logo, title, rule, the filter check boxes, the report code)
 // and the page footer. Positions in millimetres from the band's top left.
@@ -101,3 +103,5 @@ bool hasNoRows(const rpt::DataPipeline *listing);
 inline const QString NoRowsNotice = QStringLiteral("Nenhum adiantamento para os filtros informados.");
 
 } // namespace layout
+
+} // namespace advances

@@ -9,6 +9,8 @@ static void initStatementResources()
     Q_INIT_RESOURCE(statements);
 }
 
+namespace advances {
+
 QStringList reportStatement(const QString &name)
 {
     // A static library's resources are registered only when asked for.
@@ -22,3 +24,5 @@ QStringList reportStatement(const QString &name)
         lines.removeLast();
     return lines;
 }
+
+} // namespace advances

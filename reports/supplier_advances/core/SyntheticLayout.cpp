@@ -4,6 +4,8 @@
 #include "platform/report/Band.h"
 #include "platform/report/Report.h"
 
+namespace advances {
+
 using namespace layout;
 
 namespace {
@@ -126,3 +128,5 @@ SyntheticLayout SyntheticLayout::build(rpt::Report &r, rpt::DataPipeline *ppDBPi
     prepareEmptyListing(r, ppDBPipeline2, QStringLiteral("RAZAO_FORNECEDOR_SINTETICO"));
     return l;
 }
+
+} // namespace advances

@@ -9,6 +9,8 @@ class Label;
 class Report;
 }
 
+namespace advances {
+
 // The synthetic listing (ppReport2): one line per supplier and company with
 // the amounts and the share of the total, and the sums in the summary.
 struct SyntheticLayout
@@ -26,3 +28,5 @@ struct SyntheticLayout
     // Lays ppReport2 out over ppDBPipeline2 (Q_RelatorioSintetico).
     static SyntheticLayout build(rpt::Report &ppReport2, rpt::DataPipeline *ppDBPipeline2);
 };
+
+} // namespace advances

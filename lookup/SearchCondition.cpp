@@ -1,6 +1,8 @@
-#include "Predicado.h"
+#include "SearchCondition.h"
 
 #include <stdexcept>
+
+namespace lookup {
 
 namespace {
 
@@ -18,36 +20,37 @@ const QStringList &comparisons()
 
 } // namespace
 
-QStringList operadoresPesquisa5()
+QStringList searchOperators5()
 {
     return QStringList{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo")}
            + comparisons();
 }
 
-QStringList operadoresPesquisa2()
+QStringList searchOperators2()
 {
     return QStringList{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado")}
            + comparisons();
 }
 
-bool isLikeOperator(const QString &operador)
+bool isLikeOperator(const QString &op)
 {
-    return operador == QLatin1String("Iniciado") || operador == QLatin1String("Finalizado")
-           || operador == QLatin1String("Contendo");
+    return op == QLatin1String("Iniciado") || op == QLatin1String("Finalizado")
+           || op == QLatin1String("Contendo");
 }
 
-SearchCondition Predicado(const QString &operador, const QString &valor)
+SearchCondition searchCondition(const QString &op, const QString &value)
 {
-    const QString v = valor.trimmed();
+    const QString v = value.trimmed();
     const QString like = QStringLiteral("LIKE ") + parameterRef();
-    if (operador == QLatin1String("Iniciado"))
+    if (op == QLatin1String("Iniciado"))
         return {like, v + QLatin1Char('%')};
-    if (operador == QLatin1String("Finalizado"))
+    if (op == QLatin1String("Finalizado"))
         return {like, QLatin1Char('%') + v};
-    if (operador == QLatin1String("Contendo"))
+    if (op == QLatin1String("Contendo"))
         return {like, QLatin1Char('%') + v + QLatin1Char('%')};
-    if (comparisons().contains(operador))
-        return {operador + QLatin1Char(' ') + parameterRef(), v};
-    throw std::runtime_error(QStringLiteral("Operador de pesquisa inválido: \"%1\".").arg(operador).toStdString());
+    if (comparisons().contains(op))
+        return {op + QLatin1Char(' ') + parameterRef(), v};
+    throw std::runtime_error(QStringLiteral("Operador de pesquisa inválido: \"%1\".").arg(op).toStdString());
 }
 
+} // namespace lookup
