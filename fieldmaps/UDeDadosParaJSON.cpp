@@ -228,7 +228,7 @@ int TDeDadosParaJSON::liveCount()
     return gVivos.load();
 }
 
-void fieldMapsInitialize()
+void fieldmaps::initializeMaps()
 {
     if (gInitCount > 0) {
         ++gInitCount;
@@ -249,7 +249,7 @@ void fieldMapsInitialize()
     gInitCount = 1;
 }
 
-void fieldMapsFinalize()
+void fieldmaps::finalizeMaps()
 {
     if (gInitCount == 0)
         return;

@@ -55,11 +55,15 @@ extern fieldmaps::FieldMap *MapaCedente;
 extern fieldmaps::FieldMap *MapaConta;
 extern fieldmaps::FieldMap *MapaConvenio;
 
+namespace fieldmaps {
+
 // Load-time section: builds the five maps, each completely before the next.
 // Only the first call of the process does the work; later calls just count.
-void fieldMapsInitialize();
+void initializeMaps();
 
 // Unload section: runs when the count of initializations drops back to zero,
 // freeing map by map in creation order. Calling it with nothing initialized
 // does nothing.
-void fieldMapsFinalize();
+void finalizeMaps();
+
+} // namespace fieldmaps

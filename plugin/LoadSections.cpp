@@ -36,7 +36,7 @@ const Section kSections[] = {
     {"U_RoterizacaoVisilogWS", &services::U_RoterizacaoVisilogWSInitialize, &noUnloadWork},
     {"ApisulLog", &services::ApisulLogInitialize, &noUnloadWork},
     {"WS_PamCard", &services::WS_PamCardInitialize, &noUnloadWork},
-    {"UDeDadosParaJSON", &fieldMapsInitialize, &fieldMapsFinalize},
+    {"UDeDadosParaJSON", &fieldmaps::initializeMaps, &fieldmaps::finalizeMaps},
     {"U_AverbacaoSeguroATM", &services::U_AverbacaoSeguroATMInitialize, &noUnloadWork},
 };
 

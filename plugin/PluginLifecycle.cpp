@@ -61,7 +61,7 @@ void load()
     F_Erro = new TF_Erro(nullptr);
     DataModule_Library = new TDataModule_Library(&app);
     // Short date format: every date the plug-in writes is dd/mm/yyyy (see
-    // TextoDoValor and the report formats).
+    // session::valueText and the report formats).
 }
 
 void dbSync(const QString &hostConnectionName)

@@ -6,7 +6,9 @@
 #include <QBuffer>
 #include <QImageReader>
 
-QString TextoDoValor(const QVariant &value)
+namespace session {
+
+QString valueText(const QVariant &value)
 {
     if (value.isNull())
         return {};
@@ -29,6 +31,8 @@ QString TextoDoValor(const QVariant &value)
         return value.toString();
     }
 }
+
+} // namespace session
 
 QDateTime RetornaDataHoraServidor()
 {
@@ -97,7 +101,7 @@ QVariant RetornaValorCampo(const QString &tabela, const QString &campoResultado,
     if (!condicao.isEmpty())
         sql << QStringLiteral("AND (") + condicao + QStringLiteral(")");
     q.setSql(sql);
-    q.paramByName(QStringLiteral("1")).setAsString(TextoDoValor(valorChave));
+    q.paramByName(QStringLiteral("1")).setAsString(session::valueText(valorChave));
     q.open();
     if (q.isEmpty())
         return {};

@@ -34,6 +34,10 @@ QString SubstituiTexto(const QString &texto, const QString &localizar, const QSt
 // writes the SQL back (which closes the query and rebuilds its parameters).
 void HabilitaBlocoSQL(db::Query &query, const QStringList &blocos, bool habilitar);
 
+namespace session {
+
 // Text of a key value as the run-time library writes it: a whole number
 // without decimals, a date as dd/mm/yyyy.
-QString TextoDoValor(const QVariant &value);
+QString valueText(const QVariant &value);
+
+} // namespace session

@@ -171,8 +171,8 @@ const Tabela &tabela(const QString &nome)
 // One load of the plug-in's field-map section for the span of a test.
 struct Carregado
 {
-    Carregado() { fieldMapsInitialize(); }
-    ~Carregado() { fieldMapsFinalize(); }
+    Carregado() { fieldmaps::initializeMaps(); }
+    ~Carregado() { fieldmaps::finalizeMaps(); }
 };
 
 bool todosNulos()
@@ -350,7 +350,7 @@ void TstFieldMaps::releaseGoesOnAfterAFailingEntry()
 
 void TstFieldMaps::secondInitializeChangesNothing()
 {
-    fieldMapsInitialize();
+    fieldmaps::initializeMaps();
     QVector<fieldmaps::FieldMap *> mapas;
     QVector<const TDeDadosParaJSON *> entradas;
     for (const Tabela &t : kTabelas) {
@@ -360,7 +360,7 @@ void TstFieldMaps::secondInitializeChangesNothing()
     }
     QCOMPARE(entradas.size(), kTotalEntradas);
 
-    fieldMapsInitialize();
+    fieldmaps::initializeMaps();
     QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntradas);
     int k = 0;
     for (int n = 0; n < int(std::size(kTabelas)); ++n) {
@@ -371,8 +371,8 @@ void TstFieldMaps::secondInitializeChangesNothing()
             QCOMPARE(m->entry(i), entradas[k++]);
     }
 
-    fieldMapsFinalize();
-    fieldMapsFinalize();
+    fieldmaps::finalizeMaps();
+    fieldmaps::finalizeMaps();
     QVERIFY(todosNulos());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
 }
@@ -381,35 +381,35 @@ void TstFieldMaps::secondInitializeChangesNothing()
 // frees every entry and list.
 void TstFieldMaps::finalizeWaitsForTheLastInitialize()
 {
-    fieldMapsInitialize();
-    fieldMapsInitialize();
+    fieldmaps::initializeMaps();
+    fieldmaps::initializeMaps();
     fieldmaps::FieldMap *titulo = MapaTitulo;
 
-    fieldMapsFinalize();
+    fieldmaps::finalizeMaps();
     QCOMPARE(MapaTitulo, titulo);
     QCOMPARE(MapaTitulo->count(), 58);
     QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntradas);
     QCOMPARE(fieldmaps::FieldMap::liveCount(), 5);
 
-    fieldMapsFinalize();
+    fieldmaps::finalizeMaps();
     QVERIFY(todosNulos());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
     QCOMPARE(fieldmaps::FieldMap::liveCount(), 0);
 
     // A stray extra unload must neither crash nor push the counter below
     // zero (the next load would otherwise be swallowed).
-    fieldMapsFinalize();
+    fieldmaps::finalizeMaps();
     QVERIFY(todosNulos());
-    fieldMapsInitialize();
+    fieldmaps::initializeMaps();
     QVERIFY(MapaTitulo);
-    fieldMapsFinalize();
+    fieldmaps::finalizeMaps();
     QVERIFY(todosNulos());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
 }
 
 void TstFieldMaps::finalizeWithoutInitializeIsHarmless()
 {
-    fieldMapsFinalize();
+    fieldmaps::finalizeMaps();
     QVERIFY(todosNulos());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
 }

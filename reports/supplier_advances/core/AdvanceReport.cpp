@@ -209,7 +209,7 @@ void AdvanceReport::ppReport2BeforePrint()
 void AdvanceReport::ppDetailBand1BeforePrint()
 {
     Q_SubRelatorio->setFiltered(false);
-    Q_SubRelatorio->setFilter(QStringLiteral("chave = ") + TextoDoValor(Q_Relatorio->value(QStringLiteral("chave"))));
+    Q_SubRelatorio->setFilter(QStringLiteral("chave = ") + session::valueText(Q_Relatorio->value(QStringLiteral("chave"))));
     Q_SubRelatorio->setFiltered(true);
     reportProgress(*ppReport1);
 }
