@@ -1,5 +1,7 @@
 #include "SearchStatement.h"
 
+#include "platform/base/FieldTypes.h"
+
 namespace lookup {
 
 namespace SearchStatement {
@@ -66,21 +68,13 @@ QString quotedName(const QString &name)
 bool isTextType(QMetaType type)
 {
     switch (type.id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
     case QMetaType::Bool:
     case QMetaType::QDate:
     case QMetaType::QTime:
     case QMetaType::QDateTime:
         return false;
     default:
-        return true;
+        return !base::isNumericType(type.id());
     }
 }
 

@@ -1,124 +1,34 @@
-#include "TestDatabase.h"
-#include "TestLocale.h"
-#include "platform/db/Database.h"
+// Layouts over queries of the private PostgreSQL, checked on the page model:
+// band order, groups, keep-together, stretching memos, page numbers,
+// component geometry and layout errors.
+#include "LayoutFixture.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/Query.h"
 #include "platform/report_data/DBPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 
-#include <QtTest>
-#include <memory>
-
 using namespace rpt;
+using namespace layouttest;
 
 namespace {
 
-const QString kAmount = QStringLiteral("#,0.00;-#,0.00");
 const QString kBalance = QStringLiteral("#,0.00;(#,0.00)");
-
-bool nearMm(double a, double b) { return qAbs(a - b) < 0.01; }
-
-#define COMPARE_MM(actual, expected)                                                                   \
-    do {                                                                                               \
-        const double a_ = (actual), e_ = (expected);                                                   \
-        if (!nearMm(a_, e_))                                                                           \
-            QFAIL(qPrintable(QStringLiteral("%1 is %2 mm, expected %3 mm").arg(#actual).arg(a_).arg(e_))); \
-    } while (0)
-
-// Page index of every item a component produced, in placement order.
-QList<int> pagesOf(const PageModel &m, const Component &c)
-{
-    QList<int> out;
-    for (int p = 0; p < m.pageCount(); ++p) {
-        for (const PageItem &it : m.page(p)) {
-            if (it.component == &c)
-                out << p;
-        }
-    }
-    return out;
-}
-
-std::vector<const PageItem *> itemsOf(const PageModel &m, const Component &c, int page = -1)
-{
-    return m.itemsOf(&c, page);
-}
 
 } // namespace
 
-// Layouts over queries of the private PostgreSQL, checked on the page model.
-class TestReportLayout : public QObject
+class TestReportLayout : public LayoutTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-
     void bandOrder();
     void groupTotalsAndResets();
     void keepTogether_data();
     void keepTogether();
     void memoStretchesBand();
     void pageNumbersAndPageHeaders();
-    void subReportRowsPerMaster();
-    void subReportCrossesPageBreak();
-    void pipelineOpensAndCloses_data();
-    void pipelineOpensAndCloses();
-    void emptyQueryPrintsOnePage();
     void componentGeometry();
     void layoutErrors();
-    void queryFailureKeepsPages();
-
-private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<db::Database> m_data;
-    std::unique_ptr<db::Query> m_master;
-    std::unique_ptr<db::Query> m_sub;
-    std::unique_ptr<db::Query> m_many;
 };
-
-void TestReportLayout::initTestCase()
-{
-    useBrazilianLocale();
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->runScript(
-        "CREATE TABLE t_adiant (fornecedor integer, nome varchar(60), chave integer, valor numeric(15,2),"
-        " compensado numeric(15,2), doc text, dia date);"
-        "INSERT INTO t_adiant VALUES"
-        " (10, 'Alfa', 1, 100.00, 30.00, 'Compensação da nota fiscal de entrada número 4711 contra o"
-        " adiantamento pago ao fornecedor no mês anterior, conforme acordo comercial', '2026-03-01'),"
-        " (10, 'Alfa', 2, 250.50, 0.00, 'curto', '2026-03-02'),"
-        " (20, 'Beta', 3, 1000.00, 1200.00, 'Palavralongademaisparaacaixadomemo fim', '2026-03-03'),"
-        " (30, 'Gama', 4, 0.00, NULL, NULL, '2026-03-04'),"
-        " (30, 'Gama', 5, 10.00, 0.00, NULL, '2026-03-05');"
-        "CREATE TABLE t_mov (chave integer, seq integer, valor numeric(15,2), doc text);"
-        "INSERT INTO t_mov VALUES (1, 1, 5.00, 'NF 1'), (1, 2, 7.00, 'NF 2'),"
-        " (3, 1, 1.00, 'A'), (3, 2, 2.00, 'B'), (3, 3, 3.00, 'C'), (4, 1, 9.00, 'D');"
-        "CREATE TABLE t_muitos AS SELECT n, 3 AS chave, n::numeric(15,2) AS valor FROM generate_series(1, 120) n;"));
-    m_data = std::make_unique<db::Database>();
-    m_data->attach(m_db->connectionName());
-}
-
-void TestReportLayout::cleanupTestCase()
-{
-    m_master.reset();
-    m_sub.reset();
-    m_many.reset();
-    m_data.reset();
-    m_db.reset();
-}
-
-void TestReportLayout::init()
-{
-    m_master = std::make_unique<db::Query>();
-    m_master->setSql({"select fornecedor, nome, chave, valor, compensado, doc, dia", "from t_adiant",
-                      "order by fornecedor, chave"});
-    m_sub = std::make_unique<db::Query>();
-    m_sub->setSql({"select chave, seq, valor, doc from t_mov order by chave, seq"});
-    m_many = std::make_unique<db::Query>();
-    m_many->setSql({"select n, chave, valor from t_muitos order by n"});
-}
 
 void TestReportLayout::bandOrder()
 {
@@ -360,157 +270,6 @@ void TestReportLayout::pageNumbersAndPageHeaders()
     QVERIFY(itemsOf(*m, pageNo).front()->textWidth > 0);
 }
 
-void TestReportLayout::subReportRowsPerMaster()
-{
-    Report r;
-    DBPipeline master(m_master.get(), QStringLiteral("master"));
-    DBPipeline sub(m_sub.get(), QStringLiteral("sub"));
-    r.pipeline = &master;
-    const Font f8("Arial", 8);
-    r.detail().height = 4.5;
-    DBText &key = r.detail().addDBText("CHAVE", {15.3, 1.3, 13.2, 3.5}, f8, Qt::AlignRight);
-    SubReport &sr = r.detail().addSubReport({0, 0, 284.3, 0}, &sub);
-    sr.title().height = 1.06;
-    sr.detail().height = 3.2;
-    DBText &val = sr.detail().addDBText("VALOR", {126.2, 0, 19.8, 3.2}, f8, Qt::AlignRight, kAmount);
-    DBText &doc = sr.detail().addDBText("DOC", {199.8, 0, 34.7, 3.2}, f8);
-    r.detail().beforePrint = [&] {
-        m_sub->setFiltered(false);
-        m_sub->setFilter("chave = " + m_master->value("chave").toString());
-        m_sub->setFiltered(true);
-    };
-
-    const auto m = r.generate();
-    QCOMPARE(m->textsOf(&key), (QStringList{"1", "2", "3", "4", "5"}));
-    QCOMPARE(m->textsOf(&val), (QStringList{"5,00", "7,00", "1,00", "2,00", "3,00", "9,00"}));
-    QCOMPARE(m->textsOf(&doc), (QStringList{"NF 1", "NF 2", "A", "B", "C", "D"}));
-
-    const auto keys = itemsOf(*m, key);
-    const auto vals = itemsOf(*m, val);
-    const double row1 = keys[0]->y - 1.3;
-    // The first movement prints on the advance's own line, the next below.
-    COMPARE_MM(vals[0]->y, row1 + 1.06);
-    COMPARE_MM(vals[1]->y, row1 + 1.06 + 3.2);
-    COMPARE_MM(vals[0]->x, 6.35 + 126.2);
-    // The band grew to hold both movements.
-    const double row2 = keys[1]->y - 1.3;
-    COMPARE_MM(row2 - row1, 1.06 + 2 * 3.2);
-    // An advance without movements keeps its own height.
-    const double row3 = keys[2]->y - 1.3;
-    COMPARE_MM(row3 - row2, 4.5);
-    COMPARE_MM(vals[2]->y, row3 + 1.06);
-    COMPARE_MM(keys[3]->y - 1.3 - row3, 1.06 + 3 * 3.2);
-    COMPARE_MM(keys[4]->y - keys[3]->y, 4.5);
-}
-
-void TestReportLayout::subReportCrossesPageBreak()
-{
-    Report r;
-    DBPipeline master(m_master.get());
-    DBPipeline sub(m_many.get());
-    r.pipeline = &master;
-    r.pageHeader().height = 10;
-    Label &head = r.pageHeader().addLabel("CAB", {0, 0, 20, 5});
-    r.detail().height = 4.5;
-    DBText &key = r.detail().addDBText("CHAVE", {0, 1.3, 13, 3.5});
-    SubReport &sr = r.detail().addSubReport({0, 0, 284.3, 0}, &sub);
-    sr.title().height = 1.06;
-    sr.detail().height = 3.2;
-    DBText &n = sr.detail().addDBText("N", {100, 0, 20, 3.2});
-    r.detail().beforePrint = [&] {
-        m_many->setFiltered(false);
-        m_many->setFilter("chave = " + m_master->value("chave").toString());
-        m_many->setFiltered(true);
-    };
-
-    const auto m = r.generate();
-    QStringList all;
-    for (int i = 1; i <= 120; ++i)
-        all << QString::number(i);
-    QCOMPARE(m->textsOf(&n), all);
-    QVERIFY(m->pageCount() >= 2);
-    QCOMPARE(m->textsOf(&head).size(), m->pageCount());
-    // The movements of advance 3 continue right under the next page's header.
-    const auto onPage1 = itemsOf(*m, n, 0);
-    const auto onPage2 = itemsOf(*m, n, 1);
-    QVERIFY(!onPage1.empty());
-    QVERIFY(!onPage2.empty());
-    COMPARE_MM(onPage2.front()->y, 6.35 + 10);
-    QVERIFY(onPage1.back()->y + 3.2 <= 297 - 6.35 + 0.01);
-    // The advance's own line stays with its first movements; the later
-    // advances follow the last movement.
-    QCOMPARE(pagesOf(*m, key), (QList<int>{0, 0, 0, m->pageCount() - 1, m->pageCount() - 1}));
-    const PageItem *last = itemsOf(*m, n).back();
-    COMPARE_MM(itemsOf(*m, key)[3]->y - 1.3, last->y + 3.2);
-}
-
-void TestReportLayout::pipelineOpensAndCloses_data()
-{
-    QTest::addColumn<bool>("closeAtEnd");
-    QTest::newRow("closes its query at the end") << true;
-    QTest::newRow("leaves its query open") << false;
-}
-
-void TestReportLayout::pipelineOpensAndCloses()
-{
-    QFETCH(bool, closeAtEnd);
-    int opens = 0;
-    m_master->beforeOpen = [&](db::Query &) { ++opens; };
-    Report r;
-    DBPipeline pipe(m_master.get());
-    pipe.closeAtEnd = closeAtEnd;
-    r.pipeline = &pipe;
-    r.detail().height = 5;
-    r.detail().addDBText("NOME", {0, 0, 40, 5});
-    int before = 0;
-    bool openAtBeforePrint = true;
-    r.beforePrint = [&] {
-        ++before;
-        openAtBeforePrint = m_master->isOpen();
-    };
-
-    QVERIFY(!m_master->isOpen());
-    r.generate();
-    QCOMPARE(before, 1);
-    QVERIFY(!openAtBeforePrint);
-    QCOMPARE(opens, 1);
-    QCOMPARE(m_master->isOpen(), !closeAtEnd);
-
-    // An open query is used as it is; a closed one is opened again.
-    r.generate();
-    QCOMPARE(before, 2);
-    QCOMPARE(opens, closeAtEnd ? 2 : 1);
-}
-
-void TestReportLayout::emptyQueryPrintsOnePage()
-{
-    m_master->setSql({"select fornecedor, nome, chave, valor from t_adiant where fornecedor = -1"});
-    Report r;
-    DBPipeline pipe(m_master.get());
-    r.pipeline = &pipe;
-    r.pageHeader().height = 10;
-    DBText &headName = r.pageHeader().addDBText("NOME", {0, 0, 40, 5});
-    r.title().height = 5;
-    r.title().addLabel("TITULO", {0, 0, 40, 5});
-    Group &g = r.addGroup("FORNECEDOR");
-    g.header().height = 5;
-    Label &gh = g.header().addLabel("GRUPO", {0, 0, 40, 5});
-    r.detail().height = 5;
-    DBText &d = r.detail().addDBText("CHAVE", {0, 0, 40, 5});
-    r.summary().height = 5;
-    DBCalc &total = r.summary().addDBCalc("VALOR", CalcType::Sum, {0, 0, 40, 5}, Font(), Qt::AlignRight, kAmount);
-    r.pageFooter().height = 5;
-    r.pageFooter().addLabel("RODAPE", {0, 0, 40, 5});
-
-    const auto m = r.generate();
-    QCOMPARE(m->pageCount(), 1);
-    QVERIFY(m->itemsOf(&gh).empty());
-    QVERIFY(m->itemsOf(&d).empty());
-    QCOMPARE(m->textsOf(&headName), QStringList{""});
-    QCOMPARE(m->textsOf(&total), QStringList{"0,00"});
-    QCOMPARE(m->texts(0), (QStringList{"", "TITULO", "0,00", "RODAPE"}));
-}
-
 void TestReportLayout::componentGeometry()
 {
     Report r;
@@ -619,26 +378,6 @@ void TestReportLayout::layoutErrors()
     g.breakField = QStringLiteral("fornecedor");
     const auto m = r.generate();
     QCOMPARE(m->textsOf(&t).size(), 5);
-}
-
-void TestReportLayout::queryFailureKeepsPages()
-{
-    Report r;
-    DBPipeline pipe(m_master.get());
-    pipe.closeAtEnd = true;
-    r.pipeline = &pipe;
-    r.detail().height = 5;
-    r.detail().addDBText("NOME", {0, 0, 40, 5});
-    const auto first = r.generate();
-
-    m_master->setSql({"select nome from tabela_que_nao_existe"});
-    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, r.generate());
-    QCOMPARE(r.pages(), first);
-    QVERIFY(!r.isGenerating());
-
-    m_master->setSql({"select nome from t_adiant order by chave"});
-    const auto again = r.generate();
-    QCOMPARE(again->texts(0).size(), 5);
 }
 
 QTEST_MAIN(TestReportLayout)

@@ -3,6 +3,7 @@
 #include "TestLocale.h"
 
 #include "lookup/C_PesquisaGlobal5.h"
+#include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
 #include "platform/db/Database.h"
 #include "platform/report/PageModel.h"
 #include "platform/report_view/PrinterDevice.h"
@@ -112,4 +113,13 @@ QString poppler(const QString &tool, const QStringList &args)
     p.start(tool, args);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void setDemoYear(TF_RelAcompanhamentoAdiantFornec &form)
+{
+    form.setNonInteractive(true);
+    form.loadDefaults();
+    form.setCompany(0);
+    form.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    form.setBaseDate(QDate(2026, 12, 31));
 }

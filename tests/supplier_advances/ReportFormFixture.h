@@ -2,6 +2,7 @@
 #include "DialogAnswers.h"
 
 #include <QDate>
+#include <QObject>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -14,6 +15,7 @@ namespace db { class Database; }
 class QTimer;
 class TestDatabase;
 class TF_PesquisaGlobal5;
+class TF_RelAcompanhamentoAdiantFornec;
 namespace rpt {
 class Component;
 class PageModel;
@@ -39,6 +41,24 @@ private:
     std::unique_ptr<db::Database> m_component;
     std::unique_ptr<TF_PesquisaGlobal5> m_search;
 };
+
+// Base of the window's test classes: one copy of the demo database for the
+// whole class (QtTest runs these slots once, before and after the tests).
+class ReportFormTest : public QObject
+{
+    Q_OBJECT
+protected:
+    std::unique_ptr<ReportFormDatabase> db;
+
+private slots:
+    void initTestCase() { db = std::make_unique<ReportFormDatabase>(); }
+    void cleanupTestCase() { db.reset(); }
+};
+
+// The window as the runner drives it, with the demo year's filters: every
+// company, 01/01/2026 to 31/12/2026, base date 31/12/2026; the rest as the
+// window opens.
+void setDemoYear(TF_RelAcompanhamentoAdiantFornec &form);
 
 // The printer device writes a PDF file instead of asking for a printer.
 class PrinterToPdf

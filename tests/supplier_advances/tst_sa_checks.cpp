@@ -35,15 +35,11 @@ QLabel *nameLabelOf(Form &f, const QString &field)
 
 } // namespace
 
-class TstSaChecks : public QObject
+class TstSaChecks : public ReportFormTest
 {
     Q_OBJECT
-    std::unique_ptr<ReportFormDatabase> db;
 
 private slots:
-    void initTestCase() { db = std::make_unique<ReportFormDatabase>(); }
-    void cleanupTestCase() { db.reset(); }
-
     // Type a code, leave the field: the name label, the message (with its
     // kind), where the focus ends and what the field holds afterwards.
     void exitCheck_data()

@@ -53,15 +53,11 @@ void typeKeys(QWidget *w, const QString &keys)
 
 } // namespace
 
-class TstSaDates : public QObject
+class TstSaDates : public ReportFormTest
 {
     Q_OBJECT
-    std::unique_ptr<ReportFormDatabase> db;
 
 private slots:
-    void initTestCase() { db = std::make_unique<ReportFormDatabase>(); }
-    void cleanupTestCase() { db.reset(); }
-
     // A date typed the way people type it is the date the run binds, in
     // each of the three date fields. The field under test starts at
     // 15/12/2026; the other end of the period is far enough not to matter.

@@ -54,14 +54,10 @@ QStringList gridColumn(TF_PesquisaGlobal5 *dlg, int column)
 
 } // namespace
 
-class TstSaForm : public QObject
+class TstSaForm : public ReportFormTest
 {
     Q_OBJECT
-    std::unique_ptr<ReportFormDatabase> db;
-
 private slots:
-    void initTestCase() { db = std::make_unique<ReportFormDatabase>(); }
-    void cleanupTestCase() { db.reset(); }
     void init() { db->setSessionCompany(1); }
 
     void window()

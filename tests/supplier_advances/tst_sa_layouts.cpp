@@ -6,14 +6,10 @@
 
 using namespace salayouts;
 
-class TstSaLayouts : public QObject
+class TstSaLayouts : public ReportFormTest
 {
     Q_OBJECT
-    std::unique_ptr<ReportFormDatabase> db;
-
 private slots:
-    void initTestCase() { db = std::make_unique<ReportFormDatabase>(); }
-    void cleanupTestCase() { db.reset(); }
     void init() { db->setSessionCompany(1); }
 
     void paper()

@@ -6,14 +6,10 @@
 
 using namespace salayouts;
 
-class TstSaListings : public QObject
+class TstSaListings : public ReportFormTest
 {
     Q_OBJECT
-    std::unique_ptr<ReportFormDatabase> db;
-
 private slots:
-    void initTestCase() { db = std::make_unique<ReportFormDatabase>(); }
-    void cleanupTestCase() { db.reset(); }
     void init() { db->setSessionCompany(1); }
     void analyticRowsAndMovements()
     {
@@ -356,11 +352,7 @@ private slots:
             QSKIP("SA_PICTURES not set");
         for (bool analytic : {true, false}) {
             Form f;
-            f.setNonInteractive(true);
-            f.loadDefaults();
-            f.setCompany(0);
-            f.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
-            f.setBaseDate(QDate(2026, 12, 31));
+            setDemoYear(f);
             f.setPending(true);
             f.setSettled(true);
             f.setAnalytic(analytic);

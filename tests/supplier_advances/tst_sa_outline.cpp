@@ -23,11 +23,7 @@ using Form = TF_RelAcompanhamentoAdiantFornec;
 
 std::shared_ptr<const rpt::PageModel> run(Form &f, bool analytic, const QString &pdf)
 {
-    f.setNonInteractive(true);
-    f.loadDefaults();
-    f.setCompany(0);
-    f.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
-    f.setBaseDate(QDate(2026, 12, 31));
+    setDemoYear(f);
     f.setPending(true);
     f.setSettled(true);
     f.setAnalytic(analytic);
@@ -39,15 +35,12 @@ std::shared_ptr<const rpt::PageModel> run(Form &f, bool analytic, const QString 
 
 } // namespace
 
-class TstSaOutline : public QObject
+class TstSaOutline : public ReportFormTest
 {
     Q_OBJECT
-    std::unique_ptr<ReportFormDatabase> db;
     QTemporaryDir dir;
 
 private slots:
-    void initTestCase() { db = std::make_unique<ReportFormDatabase>(); }
-    void cleanupTestCase() { db.reset(); }
     void init() { db->setSessionCompany(1); }
 
     void analyticSupplierNodes()

@@ -50,15 +50,11 @@ QString blockState(const db::Query &q, const QString &name)
 
 } // namespace
 
-class TstSaRun : public QObject
+class TstSaRun : public ReportFormTest
 {
     Q_OBJECT
-    std::unique_ptr<ReportFormDatabase> db;
 
 private slots:
-    void initTestCase() { db = std::make_unique<ReportFormDatabase>(); }
-    void cleanupTestCase() { db.reset(); }
-
     // Print button: every filter bound by name and type, the blocks as the
     // ordering and the orders ask, the layout's check boxes set.
     void binding_data()
@@ -396,11 +392,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QStringList, values);
         Form f;
-        f.setNonInteractive(true);
-        f.loadDefaults();
-        f.setCompany(0);
-        f.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        f.setBaseDate(QDate(2026, 12, 31));
+        setDemoYear(f);
         f.setSettled(true);
         f.setSupplier(6);
         f.setAnalytic(analytic);
@@ -430,11 +422,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("listagem.pdf");
         Form f;
-        f.setNonInteractive(true);
-        f.loadDefaults();
-        f.setCompany(0);
-        f.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        f.setBaseDate(QDate(2026, 12, 31));
+        setDemoYear(f);
         f.setSettled(true);
         f.setAnalytic(analytic);
         QList<QPair<int, int>> steps;

@@ -129,28 +129,10 @@ void buildHeader(rpt::Report &r, AnalyticLayout &l)
 
     const rpt::Font labelFont = arial(10, true, true);
     const rpt::Font valueFont = arial(10, false, true);
-    constexpr double lh = 4.4;
-    auto line = [&](double top, const QString &name, const QString &caption, const QString &field) {
-        label(h, QStringLiteral("lbl") + name, caption, QRectF(0, top, 27.2, lh), labelFont, Qt::AlignRight);
-        if (!field.isEmpty())
-            textField(h, QStringLiteral("txt") + name, field, QRectF(27.5, top, 125.0, lh), valueFont);
-    };
-    auto right = [&](double top, const QString &name, const QString &caption, const QString &field) {
-        label(h, QStringLiteral("lbl") + name, caption, QRectF(120.0, top, 35.6, lh), labelFont, Qt::AlignRight);
-        textField(h, QStringLiteral("txt") + name, field, QRectF(156.9, top, 64.0, lh), valueFont);
-    };
-    line(19.3, QStringLiteral("Empresa"), QStringLiteral("Empresa:"), QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
-    right(19.3, QStringLiteral("OrdemCompra"), QStringLiteral("Ordem Compra:"), QStringLiteral("P_ORDEM_COMPRA"));
-    line(23.8, QStringLiteral("Fornecedor"), QStringLiteral("Fornecedor:"), QStringLiteral("RAZAO_FORNECEDOR"));
-    right(23.8, QStringLiteral("OrdemVenda"), QStringLiteral("Ordem Venda:"), QStringLiteral("P_ORDEM_VENDA"));
-    line(28.3, QStringLiteral("ContaContabil"), QStringLiteral("Conta Contábil:"), QStringLiteral("CONTA_CONTABIL"));
-    line(33.1, QStringLiteral("Periodo"), QStringLiteral("Período:"), QString());
-    textField(h, QStringLiteral("txtDataInicial"), QStringLiteral("DATA_INICIAL"), QRectF(27.5, 33.1, 18.6, lh),
-              valueFont, Qt::AlignLeft, DateFormat);
-    label(h, QStringLiteral("lblA"), QStringLiteral(" a "), QRectF(46.1, 33.1, 4.6, lh), valueFont, Qt::AlignHCenter);
-    textField(h, QStringLiteral("txtDataFinal"), QStringLiteral("DATA_FINAL"), QRectF(50.7, 33.1, 18.6, lh), valueFont,
-              Qt::AlignLeft, DateFormat);
-    line(37.6, QStringLiteral("DataBase"), QStringLiteral("Data Base:"), QString());
+    buildFilterLines(h, {labelFont, valueFont, labelFont, valueFont}, 33.1);
+    constexpr double lh = FilterLineHeight;
+    label(h, QStringLiteral("lblDataBase"), QStringLiteral("Data Base:"), QRectF(0, 37.6, 27.2, lh), labelFont,
+          Qt::AlignRight);
     textField(h, QStringLiteral("txtDataBase"), QStringLiteral("DATA_BASE"), QRectF(27.5, 37.6, 18.6, lh), valueFont,
               Qt::AlignLeft, DateFormat);
     rule(h, 42.3, QStringLiteral("lnCabecalho"));

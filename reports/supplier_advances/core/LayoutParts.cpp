@@ -96,6 +96,33 @@ CommonHeader buildCommonHeader(rpt::Band &header, const HeaderPlaces &p)
     return c;
 }
 
+void buildFilterLines(rpt::Band &h, const FilterLineFonts &fonts, double periodTop)
+{
+    constexpr double lh = FilterLineHeight;
+    auto left = [&](double top, const QString &name, const QString &caption, const QString &field) {
+        label(h, QStringLiteral("lbl") + name, caption, QRectF(0, top, 27.2, lh), fonts.leftLabel, Qt::AlignRight);
+        if (!field.isEmpty())
+            textField(h, QStringLiteral("txt") + name, field, QRectF(27.5, top, 125.0, lh), fonts.leftValue);
+    };
+    auto right = [&](double top, const QString &name, const QString &caption, const QString &field) {
+        label(h, QStringLiteral("lbl") + name, caption, QRectF(120.0, top, 35.6, lh), fonts.rightLabel,
+              Qt::AlignRight);
+        textField(h, QStringLiteral("txt") + name, field, QRectF(156.9, top, 64.0, lh), fonts.rightValue);
+    };
+    left(19.3, QStringLiteral("Empresa"), QStringLiteral("Empresa:"), QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
+    right(19.3, QStringLiteral("OrdemCompra"), QStringLiteral("Ordem Compra:"), QStringLiteral("P_ORDEM_COMPRA"));
+    left(23.8, QStringLiteral("Fornecedor"), QStringLiteral("Fornecedor:"), QStringLiteral("RAZAO_FORNECEDOR"));
+    right(23.8, QStringLiteral("OrdemVenda"), QStringLiteral("Ordem Venda:"), QStringLiteral("P_ORDEM_VENDA"));
+    left(28.3, QStringLiteral("ContaContabil"), QStringLiteral("Conta Contábil:"), QStringLiteral("CONTA_CONTABIL"));
+    left(periodTop, QStringLiteral("Periodo"), QStringLiteral("Período:"), QString());
+    textField(h, QStringLiteral("txtDataInicial"), QStringLiteral("DATA_INICIAL"), QRectF(27.5, periodTop, 18.6, lh),
+              fonts.leftValue, Qt::AlignLeft, DateFormat);
+    label(h, QStringLiteral("lblA"), QStringLiteral(" a "), QRectF(46.1, periodTop, 4.6, lh), fonts.leftValue,
+          Qt::AlignHCenter);
+    textField(h, QStringLiteral("txtDataFinal"), QStringLiteral("DATA_FINAL"), QRectF(50.7, periodTop, 18.6, lh),
+              fonts.leftValue, Qt::AlignLeft, DateFormat);
+}
+
 CommonFooter buildFooter(rpt::Band &footer, const FooterPlaces &p)
 {
     CommonFooter r;

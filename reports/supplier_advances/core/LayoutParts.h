@@ -62,6 +62,22 @@ struct HeaderPlaces
 
 CommonHeader buildCommonHeader(rpt::Band &header, const HeaderPlaces &p);
 
+struct FilterLineFonts
+{
+    rpt::Font leftLabel;
+    rpt::Font leftValue;
+    rpt::Font rightLabel;
+    rpt::Font rightValue;
+};
+
+// The filters under the title: company, supplier and account on the left,
+// the two orders on the right, then the period (its caption and dates) on
+// the line at `periodTop`.
+void buildFilterLines(rpt::Band &header, const FilterLineFonts &fonts, double periodTop);
+
+// Height of a filter line.
+constexpr double FilterLineHeight = 4.4;
+
 struct CommonFooter
 {
     rpt::Label *software = nullptr;

@@ -40,28 +40,8 @@ void buildHeader(rpt::Report &r, SyntheticLayout &l)
     l.myCheckBox3 = common.pending;
     l.myCheckBox4 = common.settled;
 
-    constexpr double lh = 4.4;
-    auto line = [&](double top, const QString &name, const QString &caption, const QString &field) {
-        label(h, QStringLiteral("lbl") + name, caption, QRectF(0, top, 27.2, lh), arial(10, true), Qt::AlignRight);
-        if (!field.isEmpty())
-            textField(h, QStringLiteral("txt") + name, field, QRectF(27.5, top, 125.0, lh), arial(10));
-    };
-    auto order = [&](double top, const QString &name, const QString &caption, const QString &field) {
-        label(h, QStringLiteral("lbl") + name, caption, QRectF(120.0, top, 35.6, lh), arial(10, true, true),
-              Qt::AlignRight);
-        textField(h, QStringLiteral("txt") + name, field, QRectF(156.9, top, 64.0, lh), arial(10, false, true));
-    };
-    line(19.3, QStringLiteral("Empresa"), QStringLiteral("Empresa:"), QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
-    order(19.3, QStringLiteral("OrdemCompra"), QStringLiteral("Ordem Compra:"), QStringLiteral("P_ORDEM_COMPRA"));
-    line(23.8, QStringLiteral("Fornecedor"), QStringLiteral("Fornecedor:"), QStringLiteral("RAZAO_FORNECEDOR"));
-    order(23.8, QStringLiteral("OrdemVenda"), QStringLiteral("Ordem Venda:"), QStringLiteral("P_ORDEM_VENDA"));
-    line(28.3, QStringLiteral("ContaContabil"), QStringLiteral("Conta Contábil:"), QStringLiteral("CONTA_CONTABIL"));
-    line(32.8, QStringLiteral("Periodo"), QStringLiteral("Período:"), QString());
-    textField(h, QStringLiteral("txtDataInicial"), QStringLiteral("DATA_INICIAL"), QRectF(27.5, 32.8, 18.6, lh),
-              arial(10), Qt::AlignLeft, DateFormat);
-    label(h, QStringLiteral("lblA"), QStringLiteral(" a "), QRectF(46.1, 32.8, 4.6, lh), arial(10), Qt::AlignHCenter);
-    textField(h, QStringLiteral("txtDataFinal"), QStringLiteral("DATA_FINAL"), QRectF(50.7, 32.8, 18.6, lh), arial(10),
-              Qt::AlignLeft, DateFormat);
+    buildFilterLines(h, {arial(10, true), arial(10), arial(10, true, true), arial(10, false, true)}, 32.8);
+    constexpr double lh = FilterLineHeight;
 
     rule(h, 37.8, QStringLiteral("lnColunasTopo"));
     int i = 0;
