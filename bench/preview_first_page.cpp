@@ -36,14 +36,14 @@ namespace {
 
 using bench::peakMb;
 
-class JanelaMedida : public TF_RelAcompanhamentoAdiantFornec
+class TimedWindow : public TF_RelAcompanhamentoAdiantFornec
 {
 public:
     void visualiza() { B_VisualizaClick(B_Visualiza); }
 };
 
 // Watches for the preview window and times what its viewer shows.
-class Cronometro : public QObject
+class Stopwatch : public QObject
 {
 public:
     QElapsedTimer clock;
@@ -61,7 +61,7 @@ public:
         } else if (event->type() == QEvent::Paint && m_viewer && watched == m_viewer->widget() && tFirstPage < 0
                    && m_viewer->pageCount() > 0) {
             tFirstPage = clock.nsecsElapsed() / 1e9;
-            QTimer::singleShot(0, this, [this] { grava(QStringLiteral("first")); });
+            QTimer::singleShot(0, this, [this] { write(QStringLiteral("first")); });
             // A report laid out whole before its first page was shown.
             if (!m_viewer->isGenerating() && tAll < 0)
                 QTimer::singleShot(0, this, [this] { terminou(); });
@@ -83,11 +83,11 @@ private:
             m_viewer->widget()->repaint();
             turnMs = std::max(turnMs, t.nsecsElapsed() / 1e6);
         }
-        grava(QStringLiteral("last"));
+        write(QStringLiteral("last"));
         m_viewer->window()->close();
     }
 
-    void grava(const QString &quando) const
+    void write(const QString &quando) const
     {
         const QString prefixo = qEnvironmentVariable("VORTA_BENCH_GRAB");
         if (!prefixo.isEmpty())
@@ -119,25 +119,25 @@ int main(int argc, char **argv)
     try {
         cli::DatabaseSession sessao;
         sessao.connect(cli::sessionCompany(o));
-        JanelaMedida janela;
+        TimedWindow janela;
         janela.loadDefaults();
         janela.setFilters(bench::filters(janela.core(), o));
 
-        Cronometro cronometro;
-        app.installEventFilter(&cronometro);
+        Stopwatch stopwatch;
+        app.installEventFilter(&stopwatch);
         double tFirstRow = -1;
         janela.progress = [&](int feitos, int) {
             if (feitos == 1 && tFirstRow < 0)
-                tFirstRow = cronometro.clock.nsecsElapsed() / 1e9;
+                tFirstRow = stopwatch.clock.nsecsElapsed() / 1e9;
         };
-        cronometro.clock.start();
+        stopwatch.clock.start();
         janela.visualiza();   // returns when the preview window closes
-        if (cronometro.tAll < 0) {
+        if (stopwatch.tAll < 0) {
             std::fprintf(stderr, "falhou: a visualização fechou sem mostrar o relatório inteiro\n");
             return 1;
         }
         std::printf("pages=%d t_first_row=%.3f t_first_page=%.3f t_all=%.3f turn_ms=%.1f peak_mb=%.1f\n",
-                    cronometro.pages, tFirstRow, cronometro.tFirstPage, cronometro.tAll, cronometro.turnMs,
+                    stopwatch.pages, tFirstRow, stopwatch.tFirstPage, stopwatch.tAll, stopwatch.turnMs,
                     peakMb());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());

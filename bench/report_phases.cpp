@@ -101,7 +101,7 @@ int main(int argc, char **argv)
         }
 
         clock.restart();
-        const int linhas = consulta(relatorio, filtros);
+        const int rows = consulta(relatorio, filtros);
         const double tFetch = clock.nsecsElapsed() / 1e9;
         // Before the layout filters them.
         const int movimentos = filtros.analytic() ? relatorio.Q_SubRelatorio->recordCount() : 0;
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
 
         std::printf("rows=%d movements=%d pages=%d items=%d t_start=%.3f t_fetch=%.3f t_layout=%.3f t_pdf=%.3f "
                     "rss_fetch_mb=%.1f rss_layout_mb=%.1f peak_mb=%.1f\n",
-                    linhas, movimentos, paginas->pageCount(), paginas->itemCount(), tStart, tFetch,
+                    rows, movimentos, paginas->pageCount(), paginas->itemCount(), tStart, tFetch,
                     tLayout, tPdf, rssFetch, rssLayout, peakMb());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "falhou: %s\n", e.what());

@@ -134,8 +134,8 @@ void CliFixture::prepare(QProcess &p, const QStringList &environment) const
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("VORTA_EMPRESA"));
     for (const QString &par : environment) {
-        const qsizetype igual = par.indexOf(u'=');
-        env.insert(par.left(igual), par.mid(igual + 1));
+        const qsizetype same = par.indexOf(u'=');
+        env.insert(par.left(same), par.mid(same + 1));
     }
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder());
@@ -178,10 +178,10 @@ StatementRows CliFixture::rows(const QString &statementName, const RunFilters &f
     for (int c = 0; c < q.fieldCount(); ++c)
         l.columns << q.fieldName(c).toUpper();
     for (int r = 0; r < q.recordCount(); ++r) {
-        QVector<QVariant> linha(q.fieldCount());
+        QVector<QVariant> row(q.fieldCount());
         for (int c = 0; c < q.fieldCount(); ++c)
-            linha[c] = q.valueAt(r, c);
-        l.values.push_back(std::move(linha));
+            row[c] = q.valueAt(r, c);
+        l.values.push_back(std::move(row));
     }
     return l;
 }

@@ -112,7 +112,7 @@ protected:
     std::unique_ptr<CliFixture> fx;
     // Every company, 2026, pending and settled, analytic.
     static RunFilters tudo() { return RunFilters{}; }
-    static QStringList filtros() { return RunFilters{}.options(); }
+    static QStringList filters() { return RunFilters{}.options(); }
 
 private slots:
     void initTestCase()

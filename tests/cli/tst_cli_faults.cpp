@@ -26,72 +26,72 @@ namespace {
 
 // A table locked by the database's superuser from a psql session of its
 // own, so a run that needs it waits at that point until the lock goes.
-class TabelaTravada
+class LockedTable
 {
 public:
-    TabelaTravada(const QString &banco, const QString &tabela)
+    LockedTable(const QString &banco, const QString &table)
     {
         m_psql.start(QStringLiteral("bash"), {TestDatabase::sourceDir() + QStringLiteral("/scripts/pg.sh"),
                                               QStringLiteral("superpsql"), QStringLiteral("-d"), banco,
                                               QStringLiteral("-tA")});
         m_psql.write(QStringLiteral("BEGIN;\nLOCK TABLE %1 IN ACCESS EXCLUSIVE MODE;\nSELECT 'travada';\n")
-                         .arg(tabela)
+                         .arg(table)
                          .toUtf8());
-        QByteArray lido;
-        while (!lido.contains("travada") && m_psql.waitForReadyRead(60000))
-            lido += m_psql.readAllStandardOutput();
-        m_travada = lido.contains("travada");
+        QByteArray readBack;
+        while (!readBack.contains("travada") && m_psql.waitForReadyRead(60000))
+            readBack += m_psql.readAllStandardOutput();
+        m_locked = readBack.contains("travada");
     }
-    ~TabelaTravada()
+    ~LockedTable()
     {
         m_psql.write("ROLLBACK;\n");
         m_psql.closeWriteChannel();
         if (!m_psql.waitForFinished(60000))
             m_psql.kill();
     }
-    bool travada() const { return m_travada; }
+    bool locked() const { return m_locked; }
 
 private:
     QProcess m_psql;
-    bool m_travada = false;
+    bool m_locked = false;
 };
 
 // Waits until a backend of the application name shows the wait and returns
 // its pid; 0, with what was seen last in `visto`, when the run ends first.
-int esperaBackend(const QString &conexao, const QString &aplicacao, const QString &condicao, const QProcess &runner,
-                  QString *visto = nullptr)
+int waitForBackend(const QString &connection, const QString &app, const QString &condition, const QProcess &runner,
+                  QString *seen = nullptr)
 {
-    QSqlDatabase db = QSqlDatabase::database(conexao);
-    QElapsedTimer relogio;
-    relogio.start();
-    while (runner.state() != QProcess::NotRunning && relogio.elapsed() < 120000) {
+    QSqlDatabase db = QSqlDatabase::database(connection);
+    QElapsedTimer clock;
+    clock.start();
+    while (runner.state() != QProcess::NotRunning && clock.elapsed() < 120000) {
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT pid, (") + condicao
+        q.prepare(QStringLiteral("SELECT pid, (") + condition
                   + QStringLiteral(")::int, concat_ws(' ', state, wait_event_type, wait_event, left(query, 60)) "
                                    "FROM pg_stat_activity WHERE application_name = ?"));
-        q.addBindValue(aplicacao);
+        q.addBindValue(app);
         if (!q.exec()) {
-            if (visto)
-                *visto = q.lastError().text();
+            if (seen)
+                *seen = q.lastError().text();
         }
         while (q.next()) {
             if (q.value(1).toInt())
                 return q.value(0).toInt();
-            if (visto)
-                *visto = q.value(2).toString();
+            if (seen)
+                *seen = q.value(2).toString();
         }
         QThread::msleep(2);
     }
-    if (visto)
-        *visto += QStringLiteral(" (runner %1 after %2 ms)")
+    if (seen)
+        *seen += QStringLiteral(" (runner %1 after %2 ms)")
                       .arg(runner.state() == QProcess::NotRunning ? QStringLiteral("ended") : QStringLiteral("running"))
-                      .arg(relogio.elapsed());
+                      .arg(clock.elapsed());
     return 0;
 }
 
-QString nomeDeAplicacao(const char *teste)
+QString applicationName(const char *testName)
 {
-    return QStringLiteral("tst_cli_faults_%1_%2").arg(QLatin1String(teste)).arg(::getpid());
+    return QStringLiteral("tst_cli_faults_%1_%2").arg(QLatin1String(testName)).arg(::getpid());
 }
 
 } // namespace
@@ -101,7 +101,7 @@ class TstCliFaults : public CliTest
     Q_OBJECT
 private:
     std::unique_ptr<TestDatabase> grande;   // thousands of advances, made on first use
-    QTemporaryDir configuracoes;            // settings files of the refusals
+    QTemporaryDir settings;            // settings files of the refusals
 
 private slots:
     void cleanupTestCase()
@@ -110,29 +110,29 @@ private slots:
         fx.reset();
     }
 
-    void valorRecusado_data();
-    void valorRecusado();
-    void sinalNoMeio_data();
-    void sinalNoMeio();
-    void conexaoPerdidaDuranteAsLinhas_data();
-    void conexaoPerdidaDuranteAsLinhas();
+    void refusedValue_data();
+    void refusedValue();
+    void signalMidway_data();
+    void signalMidway();
+    void connectionLostWhileRowsStream_data();
+    void connectionLostWhileRowsStream();
 };
 
 // --- values the run cannot take ---------------------------------------------------------------------
 
-void TstCliFaults::valorRecusado_data()
+void TstCliFaults::refusedValue_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("mensagem");   // standard error, whole
-    const QString uso = QStringLiteral("vorta_report_cli: %1\nUse --help para ver as opções.\n");
+    QTest::addColumn<QString>("message");   // standard error, whole
+    const QString usage = QStringLiteral("vorta_report_cli: %1\nUse --help para ver as opções.\n");
     QTest::newRow("company code past the integer range")
         << QStringList{"--empresa", "4294967297"} << QStringList() << ExitUsage
-        << uso.arg("Valor inválido para --empresa: \"4294967297\" (o código de empresa vai até 2147483647).");
+        << usage.arg("Valor inválido para --empresa: \"4294967297\" (o código de empresa vai até 2147483647).");
     QTest::newRow("session company past the integer range")
         << QStringList{"--empresa-sessao=2147483648"} << QStringList() << ExitUsage
-        << uso.arg("Valor inválido para --empresa-sessao: \"2147483648\" (o código de empresa vai até 2147483647).");
+        << usage.arg("Valor inválido para --empresa-sessao: \"2147483648\" (o código de empresa vai até 2147483647).");
     QTest::newRow("session company the login may not see")
         << QStringList{"--empresa-sessao", "4"} << QStringList() << ExitRefused
         << QStringLiteral("Empresa da sessão 4 não encontrada entre as empresas permitidas.\n");
@@ -151,10 +151,10 @@ void TstCliFaults::valorRecusado_data()
         << QStringLiteral("VORTA_EMPRESA=\"abc\" não é um código de empresa.\n");
     QTest::newRow("first day of the calendar")
         << QStringList{"--data-inicial", "01/01/0001"} << QStringList() << ExitUsage
-        << uso.arg("Data fora do intervalo aceito para --data-inicial: \"01/01/0001\" (de 14/09/1752 a 31/12/9999).");
+        << usage.arg("Data fora do intervalo aceito para --data-inicial: \"01/01/0001\" (de 14/09/1752 a 31/12/9999).");
     QTest::newRow("the day before the window's first")
         << QStringList{"--data-base", "13/09/1752"} << QStringList() << ExitUsage
-        << uso.arg("Data fora do intervalo aceito para --data-base: \"13/09/1752\" (de 14/09/1752 a 31/12/9999).");
+        << usage.arg("Data fora do intervalo aceito para --data-base: \"13/09/1752\" (de 14/09/1752 a 31/12/9999).");
     QTest::newRow("settings file missing")
         << QStringList() << QStringList{"VORTA_DB_SETTINGS=/nao/existe/credentials.ini"} << ExitDatabase
         << QStringLiteral("Erro no banco de dados: O arquivo de conexão \"/nao/existe/credentials.ini\" "
@@ -163,7 +163,7 @@ void TstCliFaults::valorRecusado_data()
         << QStringList() << QStringList{"VORTA_DB_SETTINGS=/tmp"} << ExitDatabase
         << QStringLiteral("Erro no banco de dados: Não foi possível ler o arquivo de conexão \"/tmp\" "
                           "(VORTA_DB_SETTINGS): não é um arquivo comum.\n");
-    const QString ini = configuracoes.filePath(QStringLiteral("porta.ini"));
+    const QString ini = settings.filePath(QStringLiteral("porta.ini"));
     writeFile(ini, "[database]\nhost=127.0.0.1\nport=5432x\n");
     QTest::newRow("port in the settings file that is no number")
         << QStringList() << QStringList{QStringLiteral("VORTA_DB_SETTINGS=") + ini} << ExitDatabase
@@ -177,24 +177,24 @@ void TstCliFaults::valorRecusado_data()
         << QStringLiteral("Erro no banco de dados: VORTA_DB_PORT=\"70000\" não é um número de porta (1 a 65535).\n");
 }
 
-void TstCliFaults::valorRecusado()
+void TstCliFaults::refusedValue()
 {
     QFETCH(QStringList, args);
     QFETCH(QStringList, environment);
     QFETCH(int, exitCode);
-    QFETCH(QString, mensagem);
-    const QString destino = fx->file(QStringLiteral("r.pdf"));
-    writeFile(destino, "versão anterior");
-    const RunResult r = fx->run(args << QStringLiteral("-o") << destino, environment);
+    QFETCH(QString, message);
+    const QString destination = fx->file(QStringLiteral("r.pdf"));
+    writeFile(destination, "versão anterior");
+    const RunResult r = fx->run(args << QStringLiteral("-o") << destination, environment);
     QCOMPARE(r.exitCode, exitCode);
-    QCOMPARE(r.err, mensagem);
+    QCOMPARE(r.err, message);
     QCOMPARE(fx->filesInFolder(), QStringList{QStringLiteral("r.pdf")});
-    QCOMPARE(readFile(destino), QByteArray("versão anterior"));
+    QCOMPARE(readFile(destination), QByteArray("versão anterior"));
 }
 
 // --- interruptions ---------------------------------------------------------------------------------
 
-void TstCliFaults::sinalNoMeio_data()
+void TstCliFaults::signalMidway_data()
 {
     QTest::addColumn<int>("sinal");
     QTest::addColumn<QString>("file");
@@ -203,40 +203,40 @@ void TstCliFaults::sinalNoMeio_data()
     QTest::newRow("SIGHUP, xlsx") << int(SIGHUP) << "s.xlsx";
 }
 
-void TstCliFaults::sinalNoMeio()
+void TstCliFaults::signalMidway()
 {
     QFETCH(int, sinal);
     QFETCH(QString, file);
-    const QString destino = fx->file(file);
-    writeFile(destino, "versão anterior");
+    const QString destination = fx->file(file);
+    writeFile(destination, "versão anterior");
     // The listing's statement waits for a table the test holds, so the run
     // is at a known point, its temporary file there, when the signal comes.
-    TabelaTravada trava(fx->db().databaseName(), QStringLiteral("vorta_fin.adiantamento_fornecedor"));
-    QVERIFY(trava.travada());
-    const QString aplicacao = nomeDeAplicacao("sinal");
+    LockedTable trava(fx->db().databaseName(), QStringLiteral("vorta_fin.adiantamento_fornecedor"));
+    QVERIFY(trava.locked());
+    const QString app = applicationName("sinal");
     QProcess p;
-    fx->prepare(p, {QStringLiteral("PGAPPNAME=") + aplicacao});
-    p.start(QStringLiteral(VORTA_REPORT_CLI), filtros() << QStringLiteral("-o") << destino);
-    QVERIFY(esperaBackend(fx->db().connectionName(), aplicacao, QStringLiteral("wait_event_type = 'Lock'"), p) > 0);
+    fx->prepare(p, {QStringLiteral("PGAPPNAME=") + app});
+    p.start(QStringLiteral(VORTA_REPORT_CLI), filters() << QStringLiteral("-o") << destination);
+    QVERIFY(waitForBackend(fx->db().connectionName(), app, QStringLiteral("wait_event_type = 'Lock'"), p) > 0);
     QCOMPARE(leftoverTemporaries(fx->folder()).size(), 1);
 
     QVERIFY(::kill(pid_t(p.processId()), sinal) == 0);
     const RunResult r = CliFixture::result(p);
     QCOMPARE(r.exitCode, 128 + sinal);
     QCOMPARE(fx->filesInFolder(), QStringList{file});
-    QCOMPARE(readFile(destino), QByteArray("versão anterior"));
+    QCOMPARE(readFile(destination), QByteArray("versão anterior"));
 }
 
 // --- the connection lost while rows stream -----------------------------------------------------------
 
-void TstCliFaults::conexaoPerdidaDuranteAsLinhas_data()
+void TstCliFaults::connectionLostWhileRowsStream_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("csv") << "linhas.csv";
     QTest::newRow("pdf") << "linhas.pdf";
 }
 
-void TstCliFaults::conexaoPerdidaDuranteAsLinhas()
+void TstCliFaults::connectionLostWhileRowsStream()
 {
     QFETCH(QString, file);
     if (!grande) {
@@ -252,17 +252,17 @@ void TstCliFaults::conexaoPerdidaDuranteAsLinhas()
     RunFilters f;
     f.start = QDate(2000, 1, 1);
     f.end = QDate(2030, 12, 31);
-    const QString aplicacao = nomeDeAplicacao("conexao");
+    const QString app = applicationName("conexao");
     QProcess p;
-    fx->prepare(p, {QStringLiteral("VORTA_DB_NAME=") + grande->databaseName(), QStringLiteral("PGAPPNAME=") + aplicacao});
+    fx->prepare(p, {QStringLiteral("VORTA_DB_NAME=") + grande->databaseName(), QStringLiteral("PGAPPNAME=") + app});
     p.start(QStringLiteral(VORTA_REPORT_CLI), f.options() << QStringLiteral("-o") << fx->file(file));
 
     // The server blocked on sending rows the runner has not read yet.
-    QString visto;
-    const int backend = esperaBackend(grande->connectionName(), aplicacao,
-                                      QStringLiteral("wait_event = 'ClientWrite'"), p, &visto);
+    QString seen;
+    const int backend = waitForBackend(grande->connectionName(), app,
+                                      QStringLiteral("wait_event = 'ClientWrite'"), p, &seen);
     QVERIFY2(backend > 0, qPrintable(QStringLiteral("the runner's backend was never seen sending rows; last seen: ")
-                                     + visto));
+                                     + seen));
     QSqlQuery termina(QSqlDatabase::database(grande->connectionName()));
     termina.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"));
     termina.addBindValue(backend);

@@ -26,25 +26,25 @@
 namespace {
 
 // A folder's entries as the file system holds their names (bytes).
-std::set<QByteArray> entradas(const QByteArray &folder)
+std::set<QByteArray> entries(const QByteArray &folder)
 {
-    std::set<QByteArray> nomes;
+    std::set<QByteArray> names;
     if (DIR *d = ::opendir(folder.constData())) {
         while (dirent *e = ::readdir(d)) {
             const QByteArray n(e->d_name);
             if (n != "." && n != "..")
-                nomes.insert(n);
+                names.insert(n);
         }
         ::closedir(d);
     }
-    return nomes;
+    return names;
 }
 
 // A small tmpfs of its own for one test; only root may mount one.
-class SistemaDeArquivos
+class SmallFileSystem
 {
 public:
-    SistemaDeArquivos(const QString &folder, const QString &options) : m_folder(folder)
+    SmallFileSystem(const QString &folder, const QString &options) : m_folder(folder)
     {
         QDir().mkpath(folder);
         if (::geteuid() != 0) {
@@ -55,22 +55,22 @@ public:
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", options, "tmpfs", folder});
         p.waitForFinished();
-        m_montado = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        if (!m_montado)
+        m_built = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!m_built)
             m_porque = QStringLiteral("mount failed: ") + QString::fromLocal8Bit(p.readAll()).trimmed();
     }
-    ~SistemaDeArquivos()
+    ~SmallFileSystem()
     {
-        if (m_montado)
+        if (m_built)
             QProcess::execute(QStringLiteral("umount"), {m_folder});
         QDir().rmdir(m_folder);
     }
-    bool montado() const { return m_montado; }
+    bool built() const { return m_built; }
     QString porque() const { return m_porque; }
 
 private:
     QString m_folder;
-    bool m_montado = false;
+    bool m_built = false;
     QString m_porque;
 };
 
@@ -97,24 +97,24 @@ class TstCliFiles : public CliTest
 {
     Q_OBJECT
 private slots:
-    void discoCheio_data();
-    void discoCheio();
-    void pastaSemGravacao();
-    void destinoEspecial_data();
-    void destinoEspecial();
-    void modoMantido_data();
-    void modoMantido();
-    void destinoLink_data();
-    void destinoLink();
-    void nomeLongo();
-    void nomeNaoUtf8_data();
-    void nomeNaoUtf8();
-    void saidaPadrao();
+    void diskFull_data();
+    void diskFull();
+    void folderWithoutWriteAccess();
+    void specialDestination_data();
+    void specialDestination();
+    void modeKept_data();
+    void modeKept();
+    void destinationLink_data();
+    void destinationLink();
+    void longName();
+    void nonUtf8Name_data();
+    void nonUtf8Name();
+    void standardOutput();
 };
 
 // --- a full file system ---------------------------------------------------------------------
 
-void TstCliFiles::discoCheio_data()
+void TstCliFiles::diskFull_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<qint64>("livre");
@@ -125,36 +125,36 @@ void TstCliFiles::discoCheio_data()
     }
 }
 
-void TstCliFiles::discoCheio()
+void TstCliFiles::diskFull()
 {
     QFETCH(QString, file);
     QFETCH(qint64, livre);
     const QString folder = fx->file(QStringLiteral("cheio"));
-    SistemaDeArquivos fs(folder, QStringLiteral("size=64k"));
-    if (!fs.montado())
+    SmallFileSystem fs(folder, QStringLiteral("size=64k"));
+    if (!fs.built())
         QSKIP(qPrintable(fs.porque()));
-    const QString destino = folder + u'/' + file;
-    writeFile(destino, "versão anterior");
+    const QString destination = folder + u'/' + file;
+    writeFile(destination, "versão anterior");
     QVERIFY(enche(folder + QStringLiteral("/enchimento"), livre));
 
-    const RunResult r = fx->run(filtros() << QStringLiteral("-o") << destino);
+    const RunResult r = fx->run(filters() << QStringLiteral("-o") << destination);
     QCOMPARE(r.exitCode, ExitFile);
-    QCOMPARE(r.err, QStringLiteral("Não foi possível gravar \"%1\": não há espaço livre no disco.\n").arg(destino));
+    QCOMPARE(r.err, QStringLiteral("Não foi possível gravar \"%1\": não há espaço livre no disco.\n").arg(destination));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
              (QStringList{QStringLiteral("enchimento"), file}));
-    QCOMPARE(readFile(destino), QByteArray("versão anterior"));
+    QCOMPARE(readFile(destination), QByteArray("versão anterior"));
 }
 
-void TstCliFiles::pastaSemGravacao()
+void TstCliFiles::folderWithoutWriteAccess()
 {
     // Refused before anything runs: a database that does not exist is never reached.
     const QString folder = fx->file(QStringLiteral("leitura"));
     QString motivo;
-    std::unique_ptr<SistemaDeArquivos> fs;
+    std::unique_ptr<SmallFileSystem> fs;
     if (::geteuid() == 0) {
         // Root writes into any folder; a read-only file system stops it.
-        fs = std::make_unique<SistemaDeArquivos>(folder, QStringLiteral("size=64k,ro"));
-        if (!fs->montado())
+        fs = std::make_unique<SmallFileSystem>(folder, QStringLiteral("size=64k,ro"));
+        if (!fs->built())
             QSKIP(qPrintable(fs->porque()));
         motivo = QStringLiteral("o sistema de arquivos só permite leitura.");
     } else {
@@ -162,19 +162,19 @@ void TstCliFiles::pastaSemGravacao()
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
         motivo = QStringLiteral("sem permissão para criar arquivos na pasta \"%1\".").arg(folder);
     }
-    const QString destino = folder + QStringLiteral("/r.pdf");
-    const RunResult r = fx->run(filtros() << QStringLiteral("-o") << destino,
+    const QString destination = folder + QStringLiteral("/r.pdf");
+    const RunResult r = fx->run(filters() << QStringLiteral("-o") << destination,
                                        {QStringLiteral("VORTA_DB_NAME=vorta_nao_existe")});
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     QCOMPARE(r.exitCode, ExitFile);
-    QCOMPARE(r.err, QStringLiteral("Não foi possível gravar \"%1\": %2\n").arg(destino, motivo));
+    QCOMPARE(r.err, QStringLiteral("Não foi possível gravar \"%1\": %2\n").arg(destination, motivo));
 }
 
 // --- destinations that are not regular files ------------------------------------------------------
 
-void TstCliFiles::destinoEspecial_data()
+void TstCliFiles::specialDestination_data()
 {
-    QTest::addColumn<QString>("destino");   // "@" stands for the test's folder
+    QTest::addColumn<QString>("destination");   // "@" stands for the test's folder
     QTest::addColumn<QString>("formato");
     QTest::addColumn<QString>("tipo");
     QTest::newRow("/dev/null, csv") << "/dev/null" << "csv" << "um dispositivo";
@@ -184,37 +184,37 @@ void TstCliFiles::destinoEspecial_data()
     QTest::newRow("link to a device") << "@/link.pdf" << "pdf" << "um dispositivo";
 }
 
-void TstCliFiles::destinoEspecial()
+void TstCliFiles::specialDestination()
 {
-    QFETCH(QString, destino);
+    QFETCH(QString, destination);
     QFETCH(QString, formato);
     QFETCH(QString, tipo);
-    destino.replace(u'@', fx->folder());
-    if (destino.endsWith(QLatin1String("fila.csv")))
-        QVERIFY(::mkfifo(QFile::encodeName(destino).constData(), 0600) == 0);
-    if (destino.endsWith(QLatin1String("link.pdf")))
-        QVERIFY(QFile::link(QStringLiteral("/dev/null"), destino));
-    struct stat antes{};
-    QVERIFY(::stat(QFile::encodeName(destino).constData(), &antes) == 0);
+    destination.replace(u'@', fx->folder());
+    if (destination.endsWith(QLatin1String("fila.csv")))
+        QVERIFY(::mkfifo(QFile::encodeName(destination).constData(), 0600) == 0);
+    if (destination.endsWith(QLatin1String("link.pdf")))
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), destination));
+    struct stat before{};
+    QVERIFY(::stat(QFile::encodeName(destination).constData(), &before) == 0);
 
     // Refused before the database is reached (it does not even exist).
-    const RunResult r = fx->run(filtros() << QStringLiteral("--formato") << formato << QStringLiteral("-o")
-                                                 << destino,
+    const RunResult r = fx->run(filters() << QStringLiteral("--formato") << formato << QStringLiteral("-o")
+                                                 << destination,
                                        {QStringLiteral("VORTA_DB_NAME=vorta_nao_existe")});
     QCOMPARE(r.exitCode, ExitFile);
     QCOMPARE(r.err, QStringLiteral("Não foi possível gravar \"%1\": já existe e é %2, não um arquivo comum.\n")
-                          .arg(destino, tipo));
-    struct stat depois{};
-    QVERIFY(::stat(QFile::encodeName(destino).constData(), &depois) == 0);
-    QCOMPARE(depois.st_mode, antes.st_mode);
-    QCOMPARE(depois.st_rdev, antes.st_rdev);
-    QCOMPARE(depois.st_ino, antes.st_ino);
-    QCOMPARE(leftoverTemporaries(QFileInfo(destino).absolutePath()), QStringList());
+                          .arg(destination, tipo));
+    struct stat after{};
+    QVERIFY(::stat(QFile::encodeName(destination).constData(), &after) == 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(leftoverTemporaries(QFileInfo(destination).absolutePath()), QStringList());
 }
 
 // --- what the replaced file keeps, names ---------------------------------------------------------
 
-void TstCliFiles::modoMantido_data()
+void TstCliFiles::modeKept_data()
 {
     QTest::addColumn<int>("modo");   // -1: no older file
     QTest::addColumn<QString>("file");
@@ -225,40 +225,40 @@ void TstCliFiles::modoMantido_data()
     QTest::newRow("new file") << -1 << "m.pdf";
 }
 
-void TstCliFiles::modoMantido()
+void TstCliFiles::modeKept()
 {
     QFETCH(int, modo);
     QFETCH(QString, file);
-    const QString destino = fx->file(file);
+    const QString destination = fx->file(file);
     if (modo >= 0) {
-        writeFile(destino, "versão anterior");
-        QVERIFY(::chmod(QFile::encodeName(destino).constData(), mode_t(modo)) == 0);
+        writeFile(destination, "versão anterior");
+        QVERIFY(::chmod(QFile::encodeName(destination).constData(), mode_t(modo)) == 0);
     }
-    const RunResult r = fx->run(filtros() << QStringLiteral("-o") << destino);
+    const RunResult r = fx->run(filters() << QStringLiteral("-o") << destination);
     QCOMPARE(r.exitCode, ExitOk);
     QCOMPARE(fx->filesInFolder(), QStringList{file});
-    QVERIFY(readFile(destino).size() > 1000);
+    QVERIFY(readFile(destination).size() > 1000);
     struct stat st{};
-    QVERIFY(::stat(QFile::encodeName(destino).constData(), &st) == 0);
-    int esperado = modo;
+    QVERIFY(::stat(QFile::encodeName(destination).constData(), &st) == 0);
+    int expected = modo;
     if (modo < 0) {
         const mode_t mascara = ::umask(0);
         ::umask(mascara);
-        esperado = int(0666 & ~mascara);
+        expected = int(0666 & ~mascara);
     }
-    QCOMPARE(int(st.st_mode & 07777), esperado);
+    QCOMPARE(int(st.st_mode & 07777), expected);
 }
 
 // A link as destination: the listing goes into the file it names and the
 // link stays a link (renaming over it would leave that file as it was).
-void TstCliFiles::destinoLink_data()
+void TstCliFiles::destinationLink_data()
 {
     QTest::addColumn<bool>("alvoExiste");
     QTest::newRow("link to a file") << true;
     QTest::newRow("dangling link") << false;
 }
 
-void TstCliFiles::destinoLink()
+void TstCliFiles::destinationLink()
 {
     QFETCH(bool, alvoExiste);
     const QString alvo = fx->file(QStringLiteral("alvo.csv"));
@@ -267,7 +267,7 @@ void TstCliFiles::destinoLink()
         writeFile(alvo, "versão anterior");
     QVERIFY(QFile::link(alvo, link));
 
-    const RunResult r = fx->run(filtros() << QStringLiteral("-o") << link);
+    const RunResult r = fx->run(filters() << QStringLiteral("-o") << link);
     QFileInfo info(link);
     QVERIFY(info.isSymLink());
     if (alvoExiste) {
@@ -283,13 +283,13 @@ void TstCliFiles::destinoLink()
     }
 }
 
-void TstCliFiles::nomeLongo()
+void TstCliFiles::longName()
 {
     // The longest name the folder takes works: the temporary name is short.
     const long maximo = ::pathconf(QFile::encodeName(fx->folder()).constData(), _PC_NAME_MAX);
     QVERIFY(maximo >= 250);
     const QString longo = QString(246, u'a') + QStringLiteral(".csv");
-    const RunResult r = fx->run(filtros() << QStringLiteral("-o") << longo);
+    const RunResult r = fx->run(filters() << QStringLiteral("-o") << longo);
     QCOMPARE(r.exitCode, ExitOk);
     QCOMPARE(fx->filesInFolder(), QStringList{longo});
     QVERIFY(readFile(fx->file(longo)).startsWith("CODIGO_FORNECEDOR;"));
@@ -297,7 +297,7 @@ void TstCliFiles::nomeLongo()
     // One byte too many is refused before the database is reached.
     fx->clearFolder();
     const QString demais = QString(int(maximo) - 3, u'b') + QStringLiteral(".pdf");
-    const RunResult r2 = fx->run(filtros() << QStringLiteral("-o") << demais,
+    const RunResult r2 = fx->run(filters() << QStringLiteral("-o") << demais,
                                         {QStringLiteral("VORTA_DB_NAME=vorta_nao_existe")});
     QCOMPARE(r2.exitCode, ExitFile);
     QCOMPARE(r2.err, QStringLiteral("Não foi possível gravar \"%1\": o nome tem %2 bytes e esta pasta aceita no "
@@ -308,7 +308,7 @@ void TstCliFiles::nomeLongo()
     QCOMPARE(fx->filesInFolder(), QStringList());
 }
 
-void TstCliFiles::nomeNaoUtf8_data()
+void TstCliFiles::nonUtf8Name_data()
 {
     QTest::addColumn<QByteArray>("folder");   // made in the test's folder first ("" = none)
     QTest::addColumn<QByteArray>("name");
@@ -317,68 +317,68 @@ void TstCliFiles::nomeNaoUtf8_data()
     QTest::newRow("folder and file name, pdf") << QByteArray("pasta-\xff") << QByteArray("relat\xf3rio.pdf");
 }
 
-void TstCliFiles::nomeNaoUtf8()
+void TstCliFiles::nonUtf8Name()
 {
     QFETCH(QByteArray, folder);
     QFETCH(QByteArray, name);
     const QByteArray base = QFile::encodeName(fx->folder());
     const QByteArray onde = folder.isEmpty() ? base : base + '/' + folder;
-    QByteArray destino = name;
+    QByteArray destination = name;
     if (!folder.isEmpty()) {
         QVERIFY(::mkdir(onde.constData(), 0755) == 0);
-        destino = folder + '/' + name;
+        destination = folder + '/' + name;
     }
     // Gone again by their bytes, whatever the test finds.
-    const auto limpa = qScopeGuard([&] {
-        for (const QByteArray &n : entradas(onde))
+    const auto clear = qScopeGuard([&] {
+        for (const QByteArray &n : entries(onde))
             ::unlink((onde + '/' + n).constData());
         if (!folder.isEmpty())
             ::rmdir(onde.constData());
     });
     // Only a shell passes such bytes on: "$'...'" spells them out.
-    QString escapado;
-    for (const char c : destino)
-        escapado += QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+    QString escaped;
+    for (const char c : destination)
+        escaped += QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
     QProcess p;
     fx->prepare(p);
     p.start(QStringLiteral("bash"),
-            QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" -o $'%1'").arg(escapado),
+            QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" -o $'%1'").arg(escaped),
                         QStringLiteral(VORTA_REPORT_CLI)}
-                << filtros());
+                << filters());
     const RunResult r = CliFixture::result(p);
     QVERIFY2(r.exitCode == ExitOk, qPrintable(r.err));
-    QCOMPARE(entradas(onde), std::set<QByteArray>{name});
+    QCOMPARE(entries(onde), std::set<QByteArray>{name});
     const int fd = ::open((onde + '/' + name).constData(), O_RDONLY);
     QVERIFY(fd >= 0);
     char inicio[4] = {};
     QCOMPARE(::read(fd, inicio, sizeof inicio), ssize_t(sizeof inicio));
     ::close(fd);
-    const QByteArray esperado = name.endsWith(".pdf") ? "%PDF" : name.endsWith(".xlsx") ? "PK\x03\x04" : "CODI";
-    QCOMPARE(QByteArray(inicio, 4), esperado);
+    const QByteArray expected = name.endsWith(".pdf") ? "%PDF" : name.endsWith(".xlsx") ? "PK\x03\x04" : "CODI";
+    QCOMPARE(QByteArray(inicio, 4), expected);
 }
 
 // --- the standard output --------------------------------------------------------------------------
 
-void TstCliFiles::saidaPadrao()
+void TstCliFiles::standardOutput()
 {
     const QString csv = fx->file(QStringLiteral("linhas.csv"));
-    const RunResult file = fx->run(filtros() << QStringLiteral("-o") << csv);
+    const RunResult file = fx->run(filters() << QStringLiteral("-o") << csv);
     QCOMPARE(file.exitCode, ExitOk);
     fx->clearFolder();
 
     // The same rows into a pipe, nothing in the folder.
-    const RunResult r = fx->run(filtros() << QStringLiteral("-o") << QStringLiteral("-"));
+    const RunResult r = fx->run(filters() << QStringLiteral("-o") << QStringLiteral("-"));
     QCOMPARE(r.exitCode, ExitOk);
     QCOMPARE(r.err, QString());
     QVERIFY(r.out.startsWith(QStringLiteral("CODIGO_FORNECEDOR;")));
     QCOMPARE(fx->filesInFolder(), QStringList());
-    fx->run(filtros() << QStringLiteral("-o") << csv);
+    fx->run(filters() << QStringLiteral("-o") << csv);
     QCOMPARE(r.out.toUtf8(), readFile(csv));
     fx->clearFolder();
 
     // PDF and xlsx need a file.
     for (const char *formato : {"pdf", "xlsx"}) {
-        const RunResult u = fx->run(filtros() << QStringLiteral("--formato") << QLatin1String(formato)
+        const RunResult u = fx->run(filters() << QStringLiteral("--formato") << QLatin1String(formato)
                                                      << QStringLiteral("-o") << QStringLiteral("-"));
         QCOMPARE(u.exitCode, ExitUsage);
         QCOMPARE(u.err, QStringLiteral("vorta_report_cli: A saída padrão (-o -) só recebe CSV: PDF e xlsx precisam "

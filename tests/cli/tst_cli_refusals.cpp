@@ -12,33 +12,33 @@ class TstCliRefusals : public CliTest
 {
     Q_OBJECT
 private slots:
-    void filtroRecusado_data();
-    void filtroRecusado();
-    void erroDeUso_data();
-    void erroDeUso();
+    void refusedFilter_data();
+    void refusedFilter();
+    void usageMistake_data();
+    void usageMistake();
     void ajuda();
-    void erroDeConexao();
-    void instrucaoRecusadaPeloBanco();
-    void erroDeSaida_data();
-    void erroDeSaida();
-    void progresso_data();
-    void progresso();
+    void connectionError();
+    void statementRefusedByServer();
+    void outputFailure_data();
+    void outputFailure();
+    void progress_data();
+    void progress();
 };
 
 // --- refusals -----------------------------------------------------------------------------------
 
-void TstCliRefusals::filtroRecusado_data()
+void TstCliRefusals::refusedFilter_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("mensagem");
-    const QString periodo = QStringLiteral("A data inicial não pode ser maior que a final!");
+    QTest::addColumn<QString>("message");
+    const QString period = QStringLiteral("A data inicial não pode ser maior que a final!");
     const QString ov = QStringLiteral("Ordem Venda não localizada! Por favor verifique!");
     QTest::newRow("reversed period") << QStringList{"--data-inicial", "10/02/2026", "--data-final", "09/02/2026"}
-                                     << "r.pdf" << periodo;
+                                     << "r.pdf" << period;
     QTest::newRow("reversed period, csv") << QStringList{"--data-inicial", "10/02/2026", "--data-final", "09/02/2026",
                                                          "--analitico"}
-                                          << "r.csv" << periodo;
+                                          << "r.csv" << period;
     QTest::newRow("supplier that does not exist") << QStringList{"--fornecedor", "99999", "--analitico"} << "r.csv"
                                                   << QStringLiteral("Fornecedor inexistente!!");
     QTest::newRow("commitment that does not exist") << QStringList{"--conta-contabil", "999"} << "r.pdf"
@@ -68,32 +68,32 @@ void TstCliRefusals::filtroRecusado_data()
         << QStringLiteral("Empenho inexistente!!");
 }
 
-void TstCliRefusals::filtroRecusado()
+void TstCliRefusals::refusedFilter()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, file);
-    QFETCH(QString, mensagem);
-    const QString destino = fx->file(file);
+    QFETCH(QString, message);
+    const QString destination = fx->file(file);
     {
-        QFile antigo(destino);
+        QFile antigo(destination);
         QVERIFY(antigo.open(QIODevice::WriteOnly));
         antigo.write("versão anterior");
     }
-    const RunResult r = fx->run(args << QStringLiteral("-o") << destino);
+    const RunResult r = fx->run(args << QStringLiteral("-o") << destination);
     QCOMPARE(r.exitCode, ExitRefused);
-    QCOMPARE(r.err, mensagem + u'\n');
+    QCOMPARE(r.err, message + u'\n');
     QCOMPARE(r.out, QString());
     // Nothing written: the older file is untouched and no temporary file stays.
-    QCOMPARE(QString::fromUtf8(readFile(destino)), QStringLiteral("versão anterior"));
+    QCOMPARE(QString::fromUtf8(readFile(destination)), QStringLiteral("versão anterior"));
     QCOMPARE(fx->filesInFolder(), QStringList{file});
 }
 
 // --- usage --------------------------------------------------------------------------------------
 
-void TstCliRefusals::erroDeUso_data()
+void TstCliRefusals::usageMistake_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("message");
     QTest::newRow("nothing") << QStringList{} << "Informe o arquivo de saída com -o ARQUIVO.";
     QTest::newRow("unknown option") << QStringList{"--todas", "-o", "x.pdf"} << "Opção desconhecida: --todas";
     QTest::newRow("bad date") << QStringList{"--data-final", "31/04/2026", "-o", "x.pdf"}
@@ -107,13 +107,13 @@ void TstCliRefusals::erroDeUso_data()
                                           ".csv ou .xlsx, ou --formato.";
 }
 
-void TstCliRefusals::erroDeUso()
+void TstCliRefusals::usageMistake()
 {
     QFETCH(QStringList, args);
-    QFETCH(QString, mensagem);
+    QFETCH(QString, message);
     const RunResult r = fx->run(args);
     QCOMPARE(r.exitCode, ExitUsage);
-    QCOMPARE(r.err, QStringLiteral("vorta_report_cli: ") + mensagem + QStringLiteral("\nUse --help para ver as opções.\n"));
+    QCOMPARE(r.err, QStringLiteral("vorta_report_cli: ") + message + QStringLiteral("\nUse --help para ver as opções.\n"));
     QCOMPARE(fx->filesInFolder(), QStringList{});
 }
 
@@ -132,7 +132,7 @@ void TstCliRefusals::ajuda()
 
 // --- failures -----------------------------------------------------------------------------------
 
-void TstCliRefusals::erroDeConexao()
+void TstCliRefusals::connectionError()
 {
     const QString pdf = fx->file(QStringLiteral("x.pdf"));
     const RunResult r = fx->run({"-o", pdf}, {QStringLiteral("VORTA_DB_NAME=vorta_nao_existe")});
@@ -154,7 +154,7 @@ void TstCliRefusals::erroDeConexao()
     QCOMPARE(fx->filesInFolder(), QStringList{});
 }
 
-void TstCliRefusals::instrucaoRecusadaPeloBanco()
+void TstCliRefusals::statementRefusedByServer()
 {
     // An occurrence whose COMPLEMENTO is no date fails the statement while
     // the report runs: database error, no file (also no partial PDF).
@@ -170,41 +170,41 @@ void TstCliRefusals::instrucaoRecusadaPeloBanco()
         "UPDATE vorta_fin.historico_ocorrencia SET complemento = '15.03.2026' WHERE id_historico_ocorrencia = 1;")));
 }
 
-void TstCliRefusals::erroDeSaida_data()
+void TstCliRefusals::outputFailure_data()
 {
-    QTest::addColumn<QString>("destino");
-    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("message");
     QTest::newRow("missing folder") << "nao/existe/x.pdf" << "a pasta não existe.";
     QTest::newRow("a folder") << "." << "é uma pasta.";
 }
 
-void TstCliRefusals::erroDeSaida()
+void TstCliRefusals::outputFailure()
 {
-    QFETCH(QString, destino);
-    QFETCH(QString, mensagem);
+    QFETCH(QString, destination);
+    QFETCH(QString, message);
     const RunResult r = fx->run(tudo().options() << QStringLiteral("--formato") << QStringLiteral("pdf")
-                                                       << QStringLiteral("-o") << destino);
+                                                       << QStringLiteral("-o") << destination);
     QCOMPARE(r.exitCode, ExitFile);
     QVERIFY2(r.err.startsWith(QStringLiteral("Não foi possível gravar")), qPrintable(r.err));
-    QVERIFY2(r.err.trimmed().endsWith(mensagem), qPrintable(r.err));
+    QVERIFY2(r.err.trimmed().endsWith(message), qPrintable(r.err));
     QCOMPARE(fx->filesInFolder(), QStringList{});
 }
 
-void TstCliRefusals::progresso_data()
+void TstCliRefusals::progress_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("analytic");
-    QTest::addColumn<QString>("etapa");
+    QTest::addColumn<QString>("step");
     QTest::newRow("analytic PDF") << "p.pdf" << true << "Gerando o relatório, registro";
     QTest::newRow("synthetic PDF") << "p.pdf" << false << "Gerando o relatório, registro";
     QTest::newRow("CSV") << "p.csv" << true << "Gravando linhas";
 }
 
-void TstCliRefusals::progresso()
+void TstCliRefusals::progress()
 {
     QFETCH(QString, file);
     QFETCH(bool, analytic);
-    QFETCH(QString, etapa);
+    QFETCH(QString, step);
     RunFilters f = tudo();
     f.analytic = analytic;
     const RunResult r = fx->run(f.options() << QStringLiteral("--progresso") << QStringLiteral("-o")
@@ -216,7 +216,7 @@ void TstCliRefusals::progresso()
     const QStringList rows = r.err.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY2(rows.contains(QStringLiteral("Consultando o banco de dados...")), qPrintable(r.err));
     // The rows are read as they are written: the total shows at the end.
-    QCOMPARE(rows.last(), QStringLiteral("%1: %2 de %2").arg(etapa).arg(total));
+    QCOMPARE(rows.last(), QStringLiteral("%1: %2 de %2").arg(step).arg(total));
     QVERIFY(!r.err.contains(u'\r'));   // not a terminal: plain lines
 }
 

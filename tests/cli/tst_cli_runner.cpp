@@ -32,7 +32,7 @@ QString info(const QString &pdf)
     return QString::fromUtf8(CliFixture::runProgram(QStringLiteral("pdfinfo"), {pdf}));
 }
 
-int paginas(const QString &pdf)
+int pages(const QString &pdf)
 {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info(pdf));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
@@ -100,26 +100,26 @@ bool numerico(const QVariant &v)
 
 // A CSV field against the statement's value: numbers read back from the
 // decimal comma, dates from dd/mm/yyyy[ hh:mm:ss], texts as they are.
-QString confere(const QString &campo, const QVariant &esperado)
+QString confere(const QString &campo, const QVariant &expected)
 {
-    if (esperado.isNull())
+    if (expected.isNull())
         return campo.isEmpty() ? QString() : QStringLiteral("expected empty, got '%1'").arg(campo);
-    if (numerico(esperado)) {
+    if (numerico(expected)) {
         if (campo.contains(u'.'))
             return QStringLiteral("number with a dot: '%1'").arg(campo);
         bool ok = false;
-        const double lido = QString(campo).replace(u',', u'.').toDouble(&ok);
-        const double e = esperado.toDouble();
-        if (!ok || std::abs(lido - e) > 1e-9 * std::max(1.0, std::abs(e)))
+        const double readBack = QString(campo).replace(u',', u'.').toDouble(&ok);
+        const double e = expected.toDouble();
+        if (!ok || std::abs(readBack - e) > 1e-9 * std::max(1.0, std::abs(e)))
             return QStringLiteral("number '%1' != %2").arg(campo).arg(e, 0, 'g', 17);
         return {};
     }
-    if (esperado.typeId() == QMetaType::QDate) {
+    if (expected.typeId() == QMetaType::QDate) {
         const QDate d = QDate::fromString(campo, QStringLiteral("dd/MM/yyyy"));
-        return d == esperado.toDate() ? QString() : QStringLiteral("date '%1' != %2").arg(campo, esperado.toString());
+        return d == expected.toDate() ? QString() : QStringLiteral("date '%1' != %2").arg(campo, expected.toString());
     }
-    if (esperado.typeId() == QMetaType::QDateTime) {
-        const QDateTime e = esperado.toDateTime();
+    if (expected.typeId() == QMetaType::QDateTime) {
+        const QDateTime e = expected.toDateTime();
         const QDateTime d = e.time() == QTime(0, 0)
                                 ? QDateTime(QDate::fromString(campo, QStringLiteral("dd/MM/yyyy")), QTime(0, 0))
                                 : QDateTime::fromString(campo, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
@@ -127,11 +127,11 @@ QString confere(const QString &campo, const QVariant &esperado)
                    ? QString()
                    : QStringLiteral("date-time '%1' != %2").arg(campo, e.toString(Qt::ISODate));
     }
-    return campo == esperado.toString() ? QString()
-                                        : QStringLiteral("text '%1' != '%2'").arg(campo, esperado.toString());
+    return campo == expected.toString() ? QString()
+                                        : QStringLiteral("text '%1' != '%2'").arg(campo, expected.toString());
 }
 
-double soma(const StatementRows &l, const QString &column)
+double sum(const StatementRows &l, const QString &column)
 {
     const int c = l.column(column);
     double s = 0;
@@ -140,7 +140,7 @@ double soma(const StatementRows &l, const QString &column)
     return s;
 }
 
-QDate dataDoServidor()
+QDate serverDate()
 {
     QSqlQuery q(QSqlDatabase::database(QStringLiteral("host")));
     q.exec(QStringLiteral("SELECT CURRENT_DATE"));
@@ -154,26 +154,26 @@ class TstCliRunner : public CliTest
 {
     Q_OBJECT
 private slots:
-    void pdfDasListagens_data();
-    void pdfDasListagens();
-    void csvIgualAsInstrucoes_data();
-    void csvIgualAsInstrucoes();
-    void xlsxTipado_data();
-    void xlsxTipado();
-    void padroesDaJanela();
+    void listingPdfs_data();
+    void listingPdfs();
+    void csvEqualsStatements_data();
+    void csvEqualsStatements();
+    void typedXlsx_data();
+    void typedXlsx();
+    void windowDefaults();
 };
 
 
 // --- PDF ------------------------------------------------------------------------------------
 
-void TstCliRunner::pdfDasListagens_data()
+void TstCliRunner::listingPdfs_data()
 {
     QTest::addColumn<bool>("analytic");
     QTest::newRow("analytic") << true;
     QTest::newRow("synthetic") << false;
 }
 
-void TstCliRunner::pdfDasListagens()
+void TstCliRunner::listingPdfs()
 {
     QFETCH(bool, analytic);
     RunFilters f = tudo();
@@ -193,7 +193,7 @@ void TstCliRunner::pdfDasListagens()
     const QString pi = info(pdf);
     QVERIFY2(pi.contains(QLatin1String("Page size:       842 x 595 pts (A4)")), qPrintable(pi));   // A4 landscape
     const QString t = texto(pdf);
-    QVERIFY(paginas(pdf) >= 1);
+    QVERIFY(pages(pdf) >= 1);
     QVERIFY(t.contains(QStringLiteral("FIN081")));
     QVERIFY(t.contains(QStringLiteral("Usuário: vorta_app")));
     QVERIFY(t.contains(QStringLiteral("Período:01/01/2026 a 31/12/2026"))
@@ -219,9 +219,9 @@ void TstCliRunner::pdfDasListagens()
         const QRegularExpression total(QStringLiteral("\\bTOTAL\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)"));
         const QRegularExpressionMatch m = total.match(t);
         QVERIFY2(m.hasMatch(), qPrintable(t.right(600)));
-        QCOMPARE(m.captured(1), valor(soma(mestre, "VALOR_ADIANTAMENTO")));
-        QCOMPARE(m.captured(2), valor(soma(mestre, "T_COMPENSADO")));
-        QCOMPARE(m.captured(3), valor(soma(mestre, "T_RESARCIDO")));
+        QCOMPARE(m.captured(1), valor(sum(mestre, "VALOR_ADIANTAMENTO")));
+        QCOMPARE(m.captured(2), valor(sum(mestre, "T_COMPENSADO")));
+        QCOMPARE(m.captured(3), valor(sum(mestre, "T_RESARCIDO")));
         // Movement documents of the sub-report.
         const StatementRows mov = fx->rows(QStringLiteral("Q_SubRelatorio"), f);
         for (const auto &row : mov.values) {
@@ -239,17 +239,17 @@ void TstCliRunner::pdfDasListagens()
         const QRegularExpression total(QStringLiteral("\\bTOTAL\\s+(\\S+)\\s+(\\S+ %)\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)"));
         const QRegularExpressionMatch m = total.match(t);
         QVERIFY2(m.hasMatch(), qPrintable(t.right(600)));
-        QCOMPARE(m.captured(1), valor(soma(s, "VALOR_ADIANTAMENTO")));
+        QCOMPARE(m.captured(1), valor(sum(s, "VALOR_ADIANTAMENTO")));
         QCOMPARE(m.captured(2), QStringLiteral("100,00 %"));
-        QCOMPARE(m.captured(3), valor(soma(s, "COMPENSADO")));
-        QCOMPARE(m.captured(4), valor(soma(s, "RESARCIDO")));
-        QCOMPARE(m.captured(5), valor(soma(s, "SALDO")));
+        QCOMPARE(m.captured(3), valor(sum(s, "COMPENSADO")));
+        QCOMPARE(m.captured(4), valor(sum(s, "RESARCIDO")));
+        QCOMPARE(m.captured(5), valor(sum(s, "SALDO")));
     }
 }
 
 // --- CSV ------------------------------------------------------------------------------------
 
-void TstCliRunner::csvIgualAsInstrucoes_data()
+void TstCliRunner::csvEqualsStatements_data()
 {
     QTest::addColumn<RunFilters>("f");
     QTest::addColumn<bool>("vazia");
@@ -292,7 +292,7 @@ void TstCliRunner::csvIgualAsInstrucoes_data()
     QTest::newRow("neither pending nor settled") << f << true;
 }
 
-void TstCliRunner::csvIgualAsInstrucoes()
+void TstCliRunner::csvEqualsStatements()
 {
     QFETCH(RunFilters, f);
     QFETCH(bool, vazia);
@@ -305,32 +305,32 @@ void TstCliRunner::csvIgualAsInstrucoes()
     QVERIFY2(!bytes.startsWith("\xEF\xBB\xBF"), "UTF-8 without BOM");
     QVERIFY(!bytes.contains('\r'));
     const QList<QStringList> lidas = leCsv(readText(csv));
-    const StatementRows esperado =
+    const StatementRows expected =
         fx->rows(f.analytic ? QStringLiteral("Q_Relatorio") : QStringLiteral("Q_RelatorioSintetico"), f);
     QVERIFY(!lidas.isEmpty());
-    QCOMPARE(lidas.first(), esperado.columns);
-    QCOMPARE(lidas.size() - 1, qsizetype(esperado.values.size()));
-    QCOMPARE(esperado.values.empty(), vazia);
+    QCOMPARE(lidas.first(), expected.columns);
+    QCOMPARE(lidas.size() - 1, qsizetype(expected.values.size()));
+    QCOMPARE(expected.values.empty(), vazia);
     for (qsizetype i = 1; i < lidas.size(); ++i) {
         const QStringList &linha = lidas[i];
-        QCOMPARE(linha.size(), esperado.columns.size());
+        QCOMPARE(linha.size(), expected.columns.size());
         for (qsizetype c = 0; c < linha.size(); ++c) {
-            const QString erro = confere(linha[c], esperado.values[size_t(i - 1)][c]);
-            QVERIFY2(erro.isEmpty(), qPrintable(QStringLiteral("row %1 %2: %3").arg(i).arg(esperado.columns[c], erro)));
+            const QString error = confere(linha[c], expected.values[size_t(i - 1)][c]);
+            QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("row %1 %2: %3").arg(i).arg(expected.columns[c], error)));
         }
     }
 }
 
 // --- xlsx -----------------------------------------------------------------------------------
 
-void TstCliRunner::xlsxTipado_data()
+void TstCliRunner::typedXlsx_data()
 {
     QTest::addColumn<bool>("analytic");
     QTest::newRow("analytic") << true;
     QTest::newRow("synthetic") << false;
 }
 
-void TstCliRunner::xlsxTipado()
+void TstCliRunner::typedXlsx()
 {
     QFETCH(bool, analytic);
     RunFilters f = tudo();
@@ -347,20 +347,20 @@ void TstCliRunner::xlsxTipado()
     QCOMPARE(doc.value("frozen").toString(), QStringLiteral("A2"));
     QVERIFY(doc.value("bold_header").toBool());
     const QJsonArray rows = doc.value("rows").toArray();
-    const StatementRows esperado =
+    const StatementRows expected =
         fx->rows(analytic ? QStringLiteral("Q_Relatorio") : QStringLiteral("Q_RelatorioSintetico"), f);
-    QCOMPARE(rows.size(), qsizetype(esperado.values.size()) + 1);
+    QCOMPARE(rows.size(), qsizetype(expected.values.size()) + 1);
     const QJsonArray titulos = rows.first().toArray();
-    for (qsizetype c = 0; c < esperado.columns.size(); ++c)
-        QCOMPARE(titulos[c].toArray()[1].toString(), esperado.columns[c]);
-    int datas = 0;
+    for (qsizetype c = 0; c < expected.columns.size(); ++c)
+        QCOMPARE(titulos[c].toArray()[1].toString(), expected.columns[c]);
+    int dates = 0;
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const QJsonArray linha = rows[i].toArray();
-        for (qsizetype c = 0; c < esperado.columns.size(); ++c) {
-            const QVariant e = esperado.values[size_t(i - 1)][c];
+        for (qsizetype c = 0; c < expected.columns.size(); ++c) {
+            const QVariant e = expected.values[size_t(i - 1)][c];
             const QJsonArray cell = c < linha.size() ? linha[c].toArray() : QJsonArray{"none", QJsonValue(), ""};
             const QString tipo = cell[0].toString();
-            const QString onde = QStringLiteral("row %1 %2").arg(i).arg(esperado.columns[c]);
+            const QString onde = QStringLiteral("row %1 %2").arg(i).arg(expected.columns[c]);
             if (e.isNull() || (e.typeId() == QMetaType::QString && e.toString().isEmpty())) {
                 QVERIFY2(tipo == QLatin1String("none"), qPrintable(onde));
             } else if (numerico(e)) {
@@ -369,30 +369,30 @@ void TstCliRunner::xlsxTipado()
                          qPrintable(onde));
             } else if (e.typeId() == QMetaType::QDate || e.typeId() == QMetaType::QDateTime) {
                 QVERIFY2(tipo == QLatin1String("datetime"), qPrintable(onde + u' ' + tipo));
-                const QDateTime lido = QDateTime::fromString(cell[1].toString(), Qt::ISODate);
+                const QDateTime readBack = QDateTime::fromString(cell[1].toString(), Qt::ISODate);
                 const QDateTime dt = e.typeId() == QMetaType::QDate ? QDateTime(e.toDate(), QTime(0, 0))
                                                                      : e.toDateTime();
-                QCOMPARE(lido.date(), dt.date());
-                QCOMPARE(lido.time(), dt.time());
+                QCOMPARE(readBack.date(), dt.date());
+                QCOMPARE(readBack.time(), dt.time());
                 QVERIFY(cell[2].toString().startsWith(QLatin1String("dd/mm/yyyy")));
-                ++datas;
+                ++dates;
             } else {
                 QVERIFY2(tipo == QLatin1String("text"), qPrintable(onde + u' ' + tipo));
                 QCOMPARE(cell[1].toString(), e.toString());
             }
         }
     }
-    QVERIFY(datas > 0);
+    QVERIFY(dates > 0);
 }
 
 // --- defaults ---------------------------------------------------------------------------------
 
-void TstCliRunner::padroesDaJanela()
+void TstCliRunner::windowDefaults()
 {
     // Only the first day given: the company is the session's, the last day
     // and the base date the server's, the year the clock's; pending only,
     // numeric order. The listing's own caption columns show the bound values.
-    const QDate hoje = dataDoServidor();
+    const QDate hoje = serverDate();
     for (int empresaSessao : {1, 2}) {
         const QString csv = fx->file(QStringLiteral("padroes.csv"));
         const RunResult r = fx->run({"--analitico", "--data-inicial", "01/01/2026", "-o", csv},
@@ -402,17 +402,17 @@ void TstCliRunner::padroesDaJanela()
         f.company = empresaSessao;
         f.end = f.base = hoje;
         f.settled = false;
-        const StatementRows esperado = fx->rows(QStringLiteral("Q_Relatorio"), f);
-        QVERIFY(!esperado.values.empty());
+        const StatementRows expected = fx->rows(QStringLiteral("Q_Relatorio"), f);
+        QVERIFY(!expected.values.empty());
         const QList<QStringList> lidas = leCsv(readText(csv));
-        QCOMPARE(lidas.size() - 1, qsizetype(esperado.values.size()));
-        const int chave = esperado.column("CHAVE");
-        for (size_t i = 0; i < esperado.values.size(); ++i) {
-            QCOMPARE(lidas[qsizetype(i) + 1][chave], esperado.values[i][chave].toString());
-            QCOMPARE(lidas[qsizetype(i) + 1][esperado.column("CODIGO_EMPRESA")], QString::number(empresaSessao));
-            QCOMPARE(lidas[qsizetype(i) + 1][esperado.column("DATA_FINAL")], hoje.toString("dd/MM/yyyy"));
-            QCOMPARE(lidas[qsizetype(i) + 1][esperado.column("DATA_BASE")], hoje.toString("dd/MM/yyyy"));
-            QCOMPARE(lidas[qsizetype(i) + 1][esperado.column("P_ANO_ORDEM_COMPRA")],
+        QCOMPARE(lidas.size() - 1, qsizetype(expected.values.size()));
+        const int chave = expected.column("CHAVE");
+        for (size_t i = 0; i < expected.values.size(); ++i) {
+            QCOMPARE(lidas[qsizetype(i) + 1][chave], expected.values[i][chave].toString());
+            QCOMPARE(lidas[qsizetype(i) + 1][expected.column("CODIGO_EMPRESA")], QString::number(empresaSessao));
+            QCOMPARE(lidas[qsizetype(i) + 1][expected.column("DATA_FINAL")], hoje.toString("dd/MM/yyyy"));
+            QCOMPARE(lidas[qsizetype(i) + 1][expected.column("DATA_BASE")], hoje.toString("dd/MM/yyyy"));
+            QCOMPARE(lidas[qsizetype(i) + 1][expected.column("P_ANO_ORDEM_COMPRA")],
                      QString::number(QDate::currentDate().year()));
         }
         fx->clearFolder();

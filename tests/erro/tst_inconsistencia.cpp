@@ -59,9 +59,9 @@ private slots:
 private:
     int count(const QString &sql);
     // One pending inconsistency of this session.
-    void addPending(const QString &data, const QString &especie, const QString &descricao, int chave = 10);
-    void insertRow(int empresa, const QString &data, int chave, const QString &especie, const QString &documento,
-                   const QString &descricao);
+    void addPending(const QString &data, const QString &especie, const QString &description, int key = 10);
+    void insertRow(int empresa, const QString &data, int key, const QString &especie, const QString &documento,
+                   const QString &description);
     void raiseInGuard(const QString &message);
     QString serverDate();
     static QString pdfText(const QString &file);
@@ -74,7 +74,7 @@ private:
 namespace {
 
 const QString Pendentes = "select count(*) from vorta_fis.inconsistencia_pendente";
-const QString Gravadas = "select count(*) from vorta_fis.inconsistencia_contabilizacao";
+const QString Recorded = "select count(*) from vorta_fis.inconsistencia_contabilizacao";
 
 } // namespace
 
@@ -137,20 +137,20 @@ int TestInconsistencia::count(const QString &sql)
     return q.value(0).toInt();
 }
 
-void TestInconsistencia::addPending(const QString &data, const QString &especie, const QString &descricao, int chave)
+void TestInconsistencia::addPending(const QString &data, const QString &especie, const QString &description, int key)
 {
     QSqlQuery q(QSqlDatabase::database("host"));
     QVERIFY(q.prepare("select vorta_fis.pkg_inconsistencia_contabil__adiciona_inconsistencia("
                       "1, ?::timestamp, ?, ?, 'DOC-1', ?)"));
     q.addBindValue(data);
-    q.addBindValue(chave);
+    q.addBindValue(key);
     q.addBindValue(especie);
-    q.addBindValue(descricao);
+    q.addBindValue(description);
     QVERIFY(q.exec());
 }
 
-void TestInconsistencia::insertRow(int empresa, const QString &data, int chave, const QString &especie,
-                                   const QString &documento, const QString &descricao)
+void TestInconsistencia::insertRow(int empresa, const QString &data, int key, const QString &especie,
+                                   const QString &documento, const QString &description)
 {
     QSqlQuery q(QSqlDatabase::database("host"));
     QVERIFY(q.prepare("insert into vorta_fis.inconsistencia_contabilizacao"
@@ -158,10 +158,10 @@ void TestInconsistencia::insertRow(int empresa, const QString &data, int chave, 
                       " values (?, ?::timestamp, ?, ?, ?, ?)"));
     q.addBindValue(empresa);
     q.addBindValue(data);
-    q.addBindValue(chave);
+    q.addBindValue(key);
     q.addBindValue(especie);
     q.addBindValue(documento);
-    q.addBindValue(descricao);
+    q.addBindValue(description);
     QVERIFY(q.exec());
 }
 
@@ -207,8 +207,8 @@ void TestInconsistencia::marker()
     ModalWatcher watcher([](QWidget *w) {
         if (auto *janela = qobject_cast<TF_ProcessarContabilizacaoInconsistencia *>(w))
             janela->B_Sair->click();
-        else if (auto *erro = qobject_cast<TF_Erro *>(w))
-            erro->SpeedButton1->click();
+        else if (auto *error = qobject_cast<TF_Erro *>(w))
+            error->SpeedButton1->click();
         else
             w->close();
     });
@@ -217,7 +217,7 @@ void TestInconsistencia::marker()
     if (accounting) {
         QCOMPARE(watcher.titles(), QStringList{"Inconsistências Contábeis"});
         QCOMPARE(count(Pendentes), 0);
-        QCOMPARE(count(Gravadas), 0);
+        QCOMPARE(count(Recorded), 0);
         // The exception's own text is shown nowhere.
         QCOMPARE(F_Erro->sMensagemTecnica, QString("anterior"));
         QVERIFY(m_boxes.isEmpty());
@@ -225,7 +225,7 @@ void TestInconsistencia::marker()
         QCOMPARE(watcher.titles(), QStringList{"Mensagem"});
         QCOMPARE(F_Erro->Memo1->toPlainText(), message);
         QCOMPARE(count(Pendentes), 1);
-        QCOMPARE(count(Gravadas), 0);
+        QCOMPARE(count(Recorded), 0);
     }
 }
 
@@ -239,7 +239,7 @@ void TestInconsistencia::nothingRecordedShowsNothingButClears()
     QCOMPARE(watcher.shown(), 0);
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(count(Pendentes), 0);
-    QCOMPARE(count(Gravadas), 0);
+    QCOMPARE(count(Recorded), 0);
     QCOMPARE(count("select count(*) from public.log_delete"), 1);
     QCOMPARE(count("select linhas from public.log_delete"), 0);
 }
@@ -256,14 +256,14 @@ void TestInconsistencia::postingErrorListsAndClears()
         QStringList headers;
         QList<int> widths;
         QStringList especies;
-        int descricaoLength = 0;
+        int descriptionLength = 0;
         QString footer;
         QString empresa;
-        QString periodo;
+        QString period;
         bool centred = false;
         QList<bool> rightAligned;
         QString data, dataDica;
-        int larguraData = 0;
+        int dateWidth = 0;
     } seen;
     QPointer<TF_ProcessarContabilizacaoInconsistencia> window;
     ModalWatcher watcher([&](QWidget *w) {
@@ -286,16 +286,16 @@ void TestInconsistencia::postingErrorListsAndClears()
                        == Qt::AlignCenter;
         for (int r = 0; r < m->rowCount(); ++r)
             seen.especies << m->index(r, 3).data().toString();
-        seen.descricaoLength = m->index(0, 5).data().toString().size();
+        seen.descriptionLength = m->index(0, 5).data().toString().size();
         seen.data = m->index(0, 1).data().toString();
         seen.dataDica = m->index(0, 1).data(Qt::ToolTipRole).toString();
-        seen.larguraData = grid->fontMetrics().horizontalAdvance(seen.data);
+        seen.dateWidth = grid->fontMetrics().horizontalAdvance(seen.data);
         for (int c = 0; c < m->columnCount(); ++c)
             seen.rightAligned << bool(m->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>()
                                       & Qt::AlignRight);
         seen.footer = janela->cxGrid1Footer->text();
         seen.empresa = janela->sEmpresaContabil;
-        seen.periodo = janela->sPeriodoContabil;
+        seen.period = janela->sPeriodoContabil;
         // Escape closes it, as in every window of the family (a short cut
         // of the active window).
         QApplication::setActiveWindow(janela);
@@ -323,19 +323,19 @@ void TestInconsistencia::postingErrorListsAndClears()
     QCOMPARE(seen.widths.mid(2, 3), (QList<int>{69, 126, 146}));
     // 74 pixels, or more when the font needs it to show a whole date.
     QVERIFY(seen.widths[1] >= 74);
-    QVERIFY(seen.widths[1] > seen.larguraData);
+    QVERIFY(seen.widths[1] > seen.dateWidth);
     QCOMPARE(seen.data, QString("01/01/2024"));
     QCOMPARE(seen.dataDica, QString("01/01/2024 09:00:00"));
     QVERIFY(seen.widths[5] > 300);   // the rest of the grid
     QCOMPARE(seen.especies, (QStringList{"AA", "ZZ", "NF", "CT", "CT"}));
-    QCOMPARE(seen.descricaoLength, 250);
+    QCOMPARE(seen.descriptionLength, 250);
     QCOMPARE(seen.rightAligned, (QList<bool>{true, false, true, false, false, false}));
     QCOMPARE(seen.footer, QString("Total:5"));
     QCOMPARE(seen.empresa, QString("<Todas>"));
-    QCOMPARE(seen.periodo, serverDate() + " a " + serverDate());
+    QCOMPARE(seen.period, serverDate() + " a " + serverDate());
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(count(Pendentes), 0);
-    QCOMPARE(count(Gravadas), 0);
+    QCOMPARE(count(Recorded), 0);
     // The window frees itself once the pending events are handled.
     QVERIFY(window);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -351,7 +351,7 @@ void TestInconsistencia::errorWhileListingStillClears()
     QVERIFY(m_db->runSuperScript("grant select on vorta_fis.inconsistencia_contabilizacao to vorta_user;"));
     QCOMPARE(watcher.shown(), 0);
     QCOMPARE(count(Pendentes), 0);
-    QCOMPARE(count(Gravadas), 0);
+    QCOMPARE(count(Recorded), 0);
     QCOMPARE(count("select linhas from public.log_delete"), 1);
     // The listing's own error left the handler; the posting's text did not.
     QCOMPARE(m_boxes.size(), 1);
@@ -371,7 +371,7 @@ void TestInconsistencia::errorWhileRecordingLeavesAtOnce()
                                  " to vorta_user;"));
     QCOMPARE(watcher.shown(), 0);
     QCOMPARE(count(Pendentes), 1);
-    QCOMPARE(count(Gravadas), 1);
+    QCOMPARE(count(Recorded), 1);
     QCOMPARE(count("select count(*) from public.log_delete"), 0);
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY2(m_boxes[0].contains("permission denied"), qPrintable(m_boxes[0]));
@@ -379,7 +379,7 @@ void TestInconsistencia::errorWhileRecordingLeavesAtOnce()
 
 void TestInconsistencia::totalFormat_data()
 {
-    QTest::addColumn<int>("linhas");
+    QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("texto");
     QTest::newRow("none") << 0 << "Total:0";
     QTest::newRow("few") << 5 << "Total:5";
@@ -389,9 +389,9 @@ void TestInconsistencia::totalFormat_data()
 
 void TestInconsistencia::totalFormat()
 {
-    QFETCH(int, linhas);
+    QFETCH(int, rows);
     QFETCH(QString, texto);
-    QCOMPARE(TF_ProcessarContabilizacaoInconsistencia::textoTotal(linhas), texto);
+    QCOMPARE(TF_ProcessarContabilizacaoInconsistencia::textoTotal(rows), texto);
 }
 
 void TestInconsistencia::printedList_data()
@@ -420,11 +420,11 @@ void TestInconsistencia::printedList()
     QVERIFY(rpt::print(*janela.Relatorio));
 
     const QString text = pdfText(pdf);
-    const QString periodo = serverDate() + " a " + serverDate();
+    const QString period = serverDate() + " a " + serverDate();
     QVERIFY2(serverDate() != QDate::currentDate().toString("dd/MM/yyyy"), "the server clock was not moved");
     // pdftotext keeps the gaps between boxes as runs of spaces.
     const QStringList expected{"Relação Inconsistências Contabilização", "Empresa: +" + QRegularExpression::escape(texto),
-                               "Período: +" + periodo, "Vorta - Sistemas Corporativos - RB",
+                               "Período: +" + period, "Vorta - Sistemas Corporativos - RB",
                                "Emissão: +" + QDate::currentDate().toString("dd/MM/yyyy"), "Pag\\.: +1\\n",
                                "Conta contábil não informada"};
     for (const QString &pattern : expected)
@@ -441,8 +441,8 @@ void TestInconsistencia::printedList()
     const auto pages = janela.Relatorio->generate();
     QCOMPARE(pages->pageCount(), 1);
     const auto *memo = janela.Relatorio->detail().find("ppDBMemoDescricao");
-    const auto *chave = janela.Relatorio->detail().find("ppDBTextChave");
-    QVERIFY(memo && chave);
+    const auto *key = janela.Relatorio->detail().find("ppDBTextChave");
+    QVERIFY(memo && key);
     const auto memoLines = pages->itemsOf(memo);
     QVERIFY(memoLines.size() > 3);   // two one-line texts and the long one wrapped
     QStringList joined;
@@ -454,10 +454,10 @@ void TestInconsistencia::printedList()
         }
     }
     QCOMPARE(joined.join(' '), longa);
-    const auto chaves = pages->itemsOf(chave);
-    QCOMPARE(chaves.size(), size_t(3));
-    QCOMPARE(chaves[1]->text, QString("42"));
-    QVERIFY(chaves[1]->y >= lastLineOfLong - 0.01f);
+    const auto keys = pages->itemsOf(key);
+    QCOMPARE(keys.size(), size_t(3));
+    QCOMPARE(keys[1]->text, QString("42"));
+    QVERIFY(keys[1]->y >= lastLineOfLong - 0.01f);
     const auto *rodape = pages->findText("Vorta - Sistemas Corporativos - RB");
     QVERIFY(rodape);
     QVERIFY(qAbs(rodape->y - (296.863 - 19.05 - 5.027 + 0.529)) < 0.01);
@@ -479,19 +479,19 @@ void TestInconsistencia::printedListPages()
     TF_ProcessarContabilizacaoInconsistencia janela;
     const auto pages = janela.Relatorio->generate();
     QVERIFY(pages->pageCount() >= 2);
-    const auto *pagina = janela.Relatorio->pageFooter().find("ppSystemVariablePagina");
-    QVERIFY(pagina);
+    const auto *page = janela.Relatorio->pageFooter().find("ppSystemVariablePagina");
+    QVERIFY(page);
     QStringList numbers;
     for (int p = 0; p < pages->pageCount(); ++p) {
-        numbers = pages->textsOf(pagina, p);
+        numbers = pages->textsOf(page, p);
         QCOMPARE(numbers, QStringList{QString::number(p + 1)});
         QVERIFY(pages->findText("Relação Inconsistências Contabilização", p));
         QVERIFY(pages->findText("Pag.:", p));
     }
-    const auto *chave = janela.Relatorio->detail().find("ppDBTextChave");
-    QCOMPARE(pages->itemsOf(chave).size(), size_t(130));
+    const auto *key = janela.Relatorio->detail().find("ppDBTextChave");
+    QCOMPARE(pages->itemsOf(key).size(), size_t(130));
     // No detail row runs into the footer.
-    for (const auto *item : pages->itemsOf(chave))
+    for (const auto *item : pages->itemsOf(key))
         QVERIFY(item->y + item->h <= 296.863 - 19.05 - 5.027 + 0.01);
 }
 

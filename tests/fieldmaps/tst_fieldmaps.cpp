@@ -19,17 +19,17 @@ Q_DECLARE_METATYPE(TJSONTipoCampo)
 
 namespace {
 
-struct Esperado
+struct Expected
 {
     const char *chave;
-    const char *coluna;
+    const char *column;
     TJSONTipoCampo tipo;
     const char *propriedade;
 };
 
 // The tables as the boleto service documents them, written out on their own
 // so that a slip in the production tables shows up here.
-const Esperado kTitulo[] = {
+const Expected kTitulo[] = {
     {"LOCAL_PAGAMENTO", "LOCAL_PAGAMENTO", tpString, "TituloLocalPagamento"},
     {"CONTA_CORRENTE_DEFAULT", "CONTA_CORRENTE_DEFAULT", tpString, "CedenteContaNumero"},
     {"DIGITO_CONTA_CORRENTE_DEFAULT", "DIGITO_CONTA_CORRENTE_DEFAULT", tpString, "CedenteContaNumeroDV"},
@@ -90,12 +90,12 @@ const Esperado kTitulo[] = {
     {"", "", tpString, "TituloTipoCobranca"},
 };
 
-const Esperado kImpressao[] = {
+const Expected kImpressao[] = {
     {"TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO", tpInteger, "TipoImpressao"},
 };
 
 // Keyed by the JSON property; the entry itself carries only the kind.
-const Esperado kCedente[] = {
+const Expected kCedente[] = {
     {"CedenteRazaoSocial", "", tpString, ""},
     {"CedenteNomeFantasia", "", tpString, ""},
     {"CedenteCPFCNPJ", "", tpString, ""},
@@ -109,7 +109,7 @@ const Esperado kCedente[] = {
     {"CedenteEmail", "", tpString, ""},
 };
 
-const Esperado kConta[] = {
+const Expected kConta[] = {
     {"ContaCodigoBanco", "", tpString, ""},
     {"ContaAgencia", "", tpString, ""},
     {"ContaAgenciaDV", "", tpString, ""},
@@ -122,7 +122,7 @@ const Esperado kConta[] = {
     {"ContaImpressaoAtualizada", "", tpBoolean, ""},
 };
 
-const Esperado kConvenio[] = {
+const Expected kConvenio[] = {
     {"ConvenioNumero", "", tpString, ""},
     {"ConvenioDescricao", "", tpString, ""},
     {"ConvenioCarteira", "", tpString, ""},
@@ -142,14 +142,14 @@ const Esperado kConvenio[] = {
 
 struct Tabela
 {
-    const char *nome;
+    const char *name;
     fieldmaps::FieldMap *const *global;
-    const Esperado *pares;
+    const Expected *pares;
     int quantidade;
 };
 
 // Creation order, which is also the release order.
-const Tabela kTabelas[] = {
+const Tabela kTables[] = {
     {"MapaTitulo", &MapaTitulo, kTitulo, int(std::size(kTitulo))},
     {"MapaImpressao", &MapaImpressao, kImpressao, int(std::size(kImpressao))},
     {"MapaCedente", &MapaCedente, kCedente, int(std::size(kCedente))},
@@ -157,27 +157,27 @@ const Tabela kTabelas[] = {
     {"MapaConvenio", &MapaConvenio, kConvenio, int(std::size(kConvenio))},
 };
 
-constexpr int kTotalEntradas = 58 + 1 + 11 + 10 + 15;
+constexpr int kTotalEntries = 58 + 1 + 11 + 10 + 15;
 
-const Tabela &tabela(const QString &nome)
+const Tabela &table(const QString &name)
 {
-    for (const Tabela &t : kTabelas) {
-        if (nome == QLatin1String(t.nome))
+    for (const Tabela &t : kTables) {
+        if (name == QLatin1String(t.name))
             return t;
     }
-    qFatal("unknown map %s", qPrintable(nome));
+    qFatal("unknown map %s", qPrintable(name));
 }
 
 // One load of the plug-in's field-map section for the span of a test.
-struct Carregado
+struct Loaded
 {
-    Carregado() { fieldmaps::initializeMaps(); }
-    ~Carregado() { fieldmaps::finalizeMaps(); }
+    Loaded() { fieldmaps::initializeMaps(); }
+    ~Loaded() { fieldmaps::finalizeMaps(); }
 };
 
-bool todosNulos()
+bool allNull()
 {
-    for (const Tabela &t : kTabelas) {
+    for (const Tabela &t : kTables) {
         if (*t.global)
             return false;
     }
@@ -210,7 +210,7 @@ private Q_SLOTS:
 // Every test starts unloaded: a leftover load would hide guard faults.
 void TstFieldMaps::init()
 {
-    QVERIFY(todosNulos());
+    QVERIFY(allNull());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
     QCOMPARE(fieldmaps::FieldMap::liveCount(), 0);
 }
@@ -230,12 +230,12 @@ void TstFieldMaps::counts()
 {
     QFETCH(QString, mapa);
     QFETCH(int, quantidade);
-    Carregado carregado;
-    fieldmaps::FieldMap *m = *tabela(mapa).global;
+    Loaded loaded;
+    fieldmaps::FieldMap *m = *table(mapa).global;
     QVERIFY(m);
     QCOMPARE(m->count(), quantidade);
-    QCOMPARE(tabela(mapa).quantidade, quantidade);
-    QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntradas);
+    QCOMPARE(table(mapa).quantidade, quantidade);
+    QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntries);
 }
 
 void TstFieldMaps::pairs_data()
@@ -243,16 +243,16 @@ void TstFieldMaps::pairs_data()
     QTest::addColumn<QString>("mapa");
     QTest::addColumn<int>("indice");
     QTest::addColumn<QString>("chave");
-    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("column");
     QTest::addColumn<TJSONTipoCampo>("tipo");
     QTest::addColumn<QString>("propriedade");
-    for (const Tabela &t : kTabelas) {
+    for (const Tabela &t : kTables) {
         for (int i = 0; i < t.quantidade; ++i) {
-            const Esperado &e = t.pares[i];
+            const Expected &e = t.pares[i];
             const char *rotulo = *e.propriedade ? e.propriedade : e.chave;
-            QTest::addRow("%s[%d] %s", t.nome, i, rotulo)
-                << QString::fromLatin1(t.nome) << i << QString::fromLatin1(e.chave)
-                << QString::fromLatin1(e.coluna) << e.tipo << QString::fromLatin1(e.propriedade);
+            QTest::addRow("%s[%d] %s", t.name, i, rotulo)
+                << QString::fromLatin1(t.name) << i << QString::fromLatin1(e.chave)
+                << QString::fromLatin1(e.column) << e.tipo << QString::fromLatin1(e.propriedade);
         }
     }
 }
@@ -263,25 +263,25 @@ void TstFieldMaps::pairs()
     QFETCH(QString, mapa);
     QFETCH(int, indice);
     QFETCH(QString, chave);
-    QFETCH(QString, coluna);
+    QFETCH(QString, column);
     QFETCH(TJSONTipoCampo, tipo);
     QFETCH(QString, propriedade);
 
-    Carregado carregado;
-    fieldmaps::FieldMap *m = *tabela(mapa).global;
+    Loaded loaded;
+    fieldmaps::FieldMap *m = *table(mapa).global;
     QVERIFY(m);
     QVERIFY(indice < m->count());
     QCOMPARE(m->key(indice), chave);
     const TDeDadosParaJSON *e = m->entry(indice);
     QVERIFY(e);
-    QCOMPARE(e->NomeColunaDataSet(), coluna);
+    QCOMPARE(e->NomeColunaDataSet(), column);
     QCOMPARE(e->NomeColunaAPI(), propriedade);
     QCOMPARE(int(e->TipoDoCampoJSON()), int(tipo));
 }
 
 void TstFieldMaps::emptyKeysOfMapaTitulo()
 {
-    Carregado carregado;
+    Loaded loaded;
     QVERIFY(MapaTitulo);
     QStringList propriedades;
     for (int i = 0; i < MapaTitulo->count(); ++i) {
@@ -322,7 +322,7 @@ namespace {
 int gLiberacoes = 0;
 
 // Frees the entry, then fails on the second one, as a failing release would.
-void liberaFalhandoNaSegunda(TDeDadosParaJSON *e)
+void freeFailsOnTheSecond(TDeDadosParaJSON *e)
 {
     delete e;
     if (++gLiberacoes == 2)
@@ -339,12 +339,12 @@ void TstFieldMaps::releaseGoesOnAfterAFailingEntry()
     QCOMPARE(TDeDadosParaJSON::liveCount(), 3);
 
     gLiberacoes = 0;
-    QCOMPARE(mapa.releaseEntries(&liberaFalhandoNaSegunda), 1);
+    QCOMPARE(mapa.releaseEntries(&freeFailsOnTheSecond), 1);
     QCOMPARE(gLiberacoes, 3);
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
     QCOMPARE(mapa.count(), 0);
     // Nothing is left for the list's own destructor to free twice.
-    QCOMPARE(mapa.releaseEntries(&liberaFalhandoNaSegunda), 0);
+    QCOMPARE(mapa.releaseEntries(&freeFailsOnTheSecond), 0);
     QCOMPARE(gLiberacoes, 3);
 }
 
@@ -352,28 +352,28 @@ void TstFieldMaps::secondInitializeChangesNothing()
 {
     fieldmaps::initializeMaps();
     QVector<fieldmaps::FieldMap *> mapas;
-    QVector<const TDeDadosParaJSON *> entradas;
-    for (const Tabela &t : kTabelas) {
+    QVector<const TDeDadosParaJSON *> entries;
+    for (const Tabela &t : kTables) {
         mapas << *t.global;
         for (int i = 0; i < (*t.global)->count(); ++i)
-            entradas << (*t.global)->entry(i);
+            entries << (*t.global)->entry(i);
     }
-    QCOMPARE(entradas.size(), kTotalEntradas);
+    QCOMPARE(entries.size(), kTotalEntries);
 
     fieldmaps::initializeMaps();
-    QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntradas);
+    QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntries);
     int k = 0;
-    for (int n = 0; n < int(std::size(kTabelas)); ++n) {
-        fieldmaps::FieldMap *m = *kTabelas[n].global;
+    for (int n = 0; n < int(std::size(kTables)); ++n) {
+        fieldmaps::FieldMap *m = *kTables[n].global;
         QCOMPARE(m, mapas[n]);
-        QCOMPARE(m->count(), kTabelas[n].quantidade);
+        QCOMPARE(m->count(), kTables[n].quantidade);
         for (int i = 0; i < m->count(); ++i)
-            QCOMPARE(m->entry(i), entradas[k++]);
+            QCOMPARE(m->entry(i), entries[k++]);
     }
 
     fieldmaps::finalizeMaps();
     fieldmaps::finalizeMaps();
-    QVERIFY(todosNulos());
+    QVERIFY(allNull());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
 }
 
@@ -388,29 +388,29 @@ void TstFieldMaps::finalizeWaitsForTheLastInitialize()
     fieldmaps::finalizeMaps();
     QCOMPARE(MapaTitulo, titulo);
     QCOMPARE(MapaTitulo->count(), 58);
-    QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntradas);
+    QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntries);
     QCOMPARE(fieldmaps::FieldMap::liveCount(), 5);
 
     fieldmaps::finalizeMaps();
-    QVERIFY(todosNulos());
+    QVERIFY(allNull());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
     QCOMPARE(fieldmaps::FieldMap::liveCount(), 0);
 
     // A stray extra unload must neither crash nor push the counter below
     // zero (the next load would otherwise be swallowed).
     fieldmaps::finalizeMaps();
-    QVERIFY(todosNulos());
+    QVERIFY(allNull());
     fieldmaps::initializeMaps();
     QVERIFY(MapaTitulo);
     fieldmaps::finalizeMaps();
-    QVERIFY(todosNulos());
+    QVERIFY(allNull());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
 }
 
 void TstFieldMaps::finalizeWithoutInitializeIsHarmless()
 {
     fieldmaps::finalizeMaps();
-    QVERIFY(todosNulos());
+    QVERIFY(allNull());
     QCOMPARE(TDeDadosParaJSON::liveCount(), 0);
 }
 

@@ -14,8 +14,8 @@ class TestLookupStatement : public QObject
 {
     Q_OBJECT
 private slots:
-    void predicado_data();
-    void predicado();
+    void searchConditions_data();
+    void searchConditions();
     void predicadoRefusesUnknownOperator();
     void operatorLists();
     void caseChangesTouchOnlyAsciiLetters();
@@ -30,7 +30,7 @@ private slots:
     void toggleSortBackToStatementOrder();
 };
 
-void TestLookupStatement::predicado_data()
+void TestLookupStatement::searchConditions_data()
 {
     QTest::addColumn<QString>("op");
     QTest::addColumn<QString>("value");
@@ -53,7 +53,7 @@ void TestLookupStatement::predicado_data()
     QTest::newRow("patterns kept") << "Iniciado" << "BETA%_1" << "LIKE :PESQUISA" << "BETA%_1%";
 }
 
-void TestLookupStatement::predicado()
+void TestLookupStatement::searchConditions()
 {
     QFETCH(QString, op);
     QFETCH(QString, value);

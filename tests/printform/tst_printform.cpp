@@ -20,7 +20,7 @@ namespace {
 
 // A report window the way descendants are written: fields with exit
 // checks, one handler bound to both report buttons.
-class JanelaRelatorio : public TF_Print_Form5
+class PrintFormWindow : public TF_Print_Form5
 {
 public:
     TNumEdit *edtAno;           // range 1..10, a refused number keeps the focus
@@ -29,7 +29,7 @@ public:
     QList<QObject *> senders;
     std::function<void()> during;   // runs inside the handler
 
-    explicit JanelaRelatorio(bool bindBoth = true)
+    explicit PrintFormWindow(bool bindBoth = true)
     {
         auto *body = new QWidget(this);
         formLayout()->addWidget(body);
@@ -156,13 +156,13 @@ private Q_SLOTS:
     // without a binding each button runs its own handler.
     void buttonsRunTheBoundHandler()
     {
-        JanelaRelatorio bound;
+        PrintFormWindow bound;
         showActive(bound);
         QTest::mouseClick(bound.B_Visualiza, Qt::LeftButton);
         QTest::mouseClick(bound.B_Imprime, Qt::LeftButton);
         QCOMPARE(bound.senders, (QList<QObject *>{bound.B_Visualiza, bound.B_Imprime}));
 
-        JanelaRelatorio unbound(false);
+        PrintFormWindow unbound(false);
         showActive(unbound);
         QTest::mouseClick(unbound.B_Imprime, Qt::LeftButton);
         QCOMPARE(unbound.senders, QList<QObject *>{unbound.B_Imprime});
@@ -175,7 +175,7 @@ private Q_SLOTS:
     {
         MessageLog log;
         ErrorLog errors;
-        JanelaRelatorio form;
+        PrintFormWindow form;
         showActive(form);
         bool busyInside = false;
         form.during = [&] {
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QFETCH(int, errors);
         MessageLog log;
         ErrorLog errorLog;
-        JanelaRelatorio form;
+        PrintFormWindow form;
         showActive(form);
         auto *edit = form.findChild<QLineEdit *>(field);
         edit->setFocus(Qt::TabFocusReason);
@@ -251,7 +251,7 @@ private Q_SLOTS:
     // Enter moves to the next field; Escape does not close a report window.
     void keys()
     {
-        JanelaRelatorio form;
+        PrintFormWindow form;
         showActive(form);
         form.edtFornecedor->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form.edtFornecedor, Qt::Key_Return);
@@ -267,7 +267,7 @@ private Q_SLOTS:
     void previewOpensAndCloses()
     {
         SampleReport sample(60);
-        JanelaRelatorio form;
+        PrintFormWindow form;
         showActive(form);
         form.during = [&] {
             sample.report->deviceType = rpt::DeviceScreen;

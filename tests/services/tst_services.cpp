@@ -604,9 +604,9 @@ void TestServices::destroyingAContractObjectFreesItsArraysThenItsObjects()
         }
         smp->set(member, Value::array(items));
     }
-    auto *inicio = new TXSDateTime(QDateTime::currentDateTimeUtc());
-    smp->set("DataInicioViagem", Value::object(inicio));
-    expected << inicio;
+    auto *start = new TXSDateTime(QDateTime::currentDateTimeUtc());
+    smp->set("DataInicioViagem", Value::object(start));
+    expected << start;
     QList<const TRemotable *> freed;
     TRemotable::setDestroyObserver([&](const TRemotable *o) { freed << o; });
     delete smp;

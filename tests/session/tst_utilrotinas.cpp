@@ -107,17 +107,17 @@ void TestUtilRotinas::nomeEmpresaWithoutServer()
 
 void TestUtilRotinas::nomeEmpresa_data()
 {
-    QTest::addColumn<double>("codigo");
-    QTest::addColumn<QString>("nome");
+    QTest::addColumn<double>("code");
+    QTest::addColumn<QString>("name");
     QTest::newRow("accents stay, a-z raised") << 901.0 << QString("CâMARA SãO JOãO LTDA");
     QTest::newRow("no such company") << 999.0 << QString("");
 }
 
 void TestUtilRotinas::nomeEmpresa()
 {
-    QFETCH(double, codigo);
-    QFETCH(QString, nome);
-    QCOMPARE(RetornaNomeEmpresa(codigo), nome);
+    QFETCH(double, code);
+    QFETCH(QString, name);
+    QCOMPARE(RetornaNomeEmpresa(code), name);
 }
 
 void TestUtilRotinas::logotipo_data()
@@ -154,9 +154,9 @@ void TestUtilRotinas::usuarioEDataHora()
 
 void TestUtilRotinas::valorCampo_data()
 {
-    QTest::addColumn<QString>("condicao");
-    QTest::addColumn<QVariant>("chave");
-    QTest::addColumn<QVariant>("esperado");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<QVariant>("expected");
     QTest::newRow("found by a double key") << QString() << QVariant(901.0) << QVariant("Câmara São João ltda");
     QTest::newRow("extra condition holds") << "codigo_empresa > 900" << QVariant(902) << QVariant("Sem logo");
     QTest::newRow("extra condition fails") << "codigo_empresa < 900" << QVariant(902) << QVariant();
@@ -165,21 +165,21 @@ void TestUtilRotinas::valorCampo_data()
 
 void TestUtilRotinas::valorCampo()
 {
-    QFETCH(QString, condicao);
-    QFETCH(QVariant, chave);
-    QFETCH(QVariant, esperado);
-    const QVariant v = RetornaValorCampo("VORTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", condicao, chave);
-    QCOMPARE(v.isNull(), esperado.isNull());
-    if (!esperado.isNull())
-        QCOMPARE(v.toString(), esperado.toString());
+    QFETCH(QString, condition);
+    QFETCH(QVariant, key);
+    QFETCH(QVariant, expected);
+    const QVariant v = RetornaValorCampo("VORTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", condition, key);
+    QCOMPARE(v.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(v.toString(), expected.toString());
 }
 
 void TestUtilRotinas::substituiTexto_data()
 {
-    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("de");
     QTest::addColumn<QString>("para");
-    QTest::addColumn<QString>("resultado");
+    QTest::addColumn<QString>("result");
     QTest::newRow("colons doubled once") << "a :x :: b" << ":" << "::" << "a ::x :::: b";
     QTest::newRow("case-sensitive") << "Abc abc" << "abc" << "X" << "Abc X";
     QTest::newRow("empty to find") << "abc" << "" << "X" << "abc";
@@ -189,11 +189,11 @@ void TestUtilRotinas::substituiTexto_data()
 
 void TestUtilRotinas::substituiTexto()
 {
-    QFETCH(QString, texto);
+    QFETCH(QString, text);
     QFETCH(QString, de);
     QFETCH(QString, para);
-    QFETCH(QString, resultado);
-    QCOMPARE(SubstituiTexto(texto, de, para), resultado);
+    QFETCH(QString, result);
+    QCOMPARE(SubstituiTexto(text, de, para), result);
 }
 
 void TestUtilRotinas::blocoOffOnRestoresText()
@@ -253,10 +253,10 @@ void TestUtilRotinas::blocoParametersFollowTheSwitch()
 // switches a block whose start marker another name's switch completed.
 void TestUtilRotinas::blocoMarkersOutOfOrder_data()
 {
-    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("blocos");
     QTest::addColumn<bool>("habilitar");
-    QTest::addColumn<QString>("resultado");
+    QTest::addColumn<QString>("result");
     const QStringList x{"X"};
     QTest::newRow("on, end shares the start's slash") << "A X(R)*/*X(R) B" << x << true << "A X(R)*/*X(R) B";
     QTest::newRow("off, end shares the start's slash") << "/*X(F)*/*X(I)*/ C" << x << false << "/*X(F)*/*X(I)*/ C";
@@ -270,17 +270,17 @@ void TestUtilRotinas::blocoMarkersOutOfOrder_data()
 
 void TestUtilRotinas::blocoMarkersOutOfOrder()
 {
-    QFETCH(QString, texto);
+    QFETCH(QString, text);
     QFETCH(QStringList, blocos);
     QFETCH(bool, habilitar);
-    QFETCH(QString, resultado);
+    QFETCH(QString, result);
     db::Query q;
-    q.setSql({texto});
+    q.setSql({text});
     HabilitaBlocoSQL(q, blocos, habilitar);
-    QCOMPARE(q.sql(), QStringList{resultado});
+    QCOMPARE(q.sql(), QStringList{result});
     // Nothing is left to switch.
     HabilitaBlocoSQL(q, blocos, habilitar);
-    QCOMPARE(q.sql(), QStringList{resultado});
+    QCOMPARE(q.sql(), QStringList{result});
 }
 
 QTEST_GUILESS_MAIN(TestUtilRotinas)

@@ -93,9 +93,9 @@ inline QImage companyLogo(ReportFormDatabase &db, int company)
 }
 
 // Index of a supplier's group among the group headers of the run.
-inline int supplierIndex(const Form &f, const rpt::PageModel &m, const QString &descricao)
+inline int supplierIndex(const Form &f, const rpt::PageModel &m, const QString &description)
 {
-    return int(m.textsOf(analyticItem(f, "txtDescricaoFornecedor")).indexOf(descricao));
+    return int(m.textsOf(analyticItem(f, "txtDescricaoFornecedor")).indexOf(description));
 }
 
 inline bool near(double a, double b)

@@ -60,10 +60,10 @@ QVariant ReportFormDatabase::scalar(const QString &sql) const
     return q.value(0);
 }
 
-void ReportFormDatabase::setSessionCompany(const QVariant &codigo) const
+void ReportFormDatabase::setSessionCompany(const QVariant &code) const
 {
     exec(QStringLiteral("select vorta.pkg_vorta__set_empresa(%1)")
-             .arg(codigo.isNull() ? QStringLiteral("null") : codigo.toString()));
+             .arg(code.isNull() ? QStringLiteral("null") : code.toString()));
 }
 
 PrinterToPdf::PrinterToPdf()

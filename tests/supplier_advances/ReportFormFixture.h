@@ -34,7 +34,7 @@ public:
     // Runs SQL on the test connection; false (with a warning) on error.
     bool exec(const QString &sql) const;
     QVariant scalar(const QString &sql) const;
-    void setSessionCompany(const QVariant &codigo) const;
+    void setSessionCompany(const QVariant &code) const;
 
 private:
     std::unique_ptr<TestDatabase> m_db;

@@ -55,14 +55,14 @@ public:
             QCoreApplication::processEvents();
             if (!dialog->isVisible())
                 return;
-            if (auto *erro = qobject_cast<TF_Erro *>(dialog)) {
-                errors << erro->Memo1->toPlainText();
+            if (auto *error = qobject_cast<TF_Erro *>(dialog)) {
+                errors << error->Memo1->toPlainText();
                 m_failed = true;
                 const QString dir = qEnvironmentVariable("SA_SCREENSHOTS");
                 static int shot = 0;
                 if (!dir.isEmpty())
-                    erro->grab().save(QStringLiteral("%1/sa_fault_%2.png").arg(dir).arg(++shot));
-                erro->accept();
+                    error->grab().save(QStringLiteral("%1/sa_fault_%2.png").arg(dir).arg(++shot));
+                error->accept();
             } else {
                 if (preview && pages)
                     shownPages = pages();
@@ -151,8 +151,8 @@ private slots:
         MessageLog log;
         PrinterToPdf printer;
         // The exception dialog the plug-in installs for the host.
-        TF_Erro erro;
-        ui::Application::instance().setExceptionHandler([&erro](std::exception_ptr e) { erro.Translate(e); });
+        TF_Erro error;
+        ui::Application::instance().setExceptionHandler([&error](std::exception_ptr e) { error.Translate(e); });
         struct Restore
         {
             ~Restore() { ui::Application::instance().clearExceptionHandler(); }

@@ -357,7 +357,7 @@ private slots:
         QTest::addColumn<bool>("analytic");
         QTest::addColumn<double>("emissaoLabel");
         QTest::addColumn<double>("emissao");
-        QTest::addColumn<double>("paginaLabel");
+        QTest::addColumn<double>("pageLabel");
         QTest::addColumn<double>("pagina");
         QTest::newRow("analytic") << true << 177.3 << 190.5 << 270.9 << 282.3;
         QTest::newRow("synthetic") << false << 172.2 << 184.7 << 270.1 << 281.5;
@@ -367,7 +367,7 @@ private slots:
         QFETCH(bool, analytic);
         QFETCH(double, emissaoLabel);
         QFETCH(double, emissao);
-        QFETCH(double, paginaLabel);
+        QFETCH(double, pageLabel);
         QFETCH(double, pagina);
         Form f;
         Filters x;
@@ -394,7 +394,7 @@ private slots:
             QVERIFY(near(vEmissao->x - Margin, emissao));
             const rpt::PageItem *lPagina = itemOf(*m, band.find("lblPagina"), page);
             QCOMPARE(lPagina->text, QStringLiteral("Página:"));
-            QVERIFY(near(lPagina->x - Margin, paginaLabel));
+            QVERIFY(near(lPagina->x - Margin, pageLabel));
             const rpt::PageItem *vPagina = itemOf(*m, band.find("svPagina"), page);
             QCOMPARE(vPagina->text, QString::number(page + 1));
             QVERIFY(near(vPagina->x - Margin, pagina));

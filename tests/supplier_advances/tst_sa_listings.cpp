@@ -15,8 +15,8 @@ private slots:
     {
         Form f;
         const auto m = run(f, {});
-        const rpt::Component *chave = analyticItem(f, "txtCHAVE");
-        const auto advances = m->itemsOf(chave, 0);
+        const rpt::Component *key = analyticItem(f, "txtCHAVE");
+        const auto advances = m->itemsOf(key, 0);
         QStringList keys;
         for (const auto *it : advances)
             keys << it->text;
@@ -253,14 +253,14 @@ private slots:
         x.analytic = analytic;
         const rpt::Report &r = analytic ? *f.ppReport1 : *f.ppReport2;
         // With rows (advance 1002): the captions as the statement gives them.
-        auto comLinhas = run(f, x);
-        QVERIFY(!comLinhas->findText(advances::layout::NoRowsNotice));
-        QStringList esperado;
+        auto withRows = run(f, x);
+        QVERIFY(!withRows->findText(advances::layout::NoRowsNotice));
+        QStringList expected;
         for (const char *name : names) {
             const rpt::Component *c = r.pageHeader().find(QString::fromLatin1(name));
-            esperado << (c ? itemOf(*comLinhas, c, 0)->text : QString());
+            expected << (c ? itemOf(*withRows, c, 0)->text : QString());
         }
-        QCOMPARE(esperado, captions);
+        QCOMPARE(expected, captions);
 
         // Neither pending nor settled: no rows, the same captions.
         x.pending = x.settled = false;
@@ -279,9 +279,9 @@ private slots:
         }
         QCOMPARE(got, captions);
         QCOMPARE(vazia->pageCount(), 1);
-        const rpt::PageItem *aviso = vazia->findText(advances::layout::NoRowsNotice);
-        QVERIFY(aviso);
-        QVERIFY(aviso->y - Margin > r.pageHeader().height);
+        const rpt::PageItem *notice = vazia->findText(advances::layout::NoRowsNotice);
+        QVERIFY(notice);
+        QVERIFY(notice->y - Margin > r.pageHeader().height);
         if (analytic) {
             const advances::AnalyticLayout &l = f.analitico();
             for (const rpt::Component *c : {static_cast<const rpt::Component *>(l.DBCalc2),
@@ -290,17 +290,17 @@ private slots:
                                             static_cast<const rpt::Component *>(l.ppVariable2)})
                 QCOMPARE(vazia->textsOf(c), QStringList{"0,00"});
             QVERIFY(vazia->findText("TOTAL"));
-            QVERIFY(aviso->y < itemOf(*vazia, l.DBCalc2)->y);
+            QVERIFY(notice->y < itemOf(*vazia, l.DBCalc2)->y);
         } else {
             QCOMPARE(vazia->textsOf(f.sintetico().DBCalc5), QStringList{"0,00"});
         }
 
         // Rows again: the statement's own captions, no notice.
         x.pending = x.settled = true;
-        const auto denovo = run(f, x);
-        QVERIFY(!denovo->findText(advances::layout::NoRowsNotice));
-        QCOMPARE(itemOf(*denovo, r.pageHeader().find(QStringLiteral("txtEmpresa")), 0)->text, captions[0]);
-        QVERIFY(!itemOf(*denovo, r.pageHeader().find(QStringLiteral("txtEmpresaFiltro")), 0));
+        const auto again = run(f, x);
+        QVERIFY(!again->findText(advances::layout::NoRowsNotice));
+        QCOMPARE(itemOf(*again, r.pageHeader().find(QStringLiteral("txtEmpresa")), 0)->text, captions[0]);
+        QVERIFY(!itemOf(*again, r.pageHeader().find(QStringLiteral("txtEmpresaFiltro")), 0));
     }
 
     // A PDF written while the run is laid out has exactly the pages of the

@@ -37,7 +37,7 @@ bool hasOrderBlocks(const QString &name)
 
 // The header captions of a listing without rows take the listing's
 // parameters that they name.
-void prepareCaptions(db::Query &q, const Filtros &f)
+void prepareCaptions(db::Query &q, const StatementFilters &f)
 {
     auto bind = [&q](const char *name, const QVariant &v) {
         if (q.hasParam(QLatin1String(name)))
@@ -56,7 +56,7 @@ void prepareCaptions(db::Query &q, const Filtros &f)
 
 // Binds the run parameters, then switches the blocks and binds the order
 // parameters in the before-open handler, as the report does.
-void prepare(db::Query &q, const QString &name, const Filtros &f)
+void prepare(db::Query &q, const QString &name, const StatementFilters &f)
 {
     q.setSql(StatementHarness::statement(name));
     if (name == QLatin1String("Q_Cabecalho"))
@@ -95,7 +95,7 @@ QString show(const QVariant &v, int decimals)
 
 } // namespace
 
-advances::Filters Filtros::core() const
+advances::Filters StatementFilters::core() const
 {
     advances::Filters c;
     c.company = qint64(empresa);
@@ -114,9 +114,9 @@ advances::Filters Filtros::core() const
     return c;
 }
 
-Filtros Filtros::parse(const QString &words)
+StatementFilters StatementFilters::parse(const QString &words)
 {
-    Filtros f;
+    StatementFilters f;
     for (const QString &word : words.split(u' ', Qt::SkipEmptyParts)) {
         const QString k = word.section(u'=', 0, 0);
         const QString v = word.section(u'=', 1);
@@ -144,12 +144,12 @@ Filtros Filtros::parse(const QString &words)
     return f;
 }
 
-StatementHarness::StatementHarness(Dados dados)
+StatementHarness::StatementHarness(Dados data)
     : m_db(std::make_unique<TestDatabase>(QStringLiteral("host"))),
       m_database(std::make_unique<db::Database>(QStringLiteral("Data_Base")))
 {
     m_database->attach(QStringLiteral("host"));
-    if (dados == Dados::Fixtures)
+    if (data == Dados::Fixtures)
         useFixtures();
 }
 
@@ -196,7 +196,7 @@ QStringList StatementHarness::statement(const QString &name)
     return advances::reportStatement(name);
 }
 
-QStringList StatementHarness::rows(const QString &statementName, const Filtros &f, const QStringList &columns)
+QStringList StatementHarness::rows(const QString &statementName, const StatementFilters &f, const QStringList &columns)
 {
     db::Query q(nullptr, QStringLiteral("Data_Base"));
     prepare(q, statementName, f);
@@ -214,7 +214,7 @@ QStringList StatementHarness::rows(const QString &statementName, const Filtros &
     return out;
 }
 
-std::unique_ptr<db::Query> StatementHarness::open(const QString &statementName, const Filtros &f)
+std::unique_ptr<db::Query> StatementHarness::open(const QString &statementName, const StatementFilters &f)
 {
     auto q = std::make_unique<db::Query>(nullptr, QStringLiteral("Data_Base"));
     prepare(*q, statementName, f);
@@ -222,7 +222,7 @@ std::unique_ptr<db::Query> StatementHarness::open(const QString &statementName, 
     return q;
 }
 
-QStringList StatementHarness::columns(const QString &statementName, const Filtros &f)
+QStringList StatementHarness::columns(const QString &statementName, const StatementFilters &f)
 {
     db::Query q(nullptr, QStringLiteral("Data_Base"));
     prepare(q, statementName, f);

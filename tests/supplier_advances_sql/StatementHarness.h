@@ -13,7 +13,7 @@ namespace db { class Query; }
 // The report's filter values, as the report form binds them. Written in
 // tests as "key=value" words over the form's defaults, e.g.
 // "fornecedor=9001 rede=1 pendente=N base=2024-06-30".
-struct Filtros
+struct StatementFilters
 {
     double empresa = 0;
     double fornecedor = 0;
@@ -29,7 +29,7 @@ struct Filtros
     double anoOrdemCompra = 2024;
     double numeroOrdemCompra = 0;
 
-    static Filtros parse(const QString &words);
+    static StatementFilters parse(const QString &words);
     // The same filters as the report's core takes them.
     advances::Filters core() const;
 };
@@ -43,7 +43,7 @@ public:
     enum class Dados { Fixtures, Demo };
     // Demo: the template's demo books as they are (no fixtures loaded);
     // useFixtures() switches to the fixtures later.
-    explicit StatementHarness(Dados dados = Dados::Fixtures);
+    explicit StatementHarness(Dados data = Dados::Fixtures);
     ~StatementHarness();
 
     // Removes the financial rows and loads the fixtures' master data.
@@ -64,11 +64,11 @@ public:
     // them (optional blocks switched before open) and returns its rows, each
     // as the listed columns joined by '|'. A column written "NAME:n" shows n
     // decimals (2 by default); null shows as "-", dates as yyyy-MM-dd.
-    QStringList rows(const QString &statementName, const Filtros &f, const QStringList &columns);
+    QStringList rows(const QString &statementName, const StatementFilters &f, const QStringList &columns);
     // The statement opened as the report form opens it.
-    std::unique_ptr<db::Query> open(const QString &statementName, const Filtros &f);
+    std::unique_ptr<db::Query> open(const QString &statementName, const StatementFilters &f);
     // The output column names of the open statement, in order.
-    QStringList columns(const QString &statementName, const Filtros &f);
+    QStringList columns(const QString &statementName, const StatementFilters &f);
 
 private:
     std::unique_ptr<TestDatabase> m_db;

@@ -167,7 +167,7 @@ void TstSaAnalytic::movements()
     QFETCH(QString, filters);
     QFETCH(QStringList, expected);
     h->loadScenario(scenario);
-    QCOMPARE(h->rows(QStringLiteral("Q_SubRelatorio"), Filtros::parse(filters), kMovement), expected);
+    QCOMPARE(h->rows(QStringLiteral("Q_SubRelatorio"), StatementFilters::parse(filters), kMovement), expected);
 }
 
 void TstSaAnalytic::advances_data()
@@ -280,7 +280,7 @@ void TstSaAnalytic::advances()
     QFETCH(QString, filters);
     QFETCH(QStringList, expected);
     h->loadScenario(scenario);
-    QCOMPARE(h->rows(QStringLiteral("Q_Relatorio"), Filtros::parse(filters), kMaster), expected);
+    QCOMPARE(h->rows(QStringLiteral("Q_Relatorio"), StatementFilters::parse(filters), kMaster), expected);
 }
 
 void TstSaAnalytic::selection_data()
@@ -355,7 +355,7 @@ void TstSaAnalytic::selection()
     QFETCH(QString, filters);
     QFETCH(QStringList, expected);
     h->loadScenario(scenario);
-    QStringList rows = h->rows(statement, Filtros::parse(filters),
+    QStringList rows = h->rows(statement, StatementFilters::parse(filters),
                                {"CHAVE:0", "CODIGO_FORNECEDOR:0", "CODIGO_EMPRESA:0", "RAZAO_FORNECEDOR"});
     rows.removeDuplicates();   // an advance's movement rows
     QCOMPARE(rows, expected);
@@ -400,7 +400,7 @@ void TstSaAnalytic::captions()
     QFETCH(QStringList, columns);
     QFETCH(QString, expected);
     h->loadScenario(QStringLiteral("ordem"));
-    QCOMPARE(h->rows(statement, Filtros::parse(filters), columns), QStringList{expected});
+    QCOMPARE(h->rows(statement, StatementFilters::parse(filters), columns), QStringList{expected});
 }
 
 void TstSaAnalytic::occurrenceWithoutDateFailsTheStatement_data()
@@ -417,7 +417,7 @@ void TstSaAnalytic::occurrenceWithoutDateFailsTheStatement()
     h->loadScenario(QStringLiteral("ocorrencia_invalida"));
     bool failed = false;
     try {
-        h->rows(statement, Filtros{}, {QStringLiteral("CODIGO_FORNECEDOR:0")});
+        h->rows(statement, StatementFilters{}, {QStringLiteral("CODIGO_FORNECEDOR:0")});
     } catch (const db::DatabaseError &e) {
         failed = true;
         QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("A COMBINAR"))

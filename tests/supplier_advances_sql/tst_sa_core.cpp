@@ -87,7 +87,7 @@ void TstSaCore::checks()
     QFETCH(QString, message);
     QFETCH(int, severity);
     QFETCH(QString, field);
-    const std::optional<advances::Refusal> r = advances::checkFilters(Filtros::parse(filters).core());
+    const std::optional<advances::Refusal> r = advances::checkFilters(StatementFilters::parse(filters).core());
     QCOMPARE(r ? r->message : QString(), message);
     if (!r)
         return;
@@ -114,7 +114,7 @@ void TstSaCore::binding()
     QFETCH(bool, analytic);
     QFETCH(QString, parameters);
     QFETCH(QString, blocks);
-    Filters f = Filtros::parse(filters).core();
+    Filters f = StatementFilters::parse(filters).core();
     f.listing = analytic ? advances::Listing::Analytic : advances::Listing::Synthetic;
     advances::AdvanceReport report;
     db::Query *q = report.openListing(f, false);

@@ -19,16 +19,16 @@
 
 namespace {
 
-QStringList linhasCsv(const QString &arquivo)
+QStringList csvRows(const QString &file)
 {
-    QFile f(arquivo);
+    QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 // The sheet's rows as texts (numbers without decimals when whole).
-QList<QStringList> linhasXlsx(const QString &arquivo)
+QList<QStringList> xlsxRows(const QString &file)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
@@ -38,29 +38,29 @@ QList<QStringList> linhasXlsx(const QString &arquivo)
                             "print(json.dumps([[('%g' % c.value) if isinstance(c.value,(int,float)) else "
                             "('' if c.value is None else str(c.value)) for c in r] for r in ws.iter_rows()],"
                             "ensure_ascii=False))"),
-             arquivo});
+             file});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         qWarning() << p.readAllStandardError();
-    QList<QStringList> linhas;
+    QList<QStringList> rows;
     for (const QJsonValue &r : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
-        QStringList celulas;
+        QStringList cells;
         for (const QJsonValue &c : r.toArray())
-            celulas << c.toString();
-        linhas << celulas;
+            cells << c.toString();
+        rows << cells;
     }
-    return linhas;
+    return rows;
 }
 
-void csv(db::Query &q, const QString &arquivo)
+void csv(db::Query &q, const QString &file)
 {
-    output::OutputFile saida(arquivo);
+    output::OutputFile saida(file);
     output::writeCsv(q, saida);
     saida.commit();
 }
 
-void xlsx(const db::Query &q, const QString &arquivo)
+void xlsx(const db::Query &q, const QString &file)
 {
-    output::OutputFile saida(arquivo);
+    output::OutputFile saida(file);
     output::writeXlsx(q, saida, QStringLiteral("Listagem"));
     saida.commit();
 }
@@ -84,47 +84,47 @@ private slots:
 
     void syntheticCsvEndsWithTheCompany()
     {
-        auto q = h->open(QStringLiteral("Q_RelatorioSintetico"), Filtros{});
-        const QString arquivo = dir.filePath(QStringLiteral("sintetico.csv"));
-        csv(*q, arquivo);
-        const QStringList linhas = linhasCsv(arquivo);
-        QCOMPARE(linhas.size(), 4);
-        QVERIFY2(linhas[0].endsWith(QStringLiteral(";P_ANO_ORDEM_COMPRA;CODIGO_EMPRESA;RAZAO_EMPRESA")),
-                 qPrintable(linhas[0]));
+        auto q = h->open(QStringLiteral("Q_RelatorioSintetico"), StatementFilters{});
+        const QString file = dir.filePath(QStringLiteral("sintetico.csv"));
+        csv(*q, file);
+        const QStringList rows = csvRows(file);
+        QCOMPARE(rows.size(), 4);
+        QVERIFY2(rows[0].endsWith(QStringLiteral(";P_ANO_ORDEM_COMPRA;CODIGO_EMPRESA;RAZAO_EMPRESA")),
+                 qPrintable(rows[0]));
         // Supplier 9001 in companies 901 and 902, then 9002 in 901.
-        QVERIFY2(linhas[1].startsWith(QStringLiteral("9001 - ZULU INSUMOS;"))
-                     && linhas[1].endsWith(QStringLiteral(";901;EMPRESA TESTE UM")),
-                 qPrintable(linhas[1]));
-        QVERIFY2(linhas[2].startsWith(QStringLiteral("9001 - ZULU INSUMOS;"))
-                     && linhas[2].endsWith(QStringLiteral(";902;EMPRESA TESTE DOIS")),
-                 qPrintable(linhas[2]));
-        QVERIFY2(linhas[3].endsWith(QStringLiteral(";901;EMPRESA TESTE UM")), qPrintable(linhas[3]));
+        QVERIFY2(rows[1].startsWith(QStringLiteral("9001 - ZULU INSUMOS;"))
+                     && rows[1].endsWith(QStringLiteral(";901;EMPRESA TESTE UM")),
+                 qPrintable(rows[1]));
+        QVERIFY2(rows[2].startsWith(QStringLiteral("9001 - ZULU INSUMOS;"))
+                     && rows[2].endsWith(QStringLiteral(";902;EMPRESA TESTE DOIS")),
+                 qPrintable(rows[2]));
+        QVERIFY2(rows[3].endsWith(QStringLiteral(";901;EMPRESA TESTE UM")), qPrintable(rows[3]));
     }
 
     void syntheticXlsxEndsWithTheCompany()
     {
-        auto q = h->open(QStringLiteral("Q_RelatorioSintetico"), Filtros{});
-        const QString arquivo = dir.filePath(QStringLiteral("sintetico.xlsx"));
-        xlsx(*q, arquivo);
-        const QList<QStringList> linhas = linhasXlsx(arquivo);
-        QCOMPARE(linhas.size(), 4);
-        QCOMPARE(linhas[0].mid(linhas[0].size() - 2), (QStringList{"CODIGO_EMPRESA", "RAZAO_EMPRESA"}));
-        QCOMPARE(linhas[1].mid(linhas[1].size() - 2), (QStringList{"901", "EMPRESA TESTE UM"}));
-        QCOMPARE(linhas[2].mid(linhas[2].size() - 2), (QStringList{"902", "EMPRESA TESTE DOIS"}));
-        QCOMPARE(linhas[1].first(), linhas[2].first());
+        auto q = h->open(QStringLiteral("Q_RelatorioSintetico"), StatementFilters{});
+        const QString file = dir.filePath(QStringLiteral("sintetico.xlsx"));
+        xlsx(*q, file);
+        const QList<QStringList> rows = xlsxRows(file);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0].mid(rows[0].size() - 2), (QStringList{"CODIGO_EMPRESA", "RAZAO_EMPRESA"}));
+        QCOMPARE(rows[1].mid(rows[1].size() - 2), (QStringList{"901", "EMPRESA TESTE UM"}));
+        QCOMPARE(rows[2].mid(rows[2].size() - 2), (QStringList{"902", "EMPRESA TESTE DOIS"}));
+        QCOMPARE(rows[1].first(), rows[2].first());
     }
 
     void analyticFilesKeepEveryPurchaseOrder()
     {
-        auto q = h->open(QStringLiteral("Q_Relatorio"), Filtros{});
-        const QString arquivoCsv = dir.filePath(QStringLiteral("analitico.csv"));
-        const QString arquivoXlsx = dir.filePath(QStringLiteral("analitico.xlsx"));
-        ::csv(*q, arquivoCsv);
-        ::xlsx(*q, arquivoXlsx);
-        const int coluna = int(linhasCsv(arquivoCsv).value(0).split(u';').indexOf(QStringLiteral("ORDEM_COMPRA")));
-        QVERIFY(coluna >= 0);
-        QCOMPARE(linhasCsv(arquivoCsv).value(1).split(u';').value(coluna), QStringLiteral("2024/9001, 2024/9002"));
-        QCOMPARE(linhasXlsx(arquivoXlsx).value(1).value(coluna), QStringLiteral("2024/9001, 2024/9002"));
+        auto q = h->open(QStringLiteral("Q_Relatorio"), StatementFilters{});
+        const QString csvFile = dir.filePath(QStringLiteral("analitico.csv"));
+        const QString xlsxFile = dir.filePath(QStringLiteral("analitico.xlsx"));
+        ::csv(*q, csvFile);
+        ::xlsx(*q, xlsxFile);
+        const int column = int(csvRows(csvFile).value(0).split(u';').indexOf(QStringLiteral("ORDEM_COMPRA")));
+        QVERIFY(column >= 0);
+        QCOMPARE(csvRows(csvFile).value(1).split(u';').value(column), QStringLiteral("2024/9001, 2024/9002"));
+        QCOMPARE(xlsxRows(xlsxFile).value(1).value(column), QStringLiteral("2024/9001, 2024/9002"));
     }
 };
 

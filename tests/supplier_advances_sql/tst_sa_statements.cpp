@@ -67,7 +67,7 @@ void TstSaStatements::outputColumns()
 {
     QFETCH(QString, statement);
     QFETCH(QStringList, expected);
-    QCOMPARE(h->columns(statement, Filtros{}), expected);
+    QCOMPARE(h->columns(statement, StatementFilters{}), expected);
 }
 
 void TstSaStatements::parameters_data()
@@ -181,7 +181,7 @@ void TstSaStatements::everyBlockCombinationRuns()
     QFETCH(QString, statement);
     QFETCH(QString, filters);
     h->loadScenario(QStringLiteral("ordem"));
-    const QStringList rows = h->rows(statement, Filtros::parse(filters), {QStringLiteral("CODIGO_FORNECEDOR:0")});
+    const QStringList rows = h->rows(statement, StatementFilters::parse(filters), {QStringLiteral("CODIGO_FORNECEDOR:0")});
     QVERIFY(!rows.isEmpty());
     QVERIFY(rows.contains(QStringLiteral("9001")));
 }
@@ -189,7 +189,7 @@ void TstSaStatements::everyBlockCombinationRuns()
 void TstSaStatements::companyList()
 {
     // The permitted companies 901 and 902 (not 903), after "<Todas>".
-    const QStringList rows = h->rows(QStringLiteral("Q_Empresa"), Filtros{},
+    const QStringList rows = h->rows(QStringLiteral("Q_Empresa"), StatementFilters{},
                                      {QStringLiteral("CODIGO:0"), QStringLiteral("RAZAO_SOCIAL")});
     QVERIFY(rows.size() >= 3);
     QCOMPARE(rows.first(), QStringLiteral("0|<Todas>"));
@@ -208,7 +208,7 @@ void TstSaStatements::companyListWithoutPermittedCompanies()
 {
     h->exec(QStringLiteral("CREATE TEMP TABLE permitidas_antes AS SELECT * FROM vorta.usuario_empresa;"
                            "DELETE FROM vorta.usuario_empresa;"));
-    const QStringList rows = h->rows(QStringLiteral("Q_Empresa"), Filtros{},
+    const QStringList rows = h->rows(QStringLiteral("Q_Empresa"), StatementFilters{},
                                      {QStringLiteral("CODIGO:0"), QStringLiteral("RAZAO_SOCIAL")});
     h->exec(QStringLiteral("INSERT INTO vorta.usuario_empresa SELECT * FROM permitidas_antes;"
                            "DROP TABLE permitidas_antes;"));
@@ -263,9 +263,9 @@ void TstSaStatements::headerCaptions()
     const QStringList columns{"RAZAO_SOCIAL_EMPRESA", "RAZAO_FORNECEDOR", "RAZAO_FORNECEDOR_SINTETICO",
                               "CONTA_CONTABIL", "P_ORDEM_COMPRA", "P_ORDEM_VENDA", "DATA_INICIAL", "DATA_FINAL",
                               "DATA_BASE"};
-    QCOMPARE(h->rows(QStringLiteral("Q_Cabecalho"), Filtros::parse(filters), columns), QStringList{expected});
+    QCOMPARE(h->rows(QStringLiteral("Q_Cabecalho"), StatementFilters::parse(filters), columns), QStringList{expected});
     // The same as the listings' own captions where they have rows.
-    const QStringList master = h->rows(QStringLiteral("Q_Relatorio"), Filtros::parse(filters),
+    const QStringList master = h->rows(QStringLiteral("Q_Relatorio"), StatementFilters::parse(filters),
                                        {"RAZAO_SOCIAL_EMPRESA", "RAZAO_FORNECEDOR", "CONTA_CONTABIL",
                                         "P_ORDEM_COMPRA", "P_ORDEM_VENDA"});
     if (!master.isEmpty()) {

@@ -117,7 +117,7 @@ void TstSaSynthetic::lines()
     QFETCH(QString, filters);
     QFETCH(QStringList, expected);
     h->loadScenario(scenario);
-    QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), Filtros::parse(filters), kLine), expected);
+    QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), StatementFilters::parse(filters), kLine), expected);
 }
 
 void TstSaSynthetic::percentagesAddUpTo100_data()
@@ -135,7 +135,7 @@ void TstSaSynthetic::percentagesAddUpTo100()
     QFETCH(QString, scenario);
     QFETCH(QString, filters);
     h->loadScenario(scenario);
-    const QStringList shares = h->rows(QStringLiteral("Q_RelatorioSintetico"), Filtros::parse(filters),
+    const QStringList shares = h->rows(QStringLiteral("Q_RelatorioSintetico"), StatementFilters::parse(filters),
                                        {QStringLiteral("PERCENTUAL:12")});
     QVERIFY(shares.size() >= 2);
     double sum = 0;
@@ -163,7 +163,7 @@ void TstSaSynthetic::captions()
     QFETCH(QString, filters);
     QFETCH(QString, expected);
     h->loadScenario(QStringLiteral("ordem"));
-    QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), Filtros::parse(filters),
+    QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), StatementFilters::parse(filters),
                      {"RAZAO_SOCIAL", "QUEBRA_FORNECEDOR", "RAZAO_FORNECEDOR", "RAZAO_SOCIAL_EMPRESA",
                       "CONTA_CONTABIL", "DATA_INICIAL", "DATA_FINAL", "P_ORDEM_COMPRA", "P_ORDEM_VENDA",
                       "P_ANO_ORDEM_COMPRA:0"}),
@@ -177,10 +177,10 @@ void TstSaSynthetic::foreignInstalmentsConvertedAsInTheAnalytic()
     h->loadScenario(QStringLiteral("moeda_parcelas"));
     const QStringList master{"VALOR_ADIANTAMENTO", "T_COMPENSADO", "T_RESARCIDO"};
     const QStringList line{"VALOR_ADIANTAMENTO", "COMPENSADO", "RESARCIDO", "SALDO"};
-    QCOMPARE(h->rows(QStringLiteral("Q_Relatorio"), Filtros{}, master), QStringList{"500.00|500.00|0.00"});
-    QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), Filtros{}, line),
+    QCOMPARE(h->rows(QStringLiteral("Q_Relatorio"), StatementFilters{}, master), QStringList{"500.00|500.00|0.00"});
+    QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), StatementFilters{}, line),
              QStringList{"500.00|500.00|0.00|0.00"});
-    const Filtros pendentes = Filtros::parse(QStringLiteral("compensado=N"));
+    const StatementFilters pendentes = StatementFilters::parse(QStringLiteral("compensado=N"));
     QCOMPARE(h->rows(QStringLiteral("Q_Relatorio"), pendentes, master), QStringList{});
     QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), pendentes, line), QStringList{});
 }

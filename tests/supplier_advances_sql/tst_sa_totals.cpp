@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Totais
+struct Totals
 {
     qint64 adiantado = 0;
     qint64 compensado = 0;
@@ -20,7 +20,7 @@ struct Totais
     qint64 saldo = 0;
     int linhas = 0;
 
-    bool operator==(const Totais &o) const
+    bool operator==(const Totals &o) const
     {
         return adiantado == o.adiantado && compensado == o.compensado && ressarcido == o.ressarcido
                && saldo == o.saldo;
@@ -35,14 +35,14 @@ qint64 centavos(const QString &v)
 // The listing's totals per supplier (and overall under the key ""), from the
 // amounts each of its lines prints; the balance is the line's own when it
 // prints one, else what the analytic layout computes from the other three.
-QMap<QString, Totais> porFornecedor(StatementHarness &h, const QString &statement, const Filtros &f,
+QMap<QString, Totals> porFornecedor(StatementHarness &h, const QString &statement, const StatementFilters &f,
                                     const QStringList &amounts)
 {
-    QMap<QString, Totais> totais;
-    for (const QString &linha : h.rows(statement, f, QStringList{"CODIGO_FORNECEDOR:0"} + amounts)) {
-        const QStringList v = linha.split(u'|');
+    QMap<QString, Totals> totals;
+    for (const QString &row : h.rows(statement, f, QStringList{"CODIGO_FORNECEDOR:0"} + amounts)) {
+        const QStringList v = row.split(u'|');
         for (const QString &chave : {v[0], QString()}) {
-            Totais &t = totais[chave];
+            Totals &t = totals[chave];
             t.adiantado += centavos(v[1]);
             t.compensado += centavos(v[2]);
             t.ressarcido += centavos(v[3]);
@@ -50,15 +50,15 @@ QMap<QString, Totais> porFornecedor(StatementHarness &h, const QString &statemen
             ++t.linhas;
         }
     }
-    return totais;
+    return totals;
 }
 
-QMap<QString, Totais> analiticoPorFornecedor(StatementHarness &h, const Filtros &f)
+QMap<QString, Totals> analiticoPorFornecedor(StatementHarness &h, const StatementFilters &f)
 {
     return porFornecedor(h, QStringLiteral("Q_Relatorio"), f, {"VALOR_ADIANTAMENTO", "T_COMPENSADO", "T_RESARCIDO"});
 }
 
-QMap<QString, Totais> sinteticoPorFornecedor(StatementHarness &h, const Filtros &f)
+QMap<QString, Totals> sinteticoPorFornecedor(StatementHarness &h, const StatementFilters &f)
 {
     return porFornecedor(h, QStringLiteral("Q_RelatorioSintetico"), f, {"VALOR_ADIANTAMENTO", "COMPENSADO", "RESARCIDO", "SALDO"});
 }
@@ -70,14 +70,14 @@ QString reais(qint64 c)
 
 // Both listings for the same filters: the four totals of every supplier
 // and of the whole listing agree to the cent. Returns the whole listing's.
-Totais concordam(StatementHarness &h, const Filtros &f)
+Totals concordam(StatementHarness &h, const StatementFilters &f)
 {
-    const QMap<QString, Totais> a = analiticoPorFornecedor(h, f);
-    const QMap<QString, Totais> s = sinteticoPorFornecedor(h, f);
+    const QMap<QString, Totals> a = analiticoPorFornecedor(h, f);
+    const QMap<QString, Totals> s = sinteticoPorFornecedor(h, f);
     [&] { QCOMPARE(a.keys(), s.keys()); }();
     for (auto it = a.cbegin(); it != a.cend(); ++it) {
-        const Totais &x = it.value();
-        const Totais y = s.value(it.key());
+        const Totals &x = it.value();
+        const Totals y = s.value(it.key());
         const QString diferenca =
             QStringLiteral("supplier %1: analytic %2 %3 %4 %5, synthetic %6 %7 %8 %9")
                 .arg(it.key().isEmpty() ? QStringLiteral("(all)") : it.key(), reais(x.adiantado), reais(x.compensado),
@@ -114,7 +114,7 @@ private slots:
 private:
     void livro();
     bool m_livro = false;
-    bool m_gerado = false;
+    bool m_generated = false;
 };
 
 // Switches from the demo books to the fixture book, once.
@@ -153,8 +153,8 @@ void TstSaTotals::demo()
     QFETCH(QString, filters);
     QFETCH(QString, adiantado);
     QFETCH(QString, compensado);
-    const Filtros f = Filtros::parse(filters);
-    const Totais t = concordam(*h, f);
+    const StatementFilters f = StatementFilters::parse(filters);
+    const Totals t = concordam(*h, f);
     if (QTest::currentTestFailed())
         return;
     if (!adiantado.isEmpty())
@@ -186,7 +186,7 @@ void TstSaTotals::book()
     QFETCH(QString, compensado);
     QFETCH(QString, ressarcido);
     livro();
-    const Totais t = concordam(*h, Filtros::parse(filters));
+    const Totals t = concordam(*h, StatementFilters::parse(filters));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(reais(t.adiantado), adiantado);
@@ -198,7 +198,7 @@ void TstSaTotals::book()
 void TstSaTotals::bookAdvances()
 {
     livro();
-    QCOMPARE(h->rows(QStringLiteral("Q_Relatorio"), Filtros{},
+    QCOMPARE(h->rows(QStringLiteral("Q_Relatorio"), StatementFilters{},
                      {"CHAVE:0", "CODIGO_FORNECEDOR:0", "CODIGO_EMPRESA:0", "VALOR_ADIANTAMENTO", "T_COMPENSADO",
                       "T_RESARCIDO", "TOTAL_COMPENSADO", "TOTAL_RESARCIDO", "ORDEM_COMPRA", "ID_ORDEM_VENDA:0"}),
              (QStringList{"3001|9001|901|9000.00|2000.00|1500.00|9700.00|1500.00|2024/9001, 2024/9002|90001",
@@ -212,7 +212,7 @@ void TstSaTotals::bookAdvances()
 void TstSaTotals::bookMovements()
 {
     livro();
-    QCOMPARE(h->rows(QStringLiteral("Q_SubRelatorio"), Filtros{},
+    QCOMPARE(h->rows(QStringLiteral("Q_SubRelatorio"), StatementFilters{},
                      {"CHAVE:0", "TIPO", "DOC", "DATA_DOC", "COMPENSADO", "RESARCIDO", "VALOR_DOC", "SALDO"}),
              (QStringList{"3001|N|TIT - AD-3001|2024-02-01|0.00|0.00|9000.00|9000.00",
                           "3001|N|NF - 301|2024-03-01|2000.00|0.00|2500.00|7000.00",
@@ -235,7 +235,7 @@ void TstSaTotals::bookMovements()
 void TstSaTotals::bookSynthetic()
 {
     livro();
-    QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), Filtros{},
+    QCOMPARE(h->rows(QStringLiteral("Q_RelatorioSintetico"), StatementFilters{},
                      {"CODIGO_FORNECEDOR:0", "DESCRICAO_FORNECEDOR", "VALOR_ADIANTAMENTO", "COMPENSADO", "RESARCIDO",
                       "SALDO", "PERCENTUAL:4", "CODIGO_EMPRESA:0", "RAZAO_EMPRESA"}),
              (QStringList{"9001|9001 - ZULU INSUMOS|20000.00|8700.00|1500.00|9800.00|74.0741|901|EMPRESA TESTE UM",
@@ -249,26 +249,26 @@ void TstSaTotals::bookSynthetic()
 void TstSaTotals::tiesKeepTheirOrder()
 {
     livro();
-    const QStringList colunas{"DOC", "SALDO"};
-    const Filtros f = Filtros::parse(QStringLiteral("fornecedor=9002"));
-    const QStringList esperado{"TIT - AD-3005|2000.00", "TIT - RC-6005|1600.00", "NF - 305|1300.00",
+    const QStringList columns{"DOC", "SALDO"};
+    const StatementFilters f = StatementFilters::parse(QStringLiteral("fornecedor=9002"));
+    const QStringList expected{"TIT - AD-3005|2000.00", "TIT - RC-6005|1600.00", "NF - 305|1300.00",
                                "NF - 306|800.00"};
-    QCOMPARE(h->rows(QStringLiteral("Q_SubRelatorio"), f, colunas), esperado);
+    QCOMPARE(h->rows(QStringLiteral("Q_SubRelatorio"), f, columns), expected);
     h->exec(QStringLiteral("UPDATE vorta_mat.vencimentos_nota SET valor_pago = valor_pago "
                            "WHERE sequencial_nota_entrada = 3305; "
                            "UPDATE vorta_fin.titulo_receber SET valor = valor WHERE sequencial_titulo_receber = 6005; "
                            "ANALYZE"));
-    QCOMPARE(h->rows(QStringLiteral("Q_SubRelatorio"), f, colunas), esperado);
+    QCOMPARE(h->rows(QStringLiteral("Q_SubRelatorio"), f, columns), expected);
 }
 
 void TstSaTotals::generatedBook_data()
 {
     QTest::addColumn<QString>("filters");
-    const QString periodo = QStringLiteral("inicial=2025-01-01 final=2026-12-31 ano=2025 ");
-    QTest::newRow("both statuses, base at the end") << periodo + "base=2026-12-31";
-    QTest::newRow("base date mid-way, pending only") << periodo + "base=2025-12-31 compensado=N";
-    QTest::newRow("settled only") << periodo + "base=2026-12-31 pendente=N";
-    QTest::newRow("company 2, alphabetic") << periodo + "base=2026-12-31 empresa=2 ordem=alfabetica";
+    const QString period = QStringLiteral("inicial=2025-01-01 final=2026-12-31 ano=2025 ");
+    QTest::newRow("both statuses, base at the end") << period + "base=2026-12-31";
+    QTest::newRow("base date mid-way, pending only") << period + "base=2025-12-31 compensado=N";
+    QTest::newRow("settled only") << period + "base=2026-12-31 pendente=N";
+    QTest::newRow("company 2, alphabetic") << period + "base=2026-12-31 empresa=2 ordem=alfabetica";
 }
 
 // Generated advances of every movement kind, some in dollars with a closing
@@ -276,15 +276,15 @@ void TstSaTotals::generatedBook_data()
 void TstSaTotals::generatedBook()
 {
     QFETCH(QString, filters);
-    if (!m_gerado) {
+    if (!m_generated) {
         h.reset();
         h = std::make_unique<StatementHarness>(StatementHarness::Dados::Demo);
         QVERIFY(h->generate(3000));
-        m_gerado = true;
+        m_generated = true;
         m_livro = false;
     }
-    const Filtros f = Filtros::parse(filters);
-    const Totais t = concordam(*h, f);
+    const StatementFilters f = StatementFilters::parse(filters);
+    const Totals t = concordam(*h, f);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(t.linhas > 100);
