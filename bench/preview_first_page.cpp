@@ -119,19 +119,19 @@ int main(int argc, char **argv)
     try {
         cli::DatabaseSession sessao;
         sessao.connect(cli::sessionCompany(o));
-        TimedWindow janela;
-        janela.loadDefaults();
-        janela.setFilters(bench::filters(janela.core(), o));
+        TimedWindow form;
+        form.loadDefaults();
+        form.setFilters(bench::filters(form.core(), o));
 
         Stopwatch stopwatch;
         app.installEventFilter(&stopwatch);
         double tFirstRow = -1;
-        janela.progress = [&](int feitos, int) {
+        form.progress = [&](int feitos, int) {
             if (feitos == 1 && tFirstRow < 0)
                 tFirstRow = stopwatch.clock.nsecsElapsed() / 1e9;
         };
         stopwatch.clock.start();
-        janela.visualiza();   // returns when the preview window closes
+        form.visualiza();   // returns when the preview window closes
         if (stopwatch.tAll < 0) {
             std::fprintf(stderr, "falhou: a visualização fechou sem mostrar o relatório inteiro\n");
             return 1;

@@ -45,13 +45,13 @@ using bench::rssMb;
 
 // What a run does before the layout starts printing, with the report's
 // main statement opened ahead of the layout so its fetch is timed apart.
-int consulta(advances::AdvanceReport &relatorio, const advances::Filters &f)
+int consulta(advances::AdvanceReport &reportForm, const advances::Filters &f)
 {
-    relatorio.prepare(f, true);
-    db::Query *principal = relatorio.listingQuery(f.listing);
+    reportForm.prepare(f, true);
+    db::Query *principal = reportForm.listingQuery(f.listing);
     principal->open();
     if (f.analytic())
-        relatorio.Q_SubRelatorio->open();   // the movements read beside it
+        reportForm.Q_SubRelatorio->open();   // the movements read beside it
     return principal->recordCount();
 }
 
@@ -82,32 +82,32 @@ int main(int argc, char **argv)
         clock.start();
         cli::DatabaseSession sessao;
         sessao.connect(cli::sessionCompany(o));
-        advances::AdvanceReport relatorio;
-        const advances::Filters filtros = bench::filters(relatorio, o);
+        advances::AdvanceReport reportForm;
+        const advances::Filters runFilters = bench::filters(reportForm, o);
         const double tStart = clock.nsecsElapsed() / 1e9;
 
         if (streamed) {
             clock.restart();
             double tFirst = 0;
-            relatorio.progress = [&](int feitos, int) {
+            reportForm.progress = [&](int feitos, int) {
                 if (feitos == 1)
                     tFirst = clock.nsecsElapsed() / 1e9;
             };
-            relatorio.writePdf(filtros, o.file);
+            reportForm.writePdf(runFilters, o.file);
             const double tAll = clock.nsecsElapsed() / 1e9;
             std::printf("pages=%d t_start=%.3f t_first_row=%.3f t_rest=%.3f peak_mb=%.1f\n",
-                        relatorio.report(filtros.listing).pages()->pageCount(), tStart, tFirst, tAll - tFirst, peakMb());
+                        reportForm.report(runFilters.listing).pages()->pageCount(), tStart, tFirst, tAll - tFirst, peakMb());
             return 0;
         }
 
         clock.restart();
-        const int rows = consulta(relatorio, filtros);
+        const int rows = consulta(reportForm, runFilters);
         const double tFetch = clock.nsecsElapsed() / 1e9;
         // Before the layout filters them.
-        const int movimentos = filtros.analytic() ? relatorio.Q_SubRelatorio->recordCount() : 0;
+        const int movimentos = runFilters.analytic() ? reportForm.Q_SubRelatorio->recordCount() : 0;
         const double rssFetch = rssMb();
 
-        rpt::Report &layout = relatorio.report(filtros.listing);
+        rpt::Report &layout = reportForm.report(runFilters.listing);
         clock.restart();
         const auto paginas = layout.generate();
         const double tLayout = clock.nsecsElapsed() / 1e9;

@@ -108,8 +108,8 @@ QString CliFixture::folder() const
 void CliFixture::clearFolder() const
 {
     // By the names' bytes: names that are not valid UTF-8 go too.
-    const QByteArray caminho = QFile::encodeName(folder());
-    DIR *d = ::opendir(caminho.constData());
+    const QByteArray filePath = QFile::encodeName(folder());
+    DIR *d = ::opendir(filePath.constData());
     if (!d)
         return;
     while (dirent *e = ::readdir(d)) {

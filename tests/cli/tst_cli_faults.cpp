@@ -29,10 +29,10 @@ namespace {
 class LockedTable
 {
 public:
-    LockedTable(const QString &banco, const QString &table)
+    LockedTable(const QString &dbName, const QString &table)
     {
         m_psql.start(QStringLiteral("bash"), {TestDatabase::sourceDir() + QStringLiteral("/scripts/pg.sh"),
-                                              QStringLiteral("superpsql"), QStringLiteral("-d"), banco,
+                                              QStringLiteral("superpsql"), QStringLiteral("-d"), dbName,
                                               QStringLiteral("-tA")});
         m_psql.write(QStringLiteral("BEGIN;\nLOCK TABLE %1 IN ACCESS EXCLUSIVE MODE;\nSELECT 'travada';\n")
                          .arg(table)

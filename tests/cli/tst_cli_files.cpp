@@ -350,11 +350,11 @@ void TstCliFiles::nonUtf8Name()
     QCOMPARE(entries(onde), std::set<QByteArray>{name});
     const int fd = ::open((onde + '/' + name).constData(), O_RDONLY);
     QVERIFY(fd >= 0);
-    char inicio[4] = {};
-    QCOMPARE(::read(fd, inicio, sizeof inicio), ssize_t(sizeof inicio));
+    char begin[4] = {};
+    QCOMPARE(::read(fd, begin, sizeof begin), ssize_t(sizeof begin));
     ::close(fd);
     const QByteArray expected = name.endsWith(".pdf") ? "%PDF" : name.endsWith(".xlsx") ? "PK\x03\x04" : "CODI";
-    QCOMPARE(QByteArray(inicio, 4), expected);
+    QCOMPARE(QByteArray(begin, 4), expected);
 }
 
 // --- the standard output --------------------------------------------------------------------------

@@ -21,7 +21,7 @@
 
 namespace {
 
-QString texto(const QString &pdf)
+QString shownText(const QString &pdf)
 {
     return QString::fromUtf8(CliFixture::runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
                                                                                 QStringLiteral("-")}));
@@ -39,7 +39,7 @@ int pages(const QString &pdf)
 }
 
 // An amount as the layouts print it ("#,0.00": thousands ".", decimals ",").
-QString valor(double v)
+QString amount(double v)
 {
     return QLocale().toString(v, 'f', 2);
 }
@@ -50,7 +50,7 @@ QString readText(const QString &path)
 }
 
 // RFC 4180 reading with ';': quoted fields may hold ';', quotes and breaks.
-QList<QStringList> leCsv(const QString &text)
+QList<QStringList> readCsv(const QString &text)
 {
     QList<QStringList> rows;
     QStringList row;
@@ -100,35 +100,35 @@ bool numerico(const QVariant &v)
 
 // A CSV field against the statement's value: numbers read back from the
 // decimal comma, dates from dd/mm/yyyy[ hh:mm:ss], texts as they are.
-QString confere(const QString &campo, const QVariant &expected)
+QString mismatch(const QString &fieldName, const QVariant &expected)
 {
     if (expected.isNull())
-        return campo.isEmpty() ? QString() : QStringLiteral("expected empty, got '%1'").arg(campo);
+        return fieldName.isEmpty() ? QString() : QStringLiteral("expected empty, got '%1'").arg(fieldName);
     if (numerico(expected)) {
-        if (campo.contains(u'.'))
-            return QStringLiteral("number with a dot: '%1'").arg(campo);
+        if (fieldName.contains(u'.'))
+            return QStringLiteral("number with a dot: '%1'").arg(fieldName);
         bool ok = false;
-        const double readBack = QString(campo).replace(u',', u'.').toDouble(&ok);
+        const double readBack = QString(fieldName).replace(u',', u'.').toDouble(&ok);
         const double e = expected.toDouble();
         if (!ok || std::abs(readBack - e) > 1e-9 * std::max(1.0, std::abs(e)))
-            return QStringLiteral("number '%1' != %2").arg(campo).arg(e, 0, 'g', 17);
+            return QStringLiteral("number '%1' != %2").arg(fieldName).arg(e, 0, 'g', 17);
         return {};
     }
     if (expected.typeId() == QMetaType::QDate) {
-        const QDate d = QDate::fromString(campo, QStringLiteral("dd/MM/yyyy"));
-        return d == expected.toDate() ? QString() : QStringLiteral("date '%1' != %2").arg(campo, expected.toString());
+        const QDate d = QDate::fromString(fieldName, QStringLiteral("dd/MM/yyyy"));
+        return d == expected.toDate() ? QString() : QStringLiteral("date '%1' != %2").arg(fieldName, expected.toString());
     }
     if (expected.typeId() == QMetaType::QDateTime) {
         const QDateTime e = expected.toDateTime();
         const QDateTime d = e.time() == QTime(0, 0)
-                                ? QDateTime(QDate::fromString(campo, QStringLiteral("dd/MM/yyyy")), QTime(0, 0))
-                                : QDateTime::fromString(campo, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+                                ? QDateTime(QDate::fromString(fieldName, QStringLiteral("dd/MM/yyyy")), QTime(0, 0))
+                                : QDateTime::fromString(fieldName, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
         return d.date() == e.date() && d.time() == e.time()
                    ? QString()
-                   : QStringLiteral("date-time '%1' != %2").arg(campo, e.toString(Qt::ISODate));
+                   : QStringLiteral("date-time '%1' != %2").arg(fieldName, e.toString(Qt::ISODate));
     }
-    return campo == expected.toString() ? QString()
-                                        : QStringLiteral("text '%1' != '%2'").arg(campo, expected.toString());
+    return fieldName == expected.toString() ? QString()
+                                        : QStringLiteral("text '%1' != '%2'").arg(fieldName, expected.toString());
 }
 
 double sum(const StatementRows &l, const QString &column)
@@ -192,7 +192,7 @@ void TstCliRunner::listingPdfs()
 
     const QString pi = info(pdf);
     QVERIFY2(pi.contains(QLatin1String("Page size:       842 x 595 pts (A4)")), qPrintable(pi));   // A4 landscape
-    const QString t = texto(pdf);
+    const QString t = shownText(pdf);
     QVERIFY(pages(pdf) >= 1);
     QVERIFY(t.contains(QStringLiteral("FIN081")));
     QVERIFY(t.contains(QStringLiteral("Usuário: vorta_app")));
@@ -213,15 +213,15 @@ void TstCliRunner::listingPdfs()
         }
         for (auto it = porFornecedor.cbegin(); it != porFornecedor.cend(); ++it) {
             QVERIFY2(t.contains(QStringLiteral("Fornecedor: ") + it.key()), qPrintable(it.key()));
-            QVERIFY2(t.contains(valor(it.value())), qPrintable(it.key() + u' ' + valor(it.value())));
+            QVERIFY2(t.contains(amount(it.value())), qPrintable(it.key() + u' ' + amount(it.value())));
         }
         // The summary: grand totals of advances, compensated and reimbursed.
         const QRegularExpression total(QStringLiteral("\\bTOTAL\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)"));
         const QRegularExpressionMatch m = total.match(t);
         QVERIFY2(m.hasMatch(), qPrintable(t.right(600)));
-        QCOMPARE(m.captured(1), valor(sum(mestre, "VALOR_ADIANTAMENTO")));
-        QCOMPARE(m.captured(2), valor(sum(mestre, "T_COMPENSADO")));
-        QCOMPARE(m.captured(3), valor(sum(mestre, "T_RESARCIDO")));
+        QCOMPARE(m.captured(1), amount(sum(mestre, "VALOR_ADIANTAMENTO")));
+        QCOMPARE(m.captured(2), amount(sum(mestre, "T_COMPENSADO")));
+        QCOMPARE(m.captured(3), amount(sum(mestre, "T_RESARCIDO")));
         // Movement documents of the sub-report.
         const StatementRows mov = fx->rows(QStringLiteral("Q_SubRelatorio"), f);
         for (const auto &row : mov.values) {
@@ -239,11 +239,11 @@ void TstCliRunner::listingPdfs()
         const QRegularExpression total(QStringLiteral("\\bTOTAL\\s+(\\S+)\\s+(\\S+ %)\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)"));
         const QRegularExpressionMatch m = total.match(t);
         QVERIFY2(m.hasMatch(), qPrintable(t.right(600)));
-        QCOMPARE(m.captured(1), valor(sum(s, "VALOR_ADIANTAMENTO")));
+        QCOMPARE(m.captured(1), amount(sum(s, "VALOR_ADIANTAMENTO")));
         QCOMPARE(m.captured(2), QStringLiteral("100,00 %"));
-        QCOMPARE(m.captured(3), valor(sum(s, "COMPENSADO")));
-        QCOMPARE(m.captured(4), valor(sum(s, "RESARCIDO")));
-        QCOMPARE(m.captured(5), valor(sum(s, "SALDO")));
+        QCOMPARE(m.captured(3), amount(sum(s, "COMPENSADO")));
+        QCOMPARE(m.captured(4), amount(sum(s, "RESARCIDO")));
+        QCOMPARE(m.captured(5), amount(sum(s, "SALDO")));
     }
 }
 
@@ -304,18 +304,18 @@ void TstCliRunner::csvEqualsStatements()
     const QByteArray bytes = readText(csv).toUtf8();
     QVERIFY2(!bytes.startsWith("\xEF\xBB\xBF"), "UTF-8 without BOM");
     QVERIFY(!bytes.contains('\r'));
-    const QList<QStringList> lidas = leCsv(readText(csv));
+    const QList<QStringList> readRows = readCsv(readText(csv));
     const StatementRows expected =
         fx->rows(f.analytic ? QStringLiteral("Q_Relatorio") : QStringLiteral("Q_RelatorioSintetico"), f);
-    QVERIFY(!lidas.isEmpty());
-    QCOMPARE(lidas.first(), expected.columns);
-    QCOMPARE(lidas.size() - 1, qsizetype(expected.values.size()));
+    QVERIFY(!readRows.isEmpty());
+    QCOMPARE(readRows.first(), expected.columns);
+    QCOMPARE(readRows.size() - 1, qsizetype(expected.values.size()));
     QCOMPARE(expected.values.empty(), vazia);
-    for (qsizetype i = 1; i < lidas.size(); ++i) {
-        const QStringList &linha = lidas[i];
-        QCOMPARE(linha.size(), expected.columns.size());
-        for (qsizetype c = 0; c < linha.size(); ++c) {
-            const QString error = confere(linha[c], expected.values[size_t(i - 1)][c]);
+    for (qsizetype i = 1; i < readRows.size(); ++i) {
+        const QStringList &line = readRows[i];
+        QCOMPARE(line.size(), expected.columns.size());
+        for (qsizetype c = 0; c < line.size(); ++c) {
+            const QString error = mismatch(line[c], expected.values[size_t(i - 1)][c]);
             QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("row %1 %2: %3").arg(i).arg(expected.columns[c], error)));
         }
     }
@@ -355,10 +355,10 @@ void TstCliRunner::typedXlsx()
         QCOMPARE(titulos[c].toArray()[1].toString(), expected.columns[c]);
     int dates = 0;
     for (qsizetype i = 1; i < rows.size(); ++i) {
-        const QJsonArray linha = rows[i].toArray();
+        const QJsonArray line = rows[i].toArray();
         for (qsizetype c = 0; c < expected.columns.size(); ++c) {
             const QVariant e = expected.values[size_t(i - 1)][c];
-            const QJsonArray cell = c < linha.size() ? linha[c].toArray() : QJsonArray{"none", QJsonValue(), ""};
+            const QJsonArray cell = c < line.size() ? line[c].toArray() : QJsonArray{"none", QJsonValue(), ""};
             const QString tipo = cell[0].toString();
             const QString onde = QStringLiteral("row %1 %2").arg(i).arg(expected.columns[c]);
             if (e.isNull() || (e.typeId() == QMetaType::QString && e.toString().isEmpty())) {
@@ -404,15 +404,15 @@ void TstCliRunner::windowDefaults()
         f.settled = false;
         const StatementRows expected = fx->rows(QStringLiteral("Q_Relatorio"), f);
         QVERIFY(!expected.values.empty());
-        const QList<QStringList> lidas = leCsv(readText(csv));
-        QCOMPARE(lidas.size() - 1, qsizetype(expected.values.size()));
-        const int chave = expected.column("CHAVE");
+        const QList<QStringList> readRows = readCsv(readText(csv));
+        QCOMPARE(readRows.size() - 1, qsizetype(expected.values.size()));
+        const int keyValue = expected.column("CHAVE");
         for (size_t i = 0; i < expected.values.size(); ++i) {
-            QCOMPARE(lidas[qsizetype(i) + 1][chave], expected.values[i][chave].toString());
-            QCOMPARE(lidas[qsizetype(i) + 1][expected.column("CODIGO_EMPRESA")], QString::number(empresaSessao));
-            QCOMPARE(lidas[qsizetype(i) + 1][expected.column("DATA_FINAL")], hoje.toString("dd/MM/yyyy"));
-            QCOMPARE(lidas[qsizetype(i) + 1][expected.column("DATA_BASE")], hoje.toString("dd/MM/yyyy"));
-            QCOMPARE(lidas[qsizetype(i) + 1][expected.column("P_ANO_ORDEM_COMPRA")],
+            QCOMPARE(readRows[qsizetype(i) + 1][keyValue], expected.values[i][keyValue].toString());
+            QCOMPARE(readRows[qsizetype(i) + 1][expected.column("CODIGO_EMPRESA")], QString::number(empresaSessao));
+            QCOMPARE(readRows[qsizetype(i) + 1][expected.column("DATA_FINAL")], hoje.toString("dd/MM/yyyy"));
+            QCOMPARE(readRows[qsizetype(i) + 1][expected.column("DATA_BASE")], hoje.toString("dd/MM/yyyy"));
+            QCOMPARE(readRows[qsizetype(i) + 1][expected.column("P_ANO_ORDEM_COMPRA")],
                      QString::number(QDate::currentDate().year()));
         }
         fx->clearFolder();
@@ -422,11 +422,11 @@ void TstCliRunner::windowDefaults()
     const RunResult r = fx->run({"--data-inicial", "01/01/2026", "--empresa-sessao", "3", "-o", csv},
                                        {QStringLiteral("VORTA_EMPRESA=1")});
     QCOMPARE(r.exitCode, ExitOk);
-    const QList<QStringList> lidas = leCsv(readText(csv));
-    QVERIFY(lidas.first().contains(QStringLiteral("PERCENTUAL")));
-    const qsizetype company = lidas.first().indexOf(QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
-    QVERIFY(lidas.size() > 1);
-    QVERIFY2(lidas[1][company].startsWith(QStringLiteral("( 3 ) - ")), qPrintable(lidas[1][company]));
+    const QList<QStringList> readRows = readCsv(readText(csv));
+    QVERIFY(readRows.first().contains(QStringLiteral("PERCENTUAL")));
+    const qsizetype company = readRows.first().indexOf(QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
+    QVERIFY(readRows.size() > 1);
+    QVERIFY2(readRows[1][company].startsWith(QStringLiteral("( 3 ) - ")), qPrintable(readRows[1][company]));
 }
 
 QTEST_GUILESS_MAIN(TstCliRunner)

@@ -205,8 +205,8 @@ void TestInconsistencia::marker()
     addPending("2024-03-01", "NF", "Conta contábil não informada");
     F_Erro->sMensagemTecnica = "anterior";
     ModalWatcher watcher([](QWidget *w) {
-        if (auto *janela = qobject_cast<TF_ProcessarContabilizacaoInconsistencia *>(w))
-            janela->B_Sair->click();
+        if (auto *form = qobject_cast<TF_ProcessarContabilizacaoInconsistencia *>(w))
+            form->B_Sair->click();
         else if (auto *error = qobject_cast<TF_Erro *>(w))
             error->SpeedButton1->click();
         else
@@ -267,17 +267,17 @@ void TestInconsistencia::postingErrorListsAndClears()
     } seen;
     QPointer<TF_ProcessarContabilizacaoInconsistencia> window;
     ModalWatcher watcher([&](QWidget *w) {
-        auto *janela = qobject_cast<TF_ProcessarContabilizacaoInconsistencia *>(w);
-        if (!janela) {
+        auto *form = qobject_cast<TF_ProcessarContabilizacaoInconsistencia *>(w);
+        if (!form) {
             w->close();
             return;
         }
-        window = janela;
-        saveShot(janela, "inconsistencias_janela");
-        QTableView *grid = janela->cxGrid1DBTableView1;
+        window = form;
+        saveShot(form, "inconsistencias_janela");
+        QTableView *grid = form->cxGrid1DBTableView1;
         QAbstractItemModel *m = grid->model();
-        seen.title = janela->windowTitle();
-        seen.client = janela->size();
+        seen.title = form->windowTitle();
+        seen.client = form->size();
         for (int c = 0; c < m->columnCount(); ++c) {
             seen.headers << m->headerData(c, Qt::Horizontal).toString();
             seen.widths << grid->columnWidth(c);
@@ -293,13 +293,13 @@ void TestInconsistencia::postingErrorListsAndClears()
         for (int c = 0; c < m->columnCount(); ++c)
             seen.rightAligned << bool(m->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>()
                                       & Qt::AlignRight);
-        seen.footer = janela->cxGrid1Footer->text();
-        seen.empresa = janela->sEmpresaContabil;
-        seen.period = janela->sPeriodoContabil;
+        seen.footer = form->cxGrid1Footer->text();
+        seen.empresa = form->sEmpresaContabil;
+        seen.period = form->sPeriodoContabil;
         // Escape closes it, as in every window of the family (a short cut
         // of the active window).
-        QApplication::setActiveWindow(janela);
-        QVERIFY(QTest::qWaitForWindowActive(janela));
+        QApplication::setActiveWindow(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
         QTest::keyClick(grid, Qt::Key_Escape);
     });
     // The stand-in's posting records its own problems (surviving its
@@ -380,7 +380,7 @@ void TestInconsistencia::errorWhileRecordingLeavesAtOnce()
 void TestInconsistencia::totalFormat_data()
 {
     QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("shownText");
     QTest::newRow("none") << 0 << "Total:0";
     QTest::newRow("few") << 5 << "Total:5";
     QTest::newRow("thousands") << 1234 << "Total:1.234";
@@ -390,14 +390,14 @@ void TestInconsistencia::totalFormat_data()
 void TestInconsistencia::totalFormat()
 {
     QFETCH(int, rows);
-    QFETCH(QString, texto);
-    QCOMPARE(TF_ProcessarContabilizacaoInconsistencia::textoTotal(rows), texto);
+    QFETCH(QString, shownText);
+    QCOMPARE(TF_ProcessarContabilizacaoInconsistencia::textoTotal(rows), shownText);
 }
 
 void TestInconsistencia::printedList_data()
 {
     QTest::addColumn<QString>("empresa");   // SQL value for the session
-    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("shownText");
     QTest::newRow("every company") << "null" << "<Todas>";
     QTest::newRow("one company") << "901" << "COMéRCIO DE PEçAS LTDA";
 }
@@ -405,25 +405,25 @@ void TestInconsistencia::printedList_data()
 void TestInconsistencia::printedList()
 {
     QFETCH(QString, empresa);
-    QFETCH(QString, texto);
+    QFETCH(QString, shownText);
     runSql("select vorta.pkg_vorta__set_empresa(" + empresa + ")");
     const QString longa = QString("Lançamento sem contrapartida na conta 1.1.2.03 ").repeated(6).trimmed();
     insertRow(1, "2024-05-02", 42, "NF", "NF-42", "Conta contábil não informada");
     insertRow(12, "2024-05-01", 7, "CT", "CT-7", longa);
     insertRow(3, "2024-05-03", 9, "NF", "NF-9", "Histórico inexistente");
 
-    TF_ProcessarContabilizacaoInconsistencia janela;
-    QCOMPARE(janela.Relatorio->deviceType, rpt::DeviceScreen);
+    TF_ProcessarContabilizacaoInconsistencia form;
+    QCOMPARE(form.Relatorio->deviceType, rpt::DeviceScreen);
     const QString pdf = m_tmp.filePath(QString("lista_%1.pdf").arg(QTest::currentDataTag()).replace(' ', '_'));
-    janela.Relatorio->deviceType = rpt::DevicePdfFile;
-    janela.Relatorio->outputFileName = pdf;
-    QVERIFY(rpt::print(*janela.Relatorio));
+    form.Relatorio->deviceType = rpt::DevicePdfFile;
+    form.Relatorio->outputFileName = pdf;
+    QVERIFY(rpt::print(*form.Relatorio));
 
     const QString text = pdfText(pdf);
     const QString period = serverDate() + " a " + serverDate();
     QVERIFY2(serverDate() != QDate::currentDate().toString("dd/MM/yyyy"), "the server clock was not moved");
     // pdftotext keeps the gaps between boxes as runs of spaces.
-    const QStringList expected{"Relação Inconsistências Contabilização", "Empresa: +" + QRegularExpression::escape(texto),
+    const QStringList expected{"Relação Inconsistências Contabilização", "Empresa: +" + QRegularExpression::escape(shownText),
                                "Período: +" + period, "Vorta - Sistemas Corporativos - RB",
                                "Emissão: +" + QDate::currentDate().toString("dd/MM/yyyy"), "Pag\\.: +1\\n",
                                "Conta contábil não informada"};
@@ -438,10 +438,10 @@ void TestInconsistencia::printedList()
     // The page model: the long text wraps and pushes the next row down;
     // the footer sits on the bottom margin (the PDF kept no pages: the same
     // run again keeps them).
-    const auto pages = janela.Relatorio->generate();
+    const auto pages = form.Relatorio->generate();
     QCOMPARE(pages->pageCount(), 1);
-    const auto *memo = janela.Relatorio->detail().find("ppDBMemoDescricao");
-    const auto *key = janela.Relatorio->detail().find("ppDBTextChave");
+    const auto *memo = form.Relatorio->detail().find("ppDBMemoDescricao");
+    const auto *key = form.Relatorio->detail().find("ppDBTextChave");
     QVERIFY(memo && key);
     const auto memoLines = pages->itemsOf(memo);
     QVERIFY(memoLines.size() > 3);   // two one-line texts and the long one wrapped
@@ -458,11 +458,11 @@ void TestInconsistencia::printedList()
     QCOMPARE(keys.size(), size_t(3));
     QCOMPARE(keys[1]->text, QString("42"));
     QVERIFY(keys[1]->y >= lastLineOfLong - 0.01f);
-    const auto *rodape = pages->findText("Vorta - Sistemas Corporativos - RB");
-    QVERIFY(rodape);
-    QVERIFY(qAbs(rodape->y - (296.863 - 19.05 - 5.027 + 0.529)) < 0.01);
-    QVERIFY(qAbs(rodape->x - (6.35 + 0)) < 0.01);
-    const auto *empresaItem = pages->findText(texto);
+    const auto *footerText = pages->findText("Vorta - Sistemas Corporativos - RB");
+    QVERIFY(footerText);
+    QVERIFY(qAbs(footerText->y - (296.863 - 19.05 - 5.027 + 0.529)) < 0.01);
+    QVERIFY(qAbs(footerText->x - (6.35 + 0)) < 0.01);
+    const auto *empresaItem = pages->findText(shownText);
     QVERIFY(empresaItem);
     QVERIFY(qAbs(empresaItem->x - (6.35 + 15.610)) < 0.01 && qAbs(empresaItem->y - (6.35 + 20.638)) < 0.01);
 
@@ -476,10 +476,10 @@ void TestInconsistencia::printedListPages()
     for (int i = 0; i < 130; ++i)
         insertRow(1, QString("2024-06-%1").arg(1 + i % 28, 2, 10, QChar('0')), 1000 + i, "NF",
                   QString("NF-%1").arg(1000 + i), "Inconsistência número " + QString::number(i));
-    TF_ProcessarContabilizacaoInconsistencia janela;
-    const auto pages = janela.Relatorio->generate();
+    TF_ProcessarContabilizacaoInconsistencia form;
+    const auto pages = form.Relatorio->generate();
     QVERIFY(pages->pageCount() >= 2);
-    const auto *page = janela.Relatorio->pageFooter().find("ppSystemVariablePagina");
+    const auto *page = form.Relatorio->pageFooter().find("ppSystemVariablePagina");
     QVERIFY(page);
     QStringList numbers;
     for (int p = 0; p < pages->pageCount(); ++p) {
@@ -488,7 +488,7 @@ void TestInconsistencia::printedListPages()
         QVERIFY(pages->findText("Relação Inconsistências Contabilização", p));
         QVERIFY(pages->findText("Pag.:", p));
     }
-    const auto *key = janela.Relatorio->detail().find("ppDBTextChave");
+    const auto *key = form.Relatorio->detail().find("ppDBTextChave");
     QCOMPARE(pages->itemsOf(key).size(), size_t(130));
     // No detail row runs into the footer.
     for (const auto *item : pages->itemsOf(key))
@@ -508,19 +508,19 @@ void TestInconsistencia::imprimeGoesToThePrinter()
         printer.setOutputFileName(pdf);
         return true;
     });
-    TF_ProcessarContabilizacaoInconsistencia janela;
-    janela.B_Imprime->click();
-    QCOMPARE(janela.Relatorio->deviceType, rpt::DevicePrinter);
-    janela.B_Imprime->click();
+    TF_ProcessarContabilizacaoInconsistencia form;
+    form.B_Imprime->click();
+    QCOMPARE(form.Relatorio->deviceType, rpt::DevicePrinter);
+    form.B_Imprime->click();
     rpt::devices::setPrinterHook(nullptr);
     QCOMPARE(calls, 2);
     QVERIFY(dialogWanted);
-    QCOMPARE(janela.Relatorio->deviceType, rpt::DevicePrinter);
+    QCOMPARE(form.Relatorio->deviceType, rpt::DevicePrinter);
     QVERIFY(m_boxes.isEmpty());
     const QString text = pdfText(pdf);
     QVERIFY2(text.contains("Relação Inconsistências Contabilização") && text.contains("NF-42"), qPrintable(text));
-    QCOMPARE(janela.B_Imprime->text(), QString("&Imprime"));
-    QCOMPARE(janela.B_Imprime->toolTip(), QString("Imprimir o relatório"));
+    QCOMPARE(form.B_Imprime->text(), QString("&Imprime"));
+    QCOMPARE(form.B_Imprime->toolTip(), QString("Imprimir o relatório"));
 }
 
 QTEST_MAIN(TestInconsistencia)

@@ -21,7 +21,7 @@ namespace {
 
 struct Expected
 {
-    const char *chave;
+    const char *keyValue;
     const char *column;
     TJSONTipoCampo tipo;
     const char *propriedade;
@@ -145,7 +145,7 @@ struct Tabela
     const char *name;
     fieldmaps::FieldMap *const *global;
     const Expected *pares;
-    int quantidade;
+    int quantity;
 };
 
 // Creation order, which is also the release order.
@@ -218,7 +218,7 @@ void TstFieldMaps::init()
 void TstFieldMaps::counts_data()
 {
     QTest::addColumn<QString>("mapa");
-    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<int>("quantity");
     QTest::newRow("MapaTitulo") << "MapaTitulo" << 58;
     QTest::newRow("MapaImpressao") << "MapaImpressao" << 1;
     QTest::newRow("MapaCedente") << "MapaCedente" << 11;
@@ -229,12 +229,12 @@ void TstFieldMaps::counts_data()
 void TstFieldMaps::counts()
 {
     QFETCH(QString, mapa);
-    QFETCH(int, quantidade);
+    QFETCH(int, quantity);
     Loaded loaded;
     fieldmaps::FieldMap *m = *table(mapa).global;
     QVERIFY(m);
-    QCOMPARE(m->count(), quantidade);
-    QCOMPARE(table(mapa).quantidade, quantidade);
+    QCOMPARE(m->count(), quantity);
+    QCOMPARE(table(mapa).quantity, quantity);
     QCOMPARE(TDeDadosParaJSON::liveCount(), kTotalEntries);
 }
 
@@ -242,16 +242,16 @@ void TstFieldMaps::pairs_data()
 {
     QTest::addColumn<QString>("mapa");
     QTest::addColumn<int>("indice");
-    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("keyValue");
     QTest::addColumn<QString>("column");
     QTest::addColumn<TJSONTipoCampo>("tipo");
     QTest::addColumn<QString>("propriedade");
     for (const Tabela &t : kTables) {
-        for (int i = 0; i < t.quantidade; ++i) {
+        for (int i = 0; i < t.quantity; ++i) {
             const Expected &e = t.pares[i];
-            const char *rotulo = *e.propriedade ? e.propriedade : e.chave;
+            const char *rotulo = *e.propriedade ? e.propriedade : e.keyValue;
             QTest::addRow("%s[%d] %s", t.name, i, rotulo)
-                << QString::fromLatin1(t.name) << i << QString::fromLatin1(e.chave)
+                << QString::fromLatin1(t.name) << i << QString::fromLatin1(e.keyValue)
                 << QString::fromLatin1(e.column) << e.tipo << QString::fromLatin1(e.propriedade);
         }
     }
@@ -262,7 +262,7 @@ void TstFieldMaps::pairs()
 {
     QFETCH(QString, mapa);
     QFETCH(int, indice);
-    QFETCH(QString, chave);
+    QFETCH(QString, keyValue);
     QFETCH(QString, column);
     QFETCH(TJSONTipoCampo, tipo);
     QFETCH(QString, propriedade);
@@ -271,7 +271,7 @@ void TstFieldMaps::pairs()
     fieldmaps::FieldMap *m = *table(mapa).global;
     QVERIFY(m);
     QVERIFY(indice < m->count());
-    QCOMPARE(m->key(indice), chave);
+    QCOMPARE(m->key(indice), keyValue);
     const TDeDadosParaJSON *e = m->entry(indice);
     QVERIFY(e);
     QCOMPARE(e->NomeColunaDataSet(), column);
@@ -366,7 +366,7 @@ void TstFieldMaps::secondInitializeChangesNothing()
     for (int n = 0; n < int(std::size(kTables)); ++n) {
         fieldmaps::FieldMap *m = *kTables[n].global;
         QCOMPARE(m, mapas[n]);
-        QCOMPARE(m->count(), kTables[n].quantidade);
+        QCOMPARE(m->count(), kTables[n].quantity);
         for (int i = 0; i < m->count(); ++i)
             QCOMPARE(m->entry(i), entries[k++]);
     }

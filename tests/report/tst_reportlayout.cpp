@@ -87,7 +87,7 @@ void TestReportLayout::groupTotalsAndResets()
     const Font f8("Arial", 8);
     Group &g = r.addGroup("FORNECEDOR");
     r.detail().height = 4;
-    DBText &valor = r.detail().addDBText("VALOR", {100, 0, 25, 4}, f8, Qt::AlignRight, kAmount);
+    DBText &amount = r.detail().addDBText("VALOR", {100, 0, 25, 4}, f8, Qt::AlignRight, kAmount);
     DBText &comp = r.detail().addDBText("COMPENSADO", {130, 0, 25, 4}, f8, Qt::AlignRight, kAmount);
     comp.blankWhenZero = true;
 
@@ -102,17 +102,17 @@ void TestReportLayout::groupTotalsAndResets()
 
     r.summary().height = 5;
     DBCalc &total = r.summary().addDBCalc("VALOR", CalcType::Sum, {100, 0, 25, 4}, f8, Qt::AlignRight, kAmount);
-    DBCalc &totalComp = r.summary().addDBCalc("COMPENSADO", CalcType::Sum, {130, 0, 25, 4}, f8, Qt::AlignRight, kAmount);
-    totalComp.blankWhenZero = true;
+    DBCalc &totalCompensated = r.summary().addDBCalc("COMPENSADO", CalcType::Sum, {130, 0, 25, 4}, f8, Qt::AlignRight, kAmount);
+    totalCompensated.blankWhenZero = true;
     DBCalc &maxAll = r.summary().addDBCalc("COMPENSADO", CalcType::Max, {190, 0, 25, 4}, f8, Qt::AlignRight, kAmount);
     Variable &grand = r.summary().addVariable({160, 0, 25, 4}, f8, Qt::AlignRight, kBalance);
-    grand.onCalc = [&] { return QVariant(total.value() - totalComp.value()); };
+    grand.onCalc = [&] { return QVariant(total.value() - totalCompensated.value()); };
     DBText &lastName = r.summary().addDBText("NOME", {250, 0, 25, 4}, f8);
     Variable &zero = r.summary().addVariable({220, 0, 25, 4}, f8, Qt::AlignRight, kBalance);
     zero.onCalc = [&] { return QVariant(total.value() - total.value()); };
 
     const auto m = r.generate();
-    QCOMPARE(m->textsOf(&valor), (QStringList{"100,00", "250,50", "1.000,00", "0,00", "10,00"}));
+    QCOMPARE(m->textsOf(&amount), (QStringList{"100,00", "250,50", "1.000,00", "0,00", "10,00"}));
     QCOMPARE(m->textsOf(&comp), (QStringList{"30,00", "", "1.200,00", "", ""}));
     // One footer per supplier, also for the supplier with a single advance;
     // each calculation starts again at its group.
@@ -120,7 +120,7 @@ void TestReportLayout::groupTotalsAndResets()
     QCOMPARE(m->textsOf(&max), (QStringList{"30,00", "1.200,00", ""}));
     QCOMPARE(m->textsOf(&balance), (QStringList{"320,50", "(200,00)", "10,00"}));
     QCOMPARE(m->textsOf(&total), QStringList{"1.360,50"});
-    QCOMPARE(m->textsOf(&totalComp), QStringList{"1.230,00"});
+    QCOMPARE(m->textsOf(&totalCompensated), QStringList{"1.230,00"});
     QCOMPARE(m->textsOf(&maxAll), QStringList{"1.200,00"});
     QCOMPARE(m->textsOf(&grand), QStringList{"130,50"});
     QCOMPARE(m->textsOf(&zero), QStringList{"0,00"});

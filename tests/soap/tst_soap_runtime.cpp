@@ -128,17 +128,17 @@ void TestSoapRuntime::destructionFreesEachOwnedObjectOnceInOrder()
     items->items.push_back(Value::object(i2));
     p->set("Itens", Value::array(items));
     auto *data = new TXSDateTime(QDateTime(QDate(2024, 1, 2), QTime(10, 0), Qt::UTC));
-    auto *valor = new TXSDecimal("12.50");
+    auto *amount = new TXSDecimal("12.50");
     TRemotable *extra = newItem("x");
     // Set out of declaration order: the destructor still follows declaration order.
     p->set("Extra", Value::object(extra));
-    p->set("Valor", Value::object(valor));
+    p->set("Valor", Value::object(amount));
     p->set("Data", Value::object(data));
 
     QList<const TRemotable *> freed;
     TRemotable::setDestroyObserver([&](const TRemotable *o) { freed << o; });
     delete p;
-    const QList<const TRemotable *> order{p, i1, i2, data, valor, extra};
+    const QList<const TRemotable *> order{p, i1, i2, data, amount, extra};
     QCOMPARE(freed, order);
     QCOMPARE(TRemotable::liveCount(), before);
     // The array was emptied, not left with dangling entries.

@@ -358,7 +358,7 @@ private slots:
         QTest::addColumn<double>("emissaoLabel");
         QTest::addColumn<double>("emissao");
         QTest::addColumn<double>("pageLabel");
-        QTest::addColumn<double>("pagina");
+        QTest::addColumn<double>("pageText");
         QTest::newRow("analytic") << true << 177.3 << 190.5 << 270.9 << 282.3;
         QTest::newRow("synthetic") << false << 172.2 << 184.7 << 270.1 << 281.5;
     }
@@ -368,7 +368,7 @@ private slots:
         QFETCH(double, emissaoLabel);
         QFETCH(double, emissao);
         QFETCH(double, pageLabel);
-        QFETCH(double, pagina);
+        QFETCH(double, pageText);
         Form f;
         Filters x;
         x.analytic = analytic;
@@ -382,10 +382,10 @@ private slots:
             QCOMPARE(software->text, QStringLiteral("CORVANE Software"));
             QCOMPARE(software->alignment(), Qt::AlignHCenter);
             QVERIFY(near(software->x - Margin, 1.3) && near(software->w, 26.4));
-            const rpt::PageItem *usuario =
+            const rpt::PageItem *userName =
                 itemOf(*m, band.find(analytic ? "ppNomeUsuario2" : "ppNomeUsuario1"), page);
-            QCOMPARE(usuario->text, user);
-            QVERIFY(near(usuario->x - Margin, 83.6));
+            QCOMPARE(userName->text, user);
+            QVERIFY(near(userName->x - Margin, 83.6));
             const rpt::PageItem *lEmissao = itemOf(*m, band.find("lblEmissao"), page);
             QCOMPARE(lEmissao->text, QStringLiteral("Emissão:"));
             QVERIFY(near(lEmissao->x - Margin, emissaoLabel));
@@ -397,8 +397,8 @@ private slots:
             QVERIFY(near(lPagina->x - Margin, pageLabel));
             const rpt::PageItem *vPagina = itemOf(*m, band.find("svPagina"), page);
             QCOMPARE(vPagina->text, QString::number(page + 1));
-            QVERIFY(near(vPagina->x - Margin, pagina));
-            for (const rpt::PageItem *it : {software, usuario, lEmissao, vEmissao, lPagina, vPagina})
+            QVERIFY(near(vPagina->x - Margin, pageText));
+            for (const rpt::PageItem *it : {software, userName, lEmissao, vEmissao, lPagina, vPagina})
                 QCOMPARE(m->fonts().entry(it->font).spec.size, 8.0);
         }
         if (analytic)

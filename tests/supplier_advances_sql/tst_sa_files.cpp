@@ -53,16 +53,16 @@ QList<QStringList> xlsxRows(const QString &file)
 
 void csv(db::Query &q, const QString &file)
 {
-    output::OutputFile saida(file);
-    output::writeCsv(q, saida);
-    saida.commit();
+    output::OutputFile outFile(file);
+    output::writeCsv(q, outFile);
+    outFile.commit();
 }
 
 void xlsx(const db::Query &q, const QString &file)
 {
-    output::OutputFile saida(file);
-    output::writeXlsx(q, saida, QStringLiteral("Listagem"));
-    saida.commit();
+    output::OutputFile outFile(file);
+    output::writeXlsx(q, outFile, QStringLiteral("Listagem"));
+    outFile.commit();
 }
 
 } // namespace

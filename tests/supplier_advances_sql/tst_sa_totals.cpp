@@ -18,7 +18,7 @@ struct Totals
     qint64 compensado = 0;
     qint64 ressarcido = 0;
     qint64 saldo = 0;
-    int linhas = 0;
+    int lines = 0;
 
     bool operator==(const Totals &o) const
     {
@@ -41,13 +41,13 @@ QMap<QString, Totals> porFornecedor(StatementHarness &h, const QString &statemen
     QMap<QString, Totals> totals;
     for (const QString &row : h.rows(statement, f, QStringList{"CODIGO_FORNECEDOR:0"} + amounts)) {
         const QStringList v = row.split(u'|');
-        for (const QString &chave : {v[0], QString()}) {
-            Totals &t = totals[chave];
+        for (const QString &keyValue : {v[0], QString()}) {
+            Totals &t = totals[keyValue];
             t.adiantado += centavos(v[1]);
             t.compensado += centavos(v[2]);
             t.ressarcido += centavos(v[3]);
             t.saldo += v.size() > 4 ? centavos(v[4]) : centavos(v[1]) - centavos(v[2]) - centavos(v[3]);
-            ++t.linhas;
+            ++t.lines;
         }
     }
     return totals;
@@ -287,7 +287,7 @@ void TstSaTotals::generatedBook()
     const Totals t = concordam(*h, f);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(t.linhas > 100);
+    QVERIFY(t.lines > 100);
     if (QTest::currentDataTag() != QLatin1String("both statuses, base at the end"))
         return;
     // The listing holds dollar advances of the three kinds.
