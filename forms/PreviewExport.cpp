@@ -107,9 +107,9 @@ QString PreviewExport::save(QWidget *parent, const rpt::PageModel &pages, const 
     if (QFileInfo(file).suffix().toLower() != suffix)
         file += u'.' + suffix;
     if (format == Format::Pdf) {
-        output::OutputFile saida(file);
-        saida.writePdf([&](const QString &temporario) { rpt::devices::writePdf(pages, temporario, pdfTitle); });
-        saida.commit();
+        output::OutputFile out(file);
+        out.writePdf([&](const QString &temporario) { rpt::devices::writePdf(pages, temporario, pdfTitle); });
+        out.commit();
     } else {
         m_rows(file, format);
     }

@@ -14,8 +14,8 @@ namespace {
 // named file must be there; the private cluster's may be missing.
 struct Arquivo
 {
-    QString caminho;
-    bool nomeado = false;
+    QString path;
+    bool named = false;
 };
 
 Arquivo settingsFile()
@@ -44,14 +44,14 @@ std::optional<int> portNumber(const QString &text)
 
 void readFile(const Arquivo &a, ConnectionSettings &s)
 {
-    const QFileInfo info(a.caminho);
+    const QFileInfo info(a.path);
     if (!info.exists()) {
-        if (!a.nomeado)
+        if (!a.named)
             return;
-        throw DatabaseError(QStringLiteral("O arquivo de conexão \"%1\" (VORTA_DB_SETTINGS) não existe.").arg(a.caminho));
+        throw DatabaseError(QStringLiteral("O arquivo de conexão \"%1\" (VORTA_DB_SETTINGS) não existe.").arg(a.path));
     }
     // QSettings reads a file it cannot open as an empty one.
-    QFile probe(a.caminho);
+    QFile probe(a.path);
     QString why;
     if (!info.isFile())
         why = QStringLiteral("não é um arquivo comum");
@@ -61,11 +61,11 @@ void readFile(const Arquivo &a, ConnectionSettings &s)
         why = probe.errorString();
     if (!why.isEmpty())
         throw DatabaseError(QStringLiteral("Não foi possível ler o arquivo de conexão \"%1\"%2: %3.")
-                                .arg(a.caminho, a.nomeado ? QStringLiteral(" (VORTA_DB_SETTINGS)") : QString(), why));
+                                .arg(a.path, a.named ? QStringLiteral(" (VORTA_DB_SETTINGS)") : QString(), why));
     probe.close();
-    QSettings ini(a.caminho, QSettings::IniFormat);
+    QSettings ini(a.path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
-        throw DatabaseError(QStringLiteral("O arquivo de conexão \"%1\" não está no formato ini.").arg(a.caminho));
+        throw DatabaseError(QStringLiteral("O arquivo de conexão \"%1\" não está no formato ini.").arg(a.path));
     ini.beginGroup(QStringLiteral("database"));
     s.host = ini.value(QStringLiteral("host"), s.host).toString();
     if (ini.contains(QStringLiteral("port"))) {
@@ -73,7 +73,7 @@ void readFile(const Arquivo &a, ConnectionSettings &s)
         const auto p = portNumber(text);
         if (!p)
             throw DatabaseError(QStringLiteral("A porta \"%1\" do arquivo de conexão \"%2\" não é um número de 1 a 65535.")
-                                    .arg(text, a.caminho));
+                                    .arg(text, a.path));
         s.port = *p;
     }
     s.database = ini.value(QStringLiteral("name"), s.database).toString();
@@ -88,7 +88,7 @@ ConnectionSettings ConnectionSettings::load()
 {
     ConnectionSettings s;
     const Arquivo file = settingsFile();
-    if (!file.caminho.isEmpty())
+    if (!file.path.isEmpty())
         readFile(file, s);
     auto env = [](const char *name, QString &target) {
         if (qEnvironmentVariableIsSet(name))

@@ -68,8 +68,8 @@ QLabel *TF_RelAcompanhamentoAdiantFornec::caption(const QString &name, const QSt
 {
     auto *l = new QLabel(text, this);
     l->setObjectName(name);
-    constexpr int largura = 110;
-    l->setGeometry(xCampo - 5 - largura, yCampo, largura, AlturaCampo);
+    constexpr int width = 110;
+    l->setGeometry(xCampo - 5 - width, yCampo, width, AlturaCampo);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
@@ -220,14 +220,14 @@ void TF_RelAcompanhamentoAdiantFornec::createControls()
 }
 
 void TF_RelAcompanhamentoAdiantFornec::connectCodeField(
-    TNumEdit *campo, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
+    TNumEdit *field, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
     void (TF_RelAcompanhamentoAdiantFornec::*keyDown)(QObject *, int, Qt::KeyboardModifiers))
 {
-    ui::EventGuard::connect(campo, &TNumEdit::exited, this,
-                        [this, campo, exit] { checkOnExit([&] { (this->*exit)(campo); }); });
-    ui::EventGuard::connect(campo, &TNumEdit::keyDown, this,
-                        [this, campo, keyDown](int key, Qt::KeyboardModifiers shift) {
-                            (this->*keyDown)(campo, key, shift);
+    ui::EventGuard::connect(field, &TNumEdit::exited, this,
+                        [this, field, exit] { checkOnExit([&] { (this->*exit)(field); }); });
+    ui::EventGuard::connect(field, &TNumEdit::keyDown, this,
+                        [this, field, keyDown](int key, Qt::KeyboardModifiers shift) {
+                            (this->*keyDown)(field, key, shift);
                         });
 }
 
@@ -296,9 +296,9 @@ bool TF_RelAcompanhamentoAdiantFornec::setCompany(int codigo)
 {
     if (!Q_Empresa->isOpen())
         Q_Empresa->open();
-    const int campo = Q_Empresa->fieldIndex(QStringLiteral("codigo"));
+    const int field = Q_Empresa->fieldIndex(QStringLiteral("codigo"));
     for (int row = 0; row < Q_Empresa->recordCount(); ++row) {
-        if (Q_Empresa->valueAt(row, campo).toLongLong() == codigo) {
+        if (Q_Empresa->valueAt(row, field).toLongLong() == codigo) {
             DBLookupComboBox1->setCurrentIndex(row);
             Q_Empresa->moveTo(row);
             return true;

@@ -185,13 +185,13 @@ public:
     // (a company the user may not see leaves the combo on "<Todas>", as
     // setCompany does).
     advances::Filters filters() const;
-    void setFilters(const advances::Filters &filtros);
+    void setFilters(const advances::Filters &values);
     // The chosen layout (ppReport1 or ppReport2).
     rpt::Report &chosenReport() const;
     // A run to a PDF file through the report's "PDFFile" device: the
     // period check, the binding of a run, then the chosen layout printed.
     // The listing is read as the pages are laid out, not held whole.
-    void writePdf(const QString &arquivo);
+    void writePdf(const QString &fileName);
     // The listing's rows for spreadsheets: the period check, the binding
     // of a run, then Q_Relatorio (the analytic master rows) or
     // Q_RelatorioSintetico opened through their before-open handlers.
@@ -202,7 +202,7 @@ public:
     // xlsx (its columns sized from every row), as the runner and the
     // preview save them; `progress` sees the rows written. The listing is
     // closed again; the file is not confirmed.
-    void writeListing(output::OutputFile &saida, bool csv);
+    void writeListing(output::OutputFile &out, bool csv);
     // Its preview saves the pages, or the listing's rows as the runner
     // writes them, under the layout's title and the period.
     forms::PreviewExport previewExport(rpt::Report *report) override;
@@ -221,7 +221,7 @@ private:
     QLabel *caption(const QString &name, const QString &text, int yCampo, int xCampo);
     QLabel *nameLabel(const QString &name, int x, int y);
     QToolButton *lookupButton(const QString &name, int x, int y);
-    void connectCodeField(TNumEdit *campo, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
+    void connectCodeField(TNumEdit *field, void (TF_RelAcompanhamentoAdiantFornec::*exit)(QObject *),
                          void (TF_RelAcompanhamentoAdiantFornec::*keyDown)(QObject *, int, Qt::KeyboardModifiers));
     // A field's exit check, run so that a refusal also ends the action that
     // took the focus (a report button, a lookup).
@@ -234,14 +234,14 @@ private:
     [[noreturn]] void refuse(const advances::Refusal &refusal);
     // Ends the refused action: a silent abort after the box, or the
     // ValidationError in non-interactive mode.
-    [[noreturn]] void abandon(QWidget *campo);
-    void focusField(QWidget *campo);
+    [[noreturn]] void abandon(QWidget *field);
+    void focusField(QWidget *field);
     // Moves the focus to a lookup's field so the field being left is checked
     // first; ends the click when that check refused.
-    void enterField(QWidget *campo);
+    void enterField(QWidget *field);
     // The lookup of `campo`: the shared search dialog, starting from the
     // text last searched for this field (not another field's).
-    QVariant lookup(QWidget *campo, const QString &sql, int resultField, int defaultField, int defaultOperator,
+    QVariant lookup(QWidget *field, const QString &sql, int resultField, int defaultField, int defaultOperator,
                       const QString &orderField);
     qint64 companyCode() const;
 

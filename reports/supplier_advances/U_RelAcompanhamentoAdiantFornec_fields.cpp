@@ -30,30 +30,30 @@ void TF_RelAcompanhamentoAdiantFornec::showMessage(ui::Msg::Icon icon, const QSt
         ui::Msg::show(icon, text);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::abandon(QWidget *campo)
+void TF_RelAcompanhamentoAdiantFornec::abandon(QWidget *widget)
 {
     if (m_nonInteractive)
-        throw advances::ValidationError(m_lastMessage, m_lastIcon, campo ? campo->objectName() : QString());
+        throw advances::ValidationError(m_lastMessage, m_lastIcon, widget ? widget->objectName() : QString());
     ui::abortSilently();
 }
 
-void TF_RelAcompanhamentoAdiantFornec::focusField(QWidget *campo)
+void TF_RelAcompanhamentoAdiantFornec::focusField(QWidget *widget)
 {
-    if (m_nonInteractive || !campo)
+    if (m_nonInteractive || !widget)
         return;
     // Right after a message box nothing may give the window back its
     // activation (no window manager, or one that is slow to): ask for it,
     // or the focus stays nowhere and the next click leaves no field.
-    campo->activateWindow();
-    campo->setFocus(Qt::OtherFocusReason);
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::enterField(QWidget *campo)
+void TF_RelAcompanhamentoAdiantFornec::enterField(QWidget *widget)
 {
     if (m_nonInteractive)
         return;
     m_exitRefused = false;
-    campo->setFocus(Qt::OtherFocusReason);
+    widget->setFocus(Qt::OtherFocusReason);
     if (m_exitRefused) {
         m_exitRefused = false;
         ui::abortSilently();
@@ -65,9 +65,9 @@ void TF_RelAcompanhamentoAdiantFornec::enterField(QWidget *campo)
 void TF_RelAcompanhamentoAdiantFornec::refuse(const advances::Refusal &refusal)
 {
     showMessage(refusal.severity == advances::Severity::Error ? ui::Msg::Icon::Error : ui::Msg::Icon::Warning, refusal.message);
-    QWidget *campo = refusal.field.isEmpty() ? nullptr : findChild<QWidget *>(refusal.field);
-    focusField(campo);
-    abandon(campo);
+    QWidget *widget = refusal.field.isEmpty() ? nullptr : findChild<QWidget *>(refusal.field);
+    focusField(widget);
+    abandon(widget);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::edtFornecedorExit(QObject *)
@@ -105,16 +105,16 @@ void TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraExit(QObject *)
 
 void TF_RelAcompanhamentoAdiantFornec::cxDateEditExit(QObject *Sender)
 {
-    auto *campo = qobject_cast<TDateEdit *>(Sender);
-    if (!campo)
+    auto *widget = qobject_cast<TDateEdit *>(Sender);
+    if (!widget)
         return;
-    if (campo->hasDate()) {
+    if (widget->hasDate()) {
         // Shown in full, as it is bound.
-        campo->setDate(campo->date());
+        widget->setDate(widget->date());
         return;
     }
     // Never another date in its place: the user mends what was typed.
-    refuse(advances::dateRefusal(campo->text(), campo->objectName()));
+    refuse(advances::dateRefusal(widget->text(), widget->objectName()));
 }
 
 void TF_RelAcompanhamentoAdiantFornec::checkFilters()
@@ -156,7 +156,7 @@ void TF_RelAcompanhamentoAdiantFornec::edtNumeroOrdemCompraKeyDown(QObject *, in
 
 // --- lookups ---------------------------------------------------------------------------
 
-QVariant TF_RelAcompanhamentoAdiantFornec::lookup(QWidget *campo, const QString &sql, int resultField,
+QVariant TF_RelAcompanhamentoAdiantFornec::lookup(QWidget *widget, const QString &sql, int resultField,
                                                     int defaultField, int defaultOperator, const QString &orderField)
 {
     TF_PesquisaGlobal5 *dialogo = F_PesquisaGlobal5;
@@ -166,7 +166,7 @@ QVariant TF_RelAcompanhamentoAdiantFornec::lookup(QWidget *campo, const QString 
         proprio = std::make_unique<TF_PesquisaGlobal5>(this);
         dialogo = proprio.get();
     }
-    QString &busca = m_searches[campo->objectName()];
+    QString &busca = m_searches[widget->objectName()];
     dialogo->Word_Search->setText(busca);
     const QVariant escolha = dialogo->Open(sql, resultField, defaultField, defaultOperator, pgWordSearch, orderField);
     busca = dialogo->Word_Search->text();

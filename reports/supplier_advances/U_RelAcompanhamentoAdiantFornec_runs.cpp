@@ -26,9 +26,9 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
     checkFilters();
     const advances::Filters f = filters();
     m_core->prepare(f, true);
-    rpt::Report &relatorio = chosenReport();
+    rpt::Report &chosen = chosenReport();
     if (Sender == B_Visualiza) {
-        relatorio.deviceType = rpt::DeviceScreen;
+        chosen.deviceType = rpt::DeviceScreen;
         // The analytic preview shows its first pages while the listing is
         // still read: its rows are read once, as they are laid out (its
         // pages are kept for printing, and the run closes the listing).
@@ -39,13 +39,13 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
             if (listagem)
                 listagem->setUnidirectional(false);
         });
-        Preview(Sender, &relatorio);
+        Preview(Sender, &chosen);
     } else {
         // A printer is asked for only once the movement rows were read.
         if (f.analytic())
             Q_SubRelatorio->open();
-        relatorio.deviceType = rpt::DevicePrinter;
-        rpt::print(relatorio);
+        chosen.deviceType = rpt::DevicePrinter;
+        rpt::print(chosen);
     }
 }
 
@@ -101,10 +101,10 @@ rpt::Report &TF_RelAcompanhamentoAdiantFornec::chosenReport() const
 
 // --- runs without a user ----------------------------------------------------------------------------
 
-void TF_RelAcompanhamentoAdiantFornec::writePdf(const QString &arquivo)
+void TF_RelAcompanhamentoAdiantFornec::writePdf(const QString &fileName)
 {
     checkPeriod();
-    m_core->writePdf(filters(), arquivo);
+    m_core->writePdf(filters(), fileName);
 }
 
 db::Query *TF_RelAcompanhamentoAdiantFornec::openListing(bool umaPassagem)
@@ -113,10 +113,10 @@ db::Query *TF_RelAcompanhamentoAdiantFornec::openListing(bool umaPassagem)
     return m_core->openListing(filters(), umaPassagem);
 }
 
-void TF_RelAcompanhamentoAdiantFornec::writeListing(output::OutputFile &saida, bool csv)
+void TF_RelAcompanhamentoAdiantFornec::writeListing(output::OutputFile &out, bool csv)
 {
     checkPeriod();
-    m_core->writeListing(filters(), saida, csv);
+    m_core->writeListing(filters(), out, csv);
 }
 
 forms::PreviewExport TF_RelAcompanhamentoAdiantFornec::previewExport(rpt::Report *report)
@@ -124,9 +124,9 @@ forms::PreviewExport TF_RelAcompanhamentoAdiantFornec::previewExport(rpt::Report
     const auto *titulo = static_cast<const rpt::Label *>(report->pageHeader().find(QStringLiteral("lblTitulo")));
     const QString periodo = TDateEdit::format(cxDateEdit1->date()) + tr(" a ") + TDateEdit::format(cxDateEdit2->date());
     return forms::PreviewExport(forms::PreviewExport::fileNameFor(titulo ? titulo->text : windowTitle(), periodo),
-                         [this](const QString &arquivo, forms::PreviewExport::Format formato) {
-                             output::OutputFile saida(arquivo);
-                             writeListing(saida, formato == forms::PreviewExport::Format::Csv);
-                             saida.commit();
+                         [this](const QString &fileName, forms::PreviewExport::Format formato) {
+                             output::OutputFile out(fileName);
+                             writeListing(out, formato == forms::PreviewExport::Format::Csv);
+                             out.commit();
                          });
 }
