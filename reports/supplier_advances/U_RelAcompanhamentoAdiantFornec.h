@@ -195,9 +195,9 @@ public:
     // The listing's rows for spreadsheets: the period check, the binding
     // of a run, then Q_Relatorio (the analytic master rows) or
     // Q_RelatorioSintetico opened through their before-open handlers.
-    // The query stays open and belongs to the window; `umaPassagem` opens
+    // The query stays open and belongs to the window; `onePass` opens
     // it unidirectional (for a writer that reads it once, front to back).
-    db::Query *openListing(bool umaPassagem = false);
+    db::Query *openListing(bool onePass = false);
     // Those rows written to `saida` as CSV (read once, as they come) or as
     // xlsx (its columns sized from every row), as the runner and the
     // preview save them; `progress` sees the rows written. The listing is
