@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <QRegularExpression>
 #include <QUuid>
 #include <atomic>
 #include <mutex>
@@ -22,6 +23,7 @@ struct BackgroundFetch::Shared
     QString sessionUser;
     QString currentUser;
     QList<std::pair<QString, QString>> settings;
+    QString snapshot;   // the main session's, to import; empty: none
 
     std::atomic<bool> stop{false};
     std::mutex cancelMutex;
@@ -58,8 +60,11 @@ bool readSessionState(const QSqlDatabase &main, const QStringList &own, Backgrou
         return false;
     s.sessionUser = q.value(0).toString();
     s.currentUser = q.value(1).toString();
+    // The transaction's own settings belong to the main session's snapshot
+    // transaction; the second session begins its own.
     if (!q.exec(QStringLiteral("select name, setting from pg_settings where source = 'session'"
-                               " and name not in ('role', 'session_authorization') order by name")))
+                               " and name not in ('role', 'session_authorization')"
+                               " and name not like 'transaction\\_%' order by name")))
         return false;
     while (q.next())
         s.settings.append({q.value(0).toString(), q.value(1).toString()});
@@ -93,6 +98,19 @@ bool copySessionState(const QSqlDatabase &c, const BackgroundFetch::Shared &s)
                                  " current_setting('application_name') || ' (leitura paralela)', false)"));
 }
 
+// The main session's moment of the books taken over, so both sessions read
+// the same books. The id is the server's own, checked for its form because
+// SET TRANSACTION takes it only as a literal.
+bool importSnapshot(const QSqlDatabase &c, const QString &id)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9A-F]+(-[0-9A-F]+)+$"));
+    if (!form.match(id).hasMatch())
+        return false;
+    QSqlQuery q(c);
+    return q.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))
+           && q.exec(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(id));
+}
+
 std::optional<BackgroundFetch::Rows> readAll(const QSqlDatabase &c, BackgroundFetch::Shared &s)
 {
     PGconn *conn = pgConnOf(c);
@@ -107,6 +125,8 @@ std::optional<BackgroundFetch::Rows> readAll(const QSqlDatabase &c, BackgroundFe
         PQfreeCancel(std::exchange(s.cancel, nullptr));
     });
     if (!copySessionState(c, s))
+        return {};
+    if (!s.snapshot.isEmpty() && !importSnapshot(c, s.snapshot))
         return {};
     int pid = 0;
     {
@@ -161,10 +181,12 @@ std::unique_ptr<BackgroundFetch> BackgroundFetch::start(Database &db, const Prep
         return nullptr;   // the main connection still carries another result
     const QSqlDatabase main = db.connection();
     PGconn *conn = main.driverName() == QLatin1String("QPSQL") ? pgConnOf(main) : nullptr;
-    // Inside a transaction the main session may hold rows no other one sees.
-    if (!conn || PQtransactionStatus(conn) != PQTRANS_IDLE)
+    // Inside a transaction the main session may hold rows no other one
+    // sees, unless it is the read-only one whose snapshot it shares.
+    if (!conn || (PQtransactionStatus(conn) != PQTRANS_IDLE && db.sharedSnapshot().isEmpty()))
         return nullptr;
     auto s = std::make_shared<Shared>();
+    s->snapshot = db.sharedSnapshot();
     s->mainConnection = main.connectionName();
     s->statement = statement;
     if (!readSessionState(main, db.dialect().sessionSettings(), *s))

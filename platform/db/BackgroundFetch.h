@@ -22,9 +22,12 @@ class Database;
 // both at once. The second session gets the main one's login and session
 // settings (company, date style, role), so it answers as the main one would.
 //
+// Inside the main session's ReadSnapshot it reads the same moment of the
+// books, by importing that snapshot.
+//
 // It is only a head start: when it cannot start (not PostgreSQL, the main
-// connection busy or inside a transaction, whose uncommitted rows another
-// session would not see) start() gives nothing, and when it fails anywhere
+// connection busy or inside a transaction of its caller's, whose
+// uncommitted rows another session would not see) start() gives nothing, and when it fails anywhere
 // take() gives nothing; either way the caller runs the statement itself.
 class BackgroundFetch
 {

@@ -89,6 +89,10 @@ public:
         if (m_streaming == q)
             m_streaming = nullptr;
     }
+    // The snapshot a ReadSnapshot exported on this connection, for a second
+    // session to import; empty outside one.
+    const QString &sharedSnapshot() const { return m_sharedSnapshot; }
+    void setSharedSnapshot(const QString &id) { m_sharedSnapshot = id; }
 
 private:
     enum class State { Closed, Own, Attached };
@@ -97,6 +101,7 @@ private:
     QString m_alias;
     QStringList m_params;
     State m_state = State::Closed;
+    QString m_sharedSnapshot;
     QString m_connectionName;   // the Qt SQL connection in use
     QSet<Query *> m_openQueries;
     Query *m_streaming = nullptr;

@@ -166,6 +166,7 @@ const Dialect &Dialect::forDriver(const QString &driverName)
     static Dialect oracle = [] {
         Dialect d;
         d.m_oracle = true;
+        d.m_readSnapshotBegin = QStringLiteral("SET TRANSACTION READ ONLY");
         return d;
     }();
     static Dialect postgres = [] {
@@ -188,6 +189,8 @@ const Dialect &Dialect::forDriver(const QString &driverName)
                              QStringLiteral("the ordered string aggregate")};
         d.m_sessionSettings = {QStringLiteral("vorta.empresa"), QStringLiteral("vorta.nls_language"),
                                QStringLiteral("vorta.nls_territory"), QStringLiteral("vorta.clock_offset")};
+        d.m_readSnapshotBegin = QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        d.m_sharesSnapshots = true;
         return d;
     }();
     if (driverName.startsWith(QLatin1String("QOCI"), Qt::CaseInsensitive))

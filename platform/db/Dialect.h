@@ -39,10 +39,19 @@ public:
     // such dotted settings nowhere, so a second session that must answer as
     // the first copies these by name.
     const QStringList &sessionSettings() const { return m_sessionSettings; }
+    // How a read-only transaction that sees one moment of the books begins
+    // (empty: the engine has none we use).
+    const QString &readSnapshotBegin() const { return m_readSnapshotBegin; }
+    // Whether a second session can take that moment over (PostgreSQL's
+    // exported snapshots); elsewhere the statements run one after the other
+    // inside the transaction.
+    bool sharesSnapshots() const { return m_sharesSnapshots; }
 
 private:
     QList<Entry> m_entries;
     QStringList m_sessionSettings;
+    QString m_readSnapshotBegin;
+    bool m_sharesSnapshots = false;
     bool m_oracle = false;
     bool m_numbered = false;
 };

@@ -26,18 +26,19 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
     checkFilters();
     const advances::Filters f = filters();
     m_core->prepare(f, true);
+    const auto ended = qScopeGuard([this] { m_core->endRun(); });
     rpt::Report &chosen = chosenReport();
     if (Sender == B_Visualiza) {
         chosen.deviceType = rpt::DeviceScreen;
         // The analytic preview shows its first pages while the listing is
         // still read: its rows are read once, as they are laid out (its
         // pages are kept for printing, and the run closes the listing).
-        db::Query *listagem = f.analytic() ? Q_Relatorio : nullptr;
-        if (listagem)
-            listagem->setUnidirectional(true);
-        const auto deVolta = qScopeGuard([listagem] {
-            if (listagem)
-                listagem->setUnidirectional(false);
+        db::Query *listing = f.analytic() ? Q_Relatorio : nullptr;
+        if (listing)
+            listing->setUnidirectional(true);
+        const auto restoreMode = qScopeGuard([listing] {
+            if (listing)
+                listing->setUnidirectional(false);
         });
         Preview(Sender, &chosen);
     } else {
@@ -107,10 +108,10 @@ void TF_RelAcompanhamentoAdiantFornec::writePdf(const QString &fileName)
     m_core->writePdf(filters(), fileName);
 }
 
-db::Query *TF_RelAcompanhamentoAdiantFornec::openListing(bool umaPassagem)
+db::Query *TF_RelAcompanhamentoAdiantFornec::openListing(bool onePass)
 {
     checkPeriod();
-    return m_core->openListing(filters(), umaPassagem);
+    return m_core->openListing(filters(), onePass);
 }
 
 void TF_RelAcompanhamentoAdiantFornec::writeListing(output::OutputFile &out, bool csv)
@@ -121,12 +122,12 @@ void TF_RelAcompanhamentoAdiantFornec::writeListing(output::OutputFile &out, boo
 
 forms::PreviewExport TF_RelAcompanhamentoAdiantFornec::previewExport(rpt::Report *report)
 {
-    const auto *titulo = static_cast<const rpt::Label *>(report->pageHeader().find(QStringLiteral("lblTitulo")));
-    const QString periodo = TDateEdit::format(cxDateEdit1->date()) + tr(" a ") + TDateEdit::format(cxDateEdit2->date());
-    return forms::PreviewExport(forms::PreviewExport::fileNameFor(titulo ? titulo->text : windowTitle(), periodo),
-                         [this](const QString &fileName, forms::PreviewExport::Format formato) {
+    const auto *title = static_cast<const rpt::Label *>(report->pageHeader().find(QStringLiteral("lblTitulo")));
+    const QString period = TDateEdit::format(cxDateEdit1->date()) + tr(" a ") + TDateEdit::format(cxDateEdit2->date());
+    return forms::PreviewExport(forms::PreviewExport::fileNameFor(title ? title->text : windowTitle(), period),
+                         [this](const QString &fileName, forms::PreviewExport::Format format) {
                              output::OutputFile out(fileName);
-                             writeListing(out, formato == forms::PreviewExport::Format::Csv);
+                             writeListing(out, format == forms::PreviewExport::Format::Csv);
                              out.commit();
                          });
 }

@@ -232,3 +232,8 @@ QStringList StatementHarness::columns(const QString &statementName, const Statem
         names << q.fieldName(i).toUpper();
     return names;
 }
+
+QString StatementHarness::connectionName() const
+{
+    return m_db->connectionName();
+}

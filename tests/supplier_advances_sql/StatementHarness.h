@@ -57,6 +57,9 @@ public:
     // benchmarks' generator, every movement kind and currency case).
     bool generate(int advances);
 
+    // The test connection's name, for a second connection of a test's own.
+    QString connectionName() const;
+
     // The statement text compiled into the program (Q_Relatorio, ...).
     static QStringList statement(const QString &name);
 

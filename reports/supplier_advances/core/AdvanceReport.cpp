@@ -2,7 +2,9 @@
 #include "StatementBinding.h"
 #include "Statements.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/output/ListingWriter.h"
 #include "platform/output/OutputFile.h"
 #include "platform/report/Components.h"
@@ -77,6 +79,7 @@ AdvanceReport::AdvanceReport()
 
 AdvanceReport::~AdvanceReport()
 {
+    endRun();
     // The layouts point into the pipelines and the pipelines at the queries.
     ppReport1.reset();
     ppReport2.reset();
@@ -108,8 +111,34 @@ db::Query *AdvanceReport::listingQuery(Listing listing) const
 
 // --- the runs ---------------------------------------------------------------------------
 
+namespace {
+
+std::function<void()> &betweenStatementsHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void AdvanceReport::setBetweenStatementsHook(std::function<void()> hook)
+{
+    betweenStatementsHook() = std::move(hook);
+}
+
+void AdvanceReport::endRun()
+{
+    // Rows read whole stay with their statement; one still streaming is
+    // closed with the snapshot.
+    m_snapshot.reset();
+}
+
 void AdvanceReport::prepare(const Filters &filters, bool withMovements)
 {
+    // A listing's rows read during a run (an export from its preview) come
+    // from the run's moment of the books; a new run takes a new one.
+    if (withMovements)
+        endRun();
     m_filters = filters;
     if (filters.analytic()) {
         Q_Relatorio->close();
@@ -120,12 +149,18 @@ void AdvanceReport::prepare(const Filters &filters, bool withMovements)
             return;
         Q_SubRelatorio->close();
         bindRun(*Q_SubRelatorio, filters);
+        // Two statements, one moment: an instalment posted between them
+        // would otherwise show in one and not in the other.
+        if (db::Database *data = db::Database::find(QStringLiteral("Data_Base")))
+            m_snapshot = std::make_unique<db::ReadSnapshot>(*data);
         // The movement rows are read once per run and split per advance
         // by the row filter while the layout prints. They are read on a
         // second session while the master statement runs on this one; the
         // layout takes them when it opens their pipeline.
         Q_SubRelatorio->setFiltered(false);
         Q_SubRelatorio->openInBackground();
+        if (betweenStatementsHook())
+            betweenStatementsHook()();
     } else {
         Q_RelatorioSintetico->close();
         bindRun(*Q_RelatorioSintetico, filters);
@@ -143,6 +178,7 @@ void AdvanceReport::writePdf(const Filters &filters, const QString &file)
     listing->setUnidirectional(true);
     const auto restore = qScopeGuard([listing] { listing->setUnidirectional(false); });
     prepare(filters, true);
+    const auto ended = qScopeGuard([this] { endRun(); });
     rpt::Report &r = report(filters.listing);
     r.deviceType = rpt::DevicePdfFile;
     r.outputFileName = file;

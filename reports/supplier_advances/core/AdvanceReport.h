@@ -7,7 +7,10 @@
 #include <functional>
 #include <memory>
 
-namespace db { class Query; }
+namespace db {
+class Query;
+class ReadSnapshot;
+}
 namespace output {
 class OutputFile;
 }
@@ -57,8 +60,19 @@ public:
     // Binds `filters` to the chosen listing's statements and sets its
     // header's check boxes. The analytic movement rows are read on a
     // second session meanwhile when `withMovements` (the layout takes them
-    // when it opens their pipeline).
+    // when it opens their pipeline). Master and movement rows then come
+    // from one moment of the books (a read-only snapshot both sessions
+    // share) until endRun().
     void prepare(const Filters &filters, bool withMovements);
+    // Ends a run prepared with its movements: its moment of the books is let
+    // go (a listing still streaming is closed). The next run prepared
+    // with its movements ends one left open; rows opened meanwhile without
+    // them (an export from the run's preview) are read in the same moment.
+    void endRun();
+    // For tests: runs in prepare() once the movement statement has been
+    // handed to its session and before the master statement runs. An
+    // empty hook switches it off.
+    static void setBetweenStatementsHook(std::function<void()> hook);
     // The chosen layout written to a PDF file as it is laid out (the
     // listing read once, front to back).
     void writePdf(const Filters &filters, const QString &file);
@@ -87,6 +101,7 @@ private:
     void reportProgress(rpt::Report &report);
 
     Filters m_filters;   // of the run being prepared or printed
+    std::unique_ptr<db::ReadSnapshot> m_snapshot;   // while a run with movements lasts
     std::unique_ptr<db::Query> m_companies, m_master, m_movements, m_lines;
     advances::AnalyticLayout m_analytic;
     advances::SyntheticLayout m_synthetic;
