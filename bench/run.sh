@@ -90,6 +90,20 @@ timed() {
   PEAK=$(awk '{ printf "%.1f", $1 / 1024 }' "$OUT/time.txt")
 }
 pages() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
+# The physical line: every table the listing's statements name, read whole
+# to the client (COPY into psql, the rows thrown away), timed as the floors.
+STATEMENTS=(reports/supplier_advances/sql/Q_SubRelatorio.sql reports/supplier_advances/sql/Q_Relatorio.sql
+            reports/supplier_advances/sql/Q_RelatorioSintetico.sql)
+physical_script() {
+  local names
+  names=$(grep -ohiE '\b(from|join)[[:space:]]+vorta[a-z_]*\.[a-z_0-9]+' "${STATEMENTS[@]}" |
+          awk '{ print tolower($2) }' | sort -u | tr '\n' ' ')
+  printf '\\o /dev/null\n\\timing on\n\\echo fisico\n'
+  bash scripts/pg.sh psql -d "$1" -X -q -A -t -v ON_ERROR_STOP=1 -v names="$names" <<'SQL'
+SELECT format('COPY %I.%I TO STDOUT;', schemaname, tablename) FROM pg_tables
+ WHERE schemaname || '.' || tablename = ANY (string_to_array(trim(:'names'), ' ')) ORDER BY 1;
+SQL
+}
 # Sum of psql's \timing lines per \echo label: "label seconds" lines.
 floor_times() {
   awk '/^Time:/ { t[label] += $2 / 1000; next } { label = $1 } END { for (l in t) printf "%s %.3f\n", l, t[l] }'
@@ -106,15 +120,17 @@ for n in $SIZES; do
   "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" Q_SubRelatorio Q_Relatorio >"$OUT/floor_analitico.sql"
   "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" Q_Relatorio >"$OUT/floor_mestre.sql"
   "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" Q_RelatorioSintetico >"$OUT/floor_sintetico.sql"
+  physical_script "$db" >"$OUT/floor_fisico.sql"
   floor_run() { bash scripts/pg.sh psql -d "$db" -X -q -A -t -v ON_ERROR_STOP=1 -f "$OUT/floor_$1.sql"; }
   # One run to warm the server's caches; not counted.
+  floor_run fisico >/dev/null
   floor_run analitico >/dev/null
   floor_run sintetico >/dev/null
   # Run by run, every figure once, so a change in the machine's load
   # touches the floor and the runs it is compared with alike.
   for r in $(seq "$runs"); do
     say "  execução $r de $runs: piso (psql), fases, vorta_report_cli ..."
-    for listing in analitico mestre sintetico; do
+    for listing in fisico analitico mestre sintetico; do
       floor_run "$listing" | floor_times >"$OUT/floor.txt"
       total=0
       while read -r stmt secs; do

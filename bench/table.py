@@ -56,7 +56,7 @@ def main():
         return None if lay is None or pdf is None else lay + pdf
 
     floors = {"analitico": floor_analytic, "mestre": lambda n: secs(n, "floor_mestre"),
-              "sintetico": lambda n: secs(n, "floor_sintetico")}
+              "sintetico": lambda n: secs(n, "floor_sintetico"), "fisico": lambda n: secs(n, "floor_fisico")}
 
     rows = []  # (label, {n: (secs, ratio, peak, pages)})
 
@@ -72,12 +72,14 @@ def main():
             cells[n] = (s, ratio, med(recs, "peak") if recs else None, last(recs, "pages") if recs else None)
         rows.append((label, cells))
 
-    rows.append(("Floor: psql, same text and values, fresh session, rows to /dev/null", None))
-    add("  Q_SubRelatorio (movements)", "floor_Q_SubRelatorio")
-    add("  Q_Relatorio (master) after it", "floor_Q_Relatorio")
-    add("  analytic = both", "floor_analitico")
-    add("  Q_Relatorio alone (analytic CSV)", "floor_mestre")
-    add("  synthetic = Q_RelatorioSintetico", "floor_sintetico")
+    rows.append(("Physical line: every table the statements name, read whole by psql", None))
+    add("  tables whole to the client", "floor_fisico")
+    rows.append(("Floor: psql, same text and values, fresh session, rows to /dev/null; x the physical line", None))
+    add("  Q_SubRelatorio (movements)", "floor_Q_SubRelatorio", floor_kind="fisico")
+    add("  Q_Relatorio (master) after it", "floor_Q_Relatorio", floor_kind="fisico")
+    add("  analytic = both", "floor_analitico", floor_kind="fisico")
+    add("  Q_Relatorio alone (analytic CSV)", "floor_mestre", floor_kind="fisico")
+    add("  synthetic = Q_RelatorioSintetico", "floor_sintetico", floor_kind="fisico")
     for kind, name in (("analitico", "analytic"), ("sintetico", "synthetic")):
         rows.append((f"Report phases, {name} (in process)", None))
         add("  start: connect, window, checks", f"phase_{kind}_t_start")
@@ -150,6 +152,12 @@ def main():
         return "ok" if ok else "MISSED"
 
     out.append("Targets (reported, not enforced)")
+    for n in sizes:
+        for kind, name, factor in (("analitico", "analytic", 3.0), ("sintetico", "synthetic", 2.0)):
+            f, p = floors[kind](n), floors["fisico"](n)
+            if None not in (f, p) and p:
+                out.append(f"  {n:>7,}: {name} floor {f:.2f} s <= {factor} x physical {p:.2f} s = {factor * p:.2f} s "
+                           f"(x {f / p:.2f})  {verdict(f <= factor * p)}")
     for n in sizes:
         for kind, name, factor in (("analitico", "analytic", 1.4), ("sintetico", "synthetic", 1.2)):
             f = floors[kind](n)
