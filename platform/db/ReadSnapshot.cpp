@@ -22,8 +22,16 @@ ReadSnapshot::ReadSnapshot(Database &db) : m_db(db)
     if (!q.exec(begin))
         return;
     m_begun = true;
-    if (db.dialect().sharesSnapshots() && q.exec(QStringLiteral("SELECT pg_export_snapshot()")) && q.next())
+    if (!db.dialect().sharesSnapshots())
+        return;
+    if (q.exec(QStringLiteral("SELECT pg_export_snapshot()")) && q.next()) {
         db.setSharedSnapshot(q.value(0).toString());
+        return;
+    }
+    // A server that cannot export it (a standby of an older server) has
+    // aborted the transaction: begun again, kept to this session.
+    q.exec(QStringLiteral("ROLLBACK"));
+    m_begun = q.exec(begin);
 }
 
 ReadSnapshot::~ReadSnapshot()
