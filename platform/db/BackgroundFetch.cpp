@@ -23,7 +23,8 @@ struct BackgroundFetch::Shared
     QString sessionUser;
     QString currentUser;
     QList<std::pair<QString, QString>> settings;
-    QString snapshot;   // the main session's, to import; empty: none
+    QString snapshot;        // the main session's, to import; empty: none
+    QString snapshotBegin;   // how the dialect begins a transaction that reads one
 
     std::atomic<bool> stop{false};
     std::mutex cancelMutex;
@@ -101,14 +102,13 @@ bool copySessionState(const QSqlDatabase &c, const BackgroundFetch::Shared &s)
 // The main session's moment of the books taken over, so both sessions read
 // the same books. The id is the server's own, checked for its form because
 // SET TRANSACTION takes it only as a literal.
-bool importSnapshot(const QSqlDatabase &c, const QString &id)
+bool importSnapshot(const QSqlDatabase &c, const QString &begin, const QString &id)
 {
     static const QRegularExpression form(QStringLiteral("^[0-9A-F]+(-[0-9A-F]+)+$"));
     if (!form.match(id).hasMatch())
         return false;
     QSqlQuery q(c);
-    return q.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))
-           && q.exec(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(id));
+    return q.exec(begin) && q.exec(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(id));
 }
 
 std::optional<BackgroundFetch::Rows> readAll(const QSqlDatabase &c, BackgroundFetch::Shared &s)
@@ -126,7 +126,7 @@ std::optional<BackgroundFetch::Rows> readAll(const QSqlDatabase &c, BackgroundFe
     });
     if (!copySessionState(c, s))
         return {};
-    if (!s.snapshot.isEmpty() && !importSnapshot(c, s.snapshot))
+    if (!s.snapshot.isEmpty() && !importSnapshot(c, s.snapshotBegin, s.snapshot))
         return {};
     int pid = 0;
     {
@@ -187,6 +187,7 @@ std::unique_ptr<BackgroundFetch> BackgroundFetch::start(Database &db, const Prep
         return nullptr;
     auto s = std::make_shared<Shared>();
     s->snapshot = db.sharedSnapshot();
+    s->snapshotBegin = db.dialect().readSnapshotBegin();
     s->mainConnection = main.connectionName();
     s->statement = statement;
     if (!readSessionState(main, db.dialect().sessionSettings(), *s))
