@@ -11,10 +11,17 @@
 #   pg.sh env        print the connection settings and the cluster's place as shell assignments
 #   pg.sh psql [ARGS]     psql on the template's server as the application login
 #   pg.sh superpsql [ARGS]  psql as the cluster's superuser (unix socket)
+#   pg.sh standby    start a hot standby of the cluster (made anew from a base
+#                    backup when it is not running; streams through a slot)
+#   pg.sh standby-stop   stop the standby and remove it (its copy and its slot)
+#   pg.sh standby-env    the standby's connection settings, as `env` prints them
+#   pg.sh standby-wait [SECONDS]  wait (default 60 s) until the standby has
+#                    replayed what the cluster had written when called
 #
 # Settings (environment): VORTA_PGDIR (cluster home, default: see below),
 # VORTA_PGPORT (loopback port of a new cluster; default 55432, or another
-# free port when that one is taken).
+# free port when that one is taken), VORTA_STANDBY_PORT (the standby's port;
+# default 55932, or another free one).
 #
 # What programs read stays in <repo>/build/pg: credentials.ini (the
 # application login, mode 600) and pgpass (the same password for psql, mode
@@ -23,6 +30,8 @@
 # script runs as root, and a clone under a private home (/root is mode 700)
 # is out of its reach. Then the cluster lives in /var/tmp/vorta-pg-<hash of
 # the checkout's path>. A cluster that exists keeps its place and its port.
+# The standby lives in the folder standby/ of the cluster's home and shares
+# its socket folder (another port, so another socket).
 # Secrets never go on a command line: psql gets the password in its script
 # on standard input or from the pgpass file.
 set -euo pipefail
@@ -75,26 +84,35 @@ PGHOME=$(choose_home)
 DATA=$PGHOME/data
 SOCK=$PGHOME/socket
 LOG=$PGHOME/server.log
+SB_HOME=$PGHOME/standby
+SB_DATA=$SB_HOME/data
+SB_LOG=$SB_HOME/server.log
+SB_SLOT=vorta_standby
 
 port_busy() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
+# The port a server's postgresql.conf gives (the last line wins); empty
+# when there is none yet.
 cluster_port() {
-  [ -f "$DATA/postgresql.conf" ] || return 0
-  sed -n 's/^port = \([0-9][0-9]*\).*/\1/p' "$DATA/postgresql.conf" | tail -n 1
+  local data=${1:-$DATA}
+  [ -f "$data/postgresql.conf" ] || return 0
+  sed -n 's/^port = \([0-9][0-9]*\).*/\1/p' "$data/postgresql.conf" | tail -n 1
 }
 
-# A new cluster takes VORTA_PGPORT, else 55432 when free, else a free port
-# derived from the checkout's path (the same one each time it is free).
+# A new server takes its variable's port, else its first choice when free
+# (55432; the standby's 500 above, past the cluster's range), else a free
+# port derived from the checkout's path (the same one each time it is free).
 new_port() {
-  if [ -n "${VORTA_PGPORT:-}" ]; then printf '%s' "$VORTA_PGPORT"; return; fi
-  port_busy 55432 || { printf '55432'; return; }
-  local base p i
-  base=$(( 55433 + 0x$(printf '%s' "$ROOT" | sha1sum | cut -c1-4) % 400 ))
+  local variable=${1:-VORTA_PGPORT} offset=${2:-0} first base p i
+  if [ -n "${!variable:-}" ]; then printf '%s' "${!variable}"; return; fi
+  first=$(( 55432 + offset ))
+  port_busy "$first" || { printf '%s' "$first"; return; }
+  base=$(( first + 1 + 0x$(printf '%s' "$ROOT" | sha1sum | cut -c1-4) % 400 ))
   for i in $(seq 0 99); do
     p=$(( base + i ))
     port_busy "$p" || { printf '%s' "$p"; return; }
   done
-  die "no free port in $base..$((base + 99)); set VORTA_PGPORT"
+  die "no free port in $base..$((base + 99)); set $variable"
 }
 
 PORT=$(cluster_port)
@@ -144,6 +162,8 @@ maintenance_work_mem = 256MB
 max_connections = 60
 jit = off
 logging_collector = off
+wal_level = replica
+max_wal_senders = 10
 CONF
 }
 
@@ -244,6 +264,114 @@ template() {
   flock -u 9
 }
 
+# --- the standby ---------------------------------------------------------------
+
+sb_is_up() { [ -d "$SB_DATA" ] && as_pg "$BIN/pg_ctl" -D "$SB_DATA" status >/dev/null 2>&1; }
+
+sbpsql() {
+  PGOPTIONS="-c client_min_messages=warning" "$BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$SOCK" \
+    -p "$(cluster_port "$SB_DATA")" -U postgres -d postgres "$@"
+}
+
+# The standby streams from the cluster as its superuser over the socket
+# (trust, like every local login: the socket is the server user's alone).
+# Clusters made before the standby existed get the settings written down;
+# PostgreSQL 15's defaults already allow it, so a restart is needed only
+# where somebody turned replication off.
+ensure_replication() {
+  local conf=$DATA/postgresql.conf hba=$DATA/pg_hba.conf missing=
+  grep -Eq '^[[:space:]]*wal_level[[:space:]]*=' "$conf" || missing+=$'wal_level = replica\n'
+  grep -Eq '^[[:space:]]*max_wal_senders[[:space:]]*=' "$conf" || missing+=$'max_wal_senders = 10\n'
+  [ -z "$missing" ] || printf '%s' "$missing" | as_pg tee -a "$conf" >/dev/null
+  if ! as_pg grep -Eq '^[[:space:]]*local[[:space:]]+replication[[:space:]]+(all|postgres)[[:space:]]+trust' "$hba"; then
+    printf 'local   replication     postgres                                trust\n' | as_pg tee -a "$hba" >/dev/null
+    superpsql -d postgres -c "SELECT pg_reload_conf()" >/dev/null
+  fi
+  if [ "$(superpsql -d postgres -tA -c "SELECT current_setting('wal_level') <> 'minimal'
+                                             AND current_setting('max_wal_senders')::int > 0")" != t ]; then
+    superpsql -d postgres -c "ALTER SYSTEM SET wal_level = replica" -c "ALTER SYSTEM SET max_wal_senders = 10"
+    printf 'pg.sh: restarting the cluster in %s to turn replication on\n' "$PGHOME" >&2
+    as_pg "$BIN/pg_ctl" -D "$DATA" -l "$LOG" -m fast -w -t 60 restart >/dev/null \
+      || die "the cluster in $PGHOME did not restart (log: $LOG)"
+  fi
+}
+
+# A slot left by a standby that is gone would keep the cluster's WAL for
+# ever. Its walsender ends a moment after the standby stops.
+drop_slot() {
+  local i state
+  for i in $(seq 100); do
+    state=$(superpsql -d postgres -tA -c "SELECT active FROM pg_replication_slots WHERE slot_name = '$SB_SLOT'")
+    case $state in
+      '') return 0 ;;
+      f) superpsql -d postgres -c "SELECT pg_drop_replication_slot('$SB_SLOT')" >/dev/null && return 0 ;;
+    esac
+    sleep 0.1
+  done
+  die "replication slot $SB_SLOT is still in use by another server; stop it first"
+}
+
+# A standby that is not running is made anew: a copy that stopped without
+# its slot may lack WAL the cluster has since recycled.
+standby() {
+  start
+  exec 7>>"$STATE/standby.lock"
+  flock 7
+  if ! sb_is_up; then
+    ensure_replication
+    as_pg rm -rf "$SB_HOME"
+    drop_slot
+    as_pg mkdir -m 700 "$SB_HOME"
+    local port
+    port=$(new_port VORTA_STANDBY_PORT 500)
+    as_pg "$BIN/pg_basebackup" -D "$SB_DATA" -h "$SOCK" -p "$PORT" -U postgres -w \
+          --write-recovery-conf --create-slot --slot="$SB_SLOT" --wal-method=stream \
+          --checkpoint=fast --no-sync \
+      || die "the base backup of the cluster in $PGHOME failed"
+    # Feedback keeps the cluster's vacuum from removing rows a listing on
+    # the standby still reads, which would cancel the listing.
+    cat <<CONF | as_pg tee -a "$SB_DATA/postgresql.conf" >/dev/null
+port = $port
+hot_standby = on
+hot_standby_feedback = on
+CONF
+    if ! as_pg "$BIN/pg_ctl" -D "$SB_DATA" -l "$SB_LOG" -w -t 60 start >/dev/null; then
+      tail -n 5 "$SB_LOG" >&2 || true
+      die "the standby in $SB_HOME did not start (log: $SB_LOG)"
+    fi
+  fi
+  flock -u 7
+}
+
+standby_stop() {
+  mkdir -p "$STATE"
+  exec 7>>"$STATE/standby.lock"
+  flock 7
+  if sb_is_up; then as_pg "$BIN/pg_ctl" -D "$SB_DATA" -m fast -w stop >/dev/null; fi
+  if is_up; then
+    drop_slot
+  elif [ -d "$SB_HOME" ]; then
+    printf 'pg.sh: the cluster is not running: its slot %s stays until the next standby\n' "$SB_SLOT" >&2
+  fi
+  as_pg rm -rf "$SB_HOME"
+  flock -u 7
+}
+
+standby_wait() {
+  local limit=${1:-60} target replayed end
+  [[ $limit =~ ^[0-9]+$ ]] || die "standby-wait: '$limit' is not a number of seconds"
+  sb_is_up || die "the standby is not running: run 'pg.sh standby' first"
+  target=$(superpsql -d postgres -tA -c "SELECT pg_current_wal_lsn()")
+  end=$(( SECONDS + limit ))
+  while :; do
+    [ "$(sbpsql -tA -c "SELECT coalesce(pg_last_wal_replay_lsn() >= '$target', false)")" = t ] && return 0
+    [ "$SECONDS" -lt "$end" ] || break
+    sleep 0.1
+  done
+  replayed=$(sbpsql -tA -c "SELECT pg_last_wal_replay_lsn()" || true)
+  die "the standby has not replayed the cluster's WAL up to $target within $limit s (replayed: ${replayed:-none}; log: $SB_LOG)"
+}
+
 case "${1:-}" in
   start) start ;;
   stop) stop ;;
@@ -265,5 +393,12 @@ case "${1:-}" in
     PGPASSFILE=$PGPASS "$BIN/psql" -X -h 127.0.0.1 -p "$PORT" -U "$LOGIN" "$@" ;;
   superpsql)
     shift; superpsql "$@" ;;
-  *) sed -n '2,27p' "$0"; exit 2 ;;
+  standby) standby ;;
+  standby-stop) standby_stop ;;
+  standby-wait) standby_wait "${2:-}" ;;
+  standby-env)
+    [ -f "$SB_DATA/postgresql.conf" ] || die "there is no standby: run 'pg.sh standby' first"
+    printf 'VORTA_PGHOST=127.0.0.1\nVORTA_PGPORT=%s\nVORTA_PGUSER=%s\nVORTA_PGCREDENTIALS=%s\nVORTA_PGSOCKET=%s\nVORTA_PGDATA=%s\n' \
+      "$(cluster_port "$SB_DATA")" "$LOGIN" "$CRED" "$SOCK" "$SB_DATA" ;;
+  *) sed -n '2,36p' "$0"; exit 2 ;;
 esac
