@@ -1,6 +1,7 @@
 // Reference host: opens its own database connection, hands its connection
-// parameters to the plug-in through the session table, loads the plug-in and
-// offers the report from its menu.
+// parameters to the plug-in through the session table (not on a read-only
+// replica, which takes no writes), loads the plug-in and offers the report
+// from its menu.
 //
 // Settings: VORTA_DB_SETTINGS (ini file) or VORTA_DB_* variables for the
 // connection; VORTA_LANGUAGE (1 to 3), VORTA_EMPRESA (the session company).
@@ -9,6 +10,7 @@
 #include "HostWindow.h"
 #include "PluginLibrary.h"
 #include "platform/db/ConnectionSettings.h"
+#include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 
 #include <QApplication>
@@ -48,6 +50,12 @@ bool writeSessionRows(QSqlDatabase &db, const db::ConnectionSettings &s)
         if (!q.exec())
             return false;
     }
+    return true;
+}
+
+// A session setting, not a row: a replica takes it too.
+bool setSessionCompany(QSqlDatabase &db)
+{
     QSqlQuery company(db);
     company.prepare(QStringLiteral("SELECT vorta.pkg_vorta__set_empresa(?)"));
     company.addBindValue(qEnvironmentVariable("VORTA_EMPRESA", QStringLiteral("1")).toDouble());
@@ -89,7 +97,11 @@ int main(int argc, char **argv)
         return 1;
     }
     {
-        if (!writeSessionRows(db, settings)) {
+        // On a replica the plug-in reads no session rows and keeps its defaults.
+        const bool replica = db::Database::isReadOnlyReplica(db);
+        if (replica)
+            std::fputs("Servidor em modo somente leitura (réplica): sessão não registrada.\n", stderr);
+        if ((!replica && !writeSessionRows(db, settings)) || !setSessionCompany(db)) {
             std::fprintf(stderr, "Não foi possível gravar os parâmetros da sessão: %s\n",
                          qPrintable(db.lastError().text()));
             return 1;

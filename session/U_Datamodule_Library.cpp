@@ -198,16 +198,39 @@ QString TDataModule_Library::LeParametrosSessao()
     return out;
 }
 
+QStringList TDataModule_Library::replicaParams() const
+{
+    // A reconnect sets the session company from "DEFAULT COMPANY": the one
+    // the host made current, not the design's.
+    QStringList params = Database1->params();
+    const int company = RetornaEmpresaAtual();
+    if (company > 0) {
+        params.removeIf([](const QString &line) {
+            return line.section(u'=', 0, 0).trimmed().compare(QLatin1String("DEFAULT COMPANY"), Qt::CaseInsensitive) == 0;
+        });
+        params << QStringLiteral("DEFAULT COMPANY=") + QString::number(company);
+    }
+    return params;
+}
+
 void TDataModule_Library::HandOff(const QString &hostConnectionName)
 {
     Database1->closeDataSets();
     Database1->close();
     Database1->attach(hostConnectionName);
-    const QString lines = LeParametrosSessao();
+    QStringList params;
+    if (db::Database::isReadOnlyReplica(Database1->connection())) {
+        // Rows found there were written on the primary for other sessions.
+        params = replicaParams();
+        qWarning("%s", qPrintable(QCoreApplication::translate(
+            "TDataModule_Library", "Servidor em modo somente leitura (réplica): parâmetros da sessão não lidos; "
+                                   "o plug-in usa o idioma padrão e a empresa atual da conexão.")));
+    } else {
+        params = LeParametrosSessao().split(QStringLiteral("\r\n"));
+        if (!params.isEmpty() && params.last().isEmpty())
+            params.removeLast();
+    }
     Database1->close();
-    QStringList params = lines.split(QStringLiteral("\r\n"));
-    if (!params.isEmpty() && params.last().isEmpty())
-        params.removeLast();
     Database1->setParams(params);
     Database1->attach(hostConnectionName);
 

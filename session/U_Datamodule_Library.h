@@ -65,13 +65,17 @@ public:
     // each ended by CR LF); the rows are deleted afterwards.
     QString LeParametrosSessao();
     // DBSync's hand-off: attach to the host's connection, take over its
-    // parameters and language.
+    // parameters and language. On a read-only replica the host could write
+    // none: the parameters stay, with the connection's current company.
     void HandOff(const QString &hostConnectionName);
 
     // Folder of the host executable (where the translation file lives).
     static QString hostFolder();
     // The parameter list Database1 connects with before any hand-off.
     static QStringList designTimeParams();
+
+private:
+    QStringList replicaParams() const;
 };
 
 extern TDataModule_Library *DataModule_Library;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 
 #include <poll.h>
@@ -217,6 +218,14 @@ bool Database::connectionLost(const QSqlDatabase &db)
     if (!db.isValid() || !db.isOpen())
         return true;
     return postgresConnectionLost(db);
+}
+
+bool Database::isReadOnlyReplica(const QSqlDatabase &db)
+{
+    if (db.driverName() != QLatin1String("QPSQL") || !db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT pg_is_in_recovery()")) && q.next() && q.value(0).toBool();
 }
 
 QString Database::errorText(const QSqlError &error) const

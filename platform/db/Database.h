@@ -66,6 +66,10 @@ public:
     bool connectionLost() const;
     // The same for any Qt SQL connection (used on the thread that owns it).
     static bool connectionLost(const QSqlDatabase &db);
+    // True when the server is a standby replaying another server's log
+    // (PostgreSQL: in recovery), which takes no writes; false when it is not
+    // or cannot tell.
+    static bool isReadOnlyReplica(const QSqlDatabase &db);
 
     // The text of a failed statement or fetch: the server's message, else
     // the driver's, else a plain Portuguese one; never empty.
