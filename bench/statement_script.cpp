@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <cstdio>
 
@@ -45,9 +46,12 @@ struct Filters
     QDate date(const QString &k) const { return QDate::fromString(values.value(k), QStringLiteral("dd/MM/yyyy")); }
 };
 
+// A name is the report's own statement; a path (…/Q_Relatorio.sql) another
+// copy of it, such as the reference statements the tests keep.
 QStringList statementLines(const QString &name)
 {
-    QFile file(QStringLiteral(":/supplier_advances/sql/%1.sql").arg(name));
+    QFile file(name.endsWith(QStringLiteral(".sql")) ? name
+                                                     : QStringLiteral(":/supplier_advances/sql/%1.sql").arg(name));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
@@ -81,7 +85,8 @@ bool prepareQuery(db::Query &q, const QString &name, const Filters &f)
     if (lines.isEmpty())
         return false;
     q.setSql(lines);
-    if (name == QLatin1String("Q_Empresa"))
+    const QString base = QFileInfo(name).completeBaseName();
+    if (base == QLatin1String("Q_Empresa"))
         return true;
     const bool alfabetica = f.values.value(QStringLiteral("ordem")) == QLatin1String("alfabetica");
     q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(f.number(QStringLiteral("empresa")));
@@ -95,7 +100,7 @@ bool prepareQuery(db::Query &q, const QString &name, const Filters &f)
     q.paramByName(QStringLiteral("compensado")).setAsString(f.values.value(QStringLiteral("compensado")));
     HabilitaBlocoSQL(q, {QStringLiteral("ORDEM_NUMERICA")}, !alfabetica);
     HabilitaBlocoSQL(q, {QStringLiteral("ORDEM_ALFABETICA")}, alfabetica);
-    if (name == QLatin1String("Q_SubRelatorio"))
+    if (base == QLatin1String("Q_SubRelatorio"))
         return true;
     HabilitaBlocoSQL(q, {QStringLiteral("ORDEM_COMPRA")}, f.number(QStringLiteral("oc")) > 0);
     HabilitaBlocoSQL(q, {QStringLiteral("ORDEM_VENDA")}, f.number(QStringLiteral("ov")) > 0);

@@ -105,7 +105,12 @@ SELECT b.ov + j * 6 + e.ci, e.codigo_empresa,
   FROM base b, generate_series(0, b.nov - 1) AS j, emp_ord e;
 
 -- One row per advance with everything the inserts below need.
-SELECT setseed(0.2026) \g /dev/null
+-- Other books from the same kinds: psql -v seed=0.37 (between -1 and 1).
+\if :{?seed}
+\else
+\set seed 0.2026
+\endif
+SELECT setseed(:seed) \g /dev/null
 CREATE TEMP TABLE gen AS
 SELECT g,
        b.tp + g AS seq,

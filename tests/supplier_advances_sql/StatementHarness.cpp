@@ -56,9 +56,9 @@ void prepareCaptions(db::Query &q, const StatementFilters &f)
 
 // Binds the run parameters, then switches the blocks and binds the order
 // parameters in the before-open handler, as the report does.
-void prepare(db::Query &q, const QString &name, const StatementFilters &f)
+void prepare(db::Query &q, const QString &name, const StatementFilters &f, const QStringList &text = {})
 {
-    q.setSql(StatementHarness::statement(name));
+    q.setSql(text.isEmpty() ? StatementHarness::statement(name) : text);
     if (name == QLatin1String("Q_Cabecalho"))
         return prepareCaptions(q, f);
     if (!isReportStatement(name))
@@ -91,6 +91,18 @@ QString show(const QVariant &v, int decimals)
     default:
         return v.toString();
     }
+}
+
+// Every digit a double holds, so that two values print alike only when equal.
+QString exact(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("-");
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 17);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(Qt::ISODateWithMs);
+    return v.toString();
 }
 
 } // namespace
@@ -165,12 +177,14 @@ StatementHarness::~StatementHarness()
     m_db.reset();
 }
 
-bool StatementHarness::generate(int advances)
+bool StatementHarness::generate(int advances, double seed)
 {
-    return TestDatabase::pg({QStringLiteral("superpsql"), QStringLiteral("-d"), m_db->databaseName(),
-                             QStringLiteral("-v"), QStringLiteral("n=%1").arg(advances), QStringLiteral("-f"),
-                             TestDatabase::sourceDir() + QStringLiteral("/erpdb/generate.sql")})
-           == 0;
+    QStringList args{QStringLiteral("superpsql"), QStringLiteral("-d"), m_db->databaseName(),
+                     QStringLiteral("-v"), QStringLiteral("n=%1").arg(advances)};
+    if (seed != 0)
+        args << QStringLiteral("-v") << QStringLiteral("seed=%1").arg(seed);
+    args << QStringLiteral("-f") << TestDatabase::sourceDir() + QStringLiteral("/erpdb/generate.sql");
+    return TestDatabase::pg(args) == 0;
 }
 
 void StatementHarness::exec(const QString &sql)
@@ -209,6 +223,26 @@ QStringList StatementHarness::rows(const QString &statementName, const Statement
             const QString decimals = c.section(u':', 1);
             cells << show(q.value(field), decimals.isEmpty() ? 2 : decimals.toInt());
         }
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+QStringList StatementHarness::everyColumn(const QString &statementName, const StatementFilters &f,
+                                          const QStringList &text)
+{
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
+    prepare(q, statementName, f, text);
+    q.open();
+    QStringList out;
+    QStringList header;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        header << q.fieldName(i).toUpper();
+    out << header.join(u'|');
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            cells << exact(q.value(i));
         out << cells.join(u'|');
     }
     return out;

@@ -54,8 +54,9 @@ public:
     // Runs SQL on the test connection; fails the test on error.
     void exec(const QString &sql);
     // Adds `advances` generated advances with their movements (the
-    // benchmarks' generator, every movement kind and currency case).
-    bool generate(int advances);
+    // benchmarks' generator, every movement kind and currency case); another
+    // seed than the generator's own (0) makes other books.
+    bool generate(int advances, double seed = 0);
 
     // The test connection's name, for a second connection of a test's own.
     QString connectionName() const;
@@ -68,6 +69,9 @@ public:
     // as the listed columns joined by '|'. A column written "NAME:n" shows n
     // decimals (2 by default); null shows as "-", dates as yyyy-MM-dd.
     QStringList rows(const QString &statementName, const StatementFilters &f, const QStringList &columns);
+    // Every column of every row, as exactly as the program reads them, the
+    // column names first; `text` runs another copy of the statement.
+    QStringList everyColumn(const QString &statementName, const StatementFilters &f, const QStringList &text = {});
     // The statement opened as the report form opens it.
     std::unique_ptr<db::Query> open(const QString &statementName, const StatementFilters &f);
     // The output column names of the open statement, in order.
