@@ -92,6 +92,7 @@ timed() {
 pages() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
 # The physical line: every table the listing's statements name, read whole
 # to the client (COPY into psql, the rows thrown away), timed as the floors.
+REF=tests/supplier_advances_sql/reference
 STATEMENTS=(reports/supplier_advances/sql/Q_SubRelatorio.sql reports/supplier_advances/sql/Q_Relatorio.sql
             reports/supplier_advances/sql/Q_RelatorioSintetico.sql)
 physical_script() {
@@ -120,17 +121,21 @@ for n in $SIZES; do
   "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" Q_SubRelatorio Q_Relatorio >"$OUT/floor_analitico.sql"
   "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" Q_Relatorio >"$OUT/floor_mestre.sql"
   "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" Q_RelatorioSintetico >"$OUT/floor_sintetico.sql"
+  # The statements these replaced (the tests' reference), on the same books.
+  "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" "$REF/Q_SubRelatorio.sql" "$REF/Q_Relatorio.sql" >"$OUT/floor_ref_analitico.sql"
+  "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" "$REF/Q_RelatorioSintetico.sql" >"$OUT/floor_ref_sintetico.sql"
   physical_script "$db" >"$OUT/floor_fisico.sql"
   floor_run() { bash scripts/pg.sh psql -d "$db" -X -q -A -t -v ON_ERROR_STOP=1 -f "$OUT/floor_$1.sql"; }
   # One run to warm the server's caches; not counted.
   floor_run fisico >/dev/null
   floor_run analitico >/dev/null
+  floor_run ref_analitico >/dev/null
   floor_run sintetico >/dev/null
   # Run by run, every figure once, so a change in the machine's load
   # touches the floor and the runs it is compared with alike.
   for r in $(seq "$runs"); do
     say "  execução $r de $runs: piso (psql), fases, vorta_report_cli ..."
-    for listing in fisico analitico mestre sintetico; do
+    for listing in fisico ref_analitico ref_sintetico analitico mestre sintetico; do
       floor_run "$listing" | floor_times >"$OUT/floor.txt"
       total=0
       while read -r stmt secs; do

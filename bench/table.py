@@ -74,6 +74,9 @@ def main():
 
     rows.append(("Physical line: every table the statements name, read whole by psql", None))
     add("  tables whole to the client", "floor_fisico")
+    rows.append(("Reference floor: the statements the listing's replaced (tests' reference); x the physical line", None))
+    add("  analytic = both", "floor_ref_analitico", floor_kind="fisico")
+    add("  synthetic", "floor_ref_sintetico", floor_kind="fisico")
     rows.append(("Floor: psql, same text and values, fresh session, rows to /dev/null; x the physical line", None))
     add("  Q_SubRelatorio (movements)", "floor_Q_SubRelatorio", floor_kind="fisico")
     add("  Q_Relatorio (master) after it", "floor_Q_Relatorio", floor_kind="fisico")
@@ -158,6 +161,12 @@ def main():
             if None not in (f, p) and p:
                 out.append(f"  {n:>7,}: {name} floor {f:.2f} s <= {factor} x physical {p:.2f} s = {factor * p:.2f} s "
                            f"(x {f / p:.2f})  {verdict(f <= factor * p)}")
+    for n in sizes:
+        for kind, name in (("analitico", "analytic"), ("sintetico", "synthetic")):
+            f, r = floors[kind](n), secs(n, f"floor_ref_{kind}")
+            if None not in (f, r) and f:
+                out.append(f"  {n:>7,}: {name} floor {f:.2f} s against the reference statements' {r:.2f} s "
+                           f"({r / f:.2f} x faster)")
     for n in sizes:
         for kind, name, factor in (("analitico", "analytic", 1.4), ("sintetico", "synthetic", 1.2)):
             f = floors[kind](n)
