@@ -1,5 +1,6 @@
 #include "BackgroundFetch.h"
 #include "Database.h"
+#include "DatabaseError.h"
 #include "PgHandle.h"
 
 #include <QScopeGuard>
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <utility>
 
@@ -31,6 +34,29 @@ struct BackgroundFetch::Shared
     PGcancel *cancel = nullptr;
 
     std::optional<Rows> result;
+
+    // Streamed: chunks handed over as they are read.
+    bool streamed = false;
+    enum class State { Starting, Reading, Done, Failed };
+    std::mutex queueMutex;
+    std::condition_variable queueChanged;
+    State state = State::Starting;
+    QStringList names;
+    QList<QMetaType> types;
+    std::deque<RowStore> chunks;
+    QString error;
+
+    void setState(State next, const QString &why = {})
+    {
+        {
+            std::lock_guard lock(queueMutex);
+            if (state == State::Done || state == State::Failed)
+                return;
+            state = next;
+            error = why;
+        }
+        queueChanged.notify_all();
+    }
 };
 
 namespace {
@@ -111,19 +137,10 @@ bool importSnapshot(const QSqlDatabase &c, const QString &begin, const QString &
     return q.exec(begin) && q.exec(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(id));
 }
 
-std::optional<BackgroundFetch::Rows> readAll(const QSqlDatabase &c, BackgroundFetch::Shared &s)
+// The second session made ready: the main one's state and snapshot, and
+// its server process id (for the fault tests' probe); nothing on failure.
+std::optional<int> readySession(const QSqlDatabase &c, BackgroundFetch::Shared &s)
 {
-    PGconn *conn = pgConnOf(c);
-    if (!conn)
-        return {};
-    {
-        std::lock_guard lock(s.cancelMutex);
-        s.cancel = PQgetCancel(conn);
-    }
-    const auto noCancel = qScopeGuard([&s] {
-        std::lock_guard lock(s.cancelMutex);
-        PQfreeCancel(std::exchange(s.cancel, nullptr));
-    });
     if (!copySessionState(c, s))
         return {};
     if (!s.snapshot.isEmpty() && !importSnapshot(c, s.snapshotBegin, s.snapshot))
@@ -136,6 +153,11 @@ std::optional<BackgroundFetch::Rows> readAll(const QSqlDatabase &c, BackgroundFe
     }
     if (s.stop)
         return {};
+    return pid;
+}
+
+std::optional<BackgroundFetch::Rows> readAll(const QSqlDatabase &c, BackgroundFetch::Shared &s, int pid)
+{
     QSqlQuery q(c);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -161,21 +183,104 @@ std::optional<BackgroundFetch::Rows> readAll(const QSqlDatabase &c, BackgroundFe
     return out;
 }
 
+constexpr int kChunkRows = 2048;
+constexpr size_t kChunksAhead = 4;
+
+// Streamed: the fields once the statement answered, then chunks of rows,
+// never more than a few ahead of the reader.
+void readStreamed(const QSqlDatabase &c, BackgroundFetch::Shared &s, int pid)
+{
+    using State = BackgroundFetch::Shared::State;
+    QSqlQuery q(c);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!s.statement.run(q))
+        return;   // failed before the fields: the reader runs it itself
+    const QSqlRecord rec = q.record();
+    {
+        std::lock_guard lock(s.queueMutex);
+        for (int i = 0; i < rec.count(); ++i) {
+            s.names << rec.fieldName(i);
+            s.types << rec.field(i).metaType();
+        }
+    }
+    s.setState(State::Reading);
+    RowStore chunk;
+    chunk.reset(s.types);
+    int read = 0;
+    auto handOver = [&s, &chunk] {
+        std::unique_lock lock(s.queueMutex);
+        s.queueChanged.wait(lock, [&s] { return s.stop || s.chunks.size() < kChunksAhead; });
+        if (s.stop)
+            return false;
+        s.chunks.push_back(std::exchange(chunk, RowStore()));
+        chunk.reset(s.types);
+        lock.unlock();
+        s.queueChanged.notify_all();
+        return true;
+    };
+    while (q.next()) {
+        if (s.stop)
+            return;
+        chunk.appendRow([&q](int i) { return q.value(i); });
+        runProbe(++read, pid);
+        if (chunk.rowCount() == kChunkRows && !handOver())
+            return;
+    }
+    if (q.lastError().isValid() || Database::connectionLost(c)) {
+        const QString why = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+        s.setState(State::Failed, why.isEmpty() ? DatabaseError::noReason() : why);
+        return;
+    }
+    if (chunk.rowCount() > 0 && !handOver())
+        return;
+    s.setState(State::Done);
+}
+
 void fetchOnSecondSession(BackgroundFetch::Shared &s)
 {
     const QString name = QStringLiteral("vorta_background_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
     {
         QSqlDatabase c = QSqlDatabase::cloneDatabase(s.mainConnection, name);
+        PGconn *conn = nullptr;
         if (c.isValid() && !s.stop && c.open())
-            s.result = readAll(c, s);
+            conn = pgConnOf(c);
+        if (conn) {
+            {
+                std::lock_guard lock(s.cancelMutex);
+                s.cancel = PQgetCancel(conn);
+            }
+            const auto noCancel = qScopeGuard([&s] {
+                std::lock_guard lock(s.cancelMutex);
+                PQfreeCancel(std::exchange(s.cancel, nullptr));
+            });
+            if (const std::optional<int> pid = readySession(c, s)) {
+                if (s.streamed)
+                    readStreamed(c, s, *pid);
+                else
+                    s.result = readAll(c, s, *pid);
+            }
+        }
         c.close();
     }
     QSqlDatabase::removeDatabase(name);
+    // Whatever did not end as Done or Failed failed before its fields.
+    s.setState(BackgroundFetch::Shared::State::Failed);
 }
 
 } // namespace
 
 std::unique_ptr<BackgroundFetch> BackgroundFetch::start(Database &db, const PreparedStatement &statement)
+{
+    return begin(db, statement, false);
+}
+
+std::unique_ptr<BackgroundFetch> BackgroundFetch::startStreamed(Database &db, const PreparedStatement &statement)
+{
+    return begin(db, statement, true);
+}
+
+std::unique_ptr<BackgroundFetch> BackgroundFetch::begin(Database &db, const PreparedStatement &statement, bool streamed)
 {
     if (db.streaming())
         return nullptr;   // the main connection still carries another result
@@ -186,6 +291,7 @@ std::unique_ptr<BackgroundFetch> BackgroundFetch::start(Database &db, const Prep
     if (!conn || (PQtransactionStatus(conn) != PQTRANS_IDLE && db.sharedSnapshot().isEmpty()))
         return nullptr;
     auto s = std::make_shared<Shared>();
+    s->streamed = streamed;
     s->snapshot = db.sharedSnapshot();
     s->snapshotBegin = db.dialect().readSnapshotBegin();
     s->mainConnection = main.connectionName();
@@ -204,6 +310,7 @@ BackgroundFetch::~BackgroundFetch()
     if (!m_thread)
         return;
     m_shared->stop = true;
+    m_shared->queueChanged.notify_all();
     {
         std::lock_guard lock(m_shared->cancelMutex);
         if (m_shared->cancel) {
@@ -220,6 +327,39 @@ std::optional<BackgroundFetch::Rows> BackgroundFetch::take()
         return {};
     m_thread->wait();
     return std::exchange(m_shared->result, std::nullopt);
+}
+
+bool BackgroundFetch::takeFields(QStringList &names, QList<QMetaType> &types)
+{
+    if (!m_thread)
+        return false;
+    std::unique_lock lock(m_shared->queueMutex);
+    m_shared->queueChanged.wait(lock, [this] { return m_shared->state != Shared::State::Starting; });
+    if (m_shared->names.isEmpty() && m_shared->state == Shared::State::Failed)
+        return false;
+    names = m_shared->names;
+    types = m_shared->types;
+    return true;
+}
+
+BackgroundFetch::Chunk BackgroundFetch::takeChunk(RowStore &rows, QString &error)
+{
+    std::unique_lock lock(m_shared->queueMutex);
+    m_shared->queueChanged.wait(lock, [this] {
+        return !m_shared->chunks.empty() || m_shared->state == Shared::State::Done
+               || m_shared->state == Shared::State::Failed;
+    });
+    if (!m_shared->chunks.empty()) {
+        rows = std::move(m_shared->chunks.front());
+        m_shared->chunks.pop_front();
+        lock.unlock();
+        m_shared->queueChanged.notify_all();
+        return Chunk::Rows;
+    }
+    if (m_shared->state == Shared::State::Done)
+        return Chunk::End;
+    error = m_shared->error.isEmpty() ? DatabaseError::noReason() : m_shared->error;
+    return Chunk::Failed;
 }
 
 void BackgroundFetch::setProbe(int afterRows, std::function<void(int backendPid)> probe)

@@ -49,6 +49,18 @@ public:
     // Waits for the whole result; nothing when the second session failed.
     std::optional<Rows> take();
 
+    // The same statement read a chunk of rows at a time: the thread reads
+    // ahead a few chunks and waits for them to be taken, so the rows held
+    // stay few whatever the size of the result.
+    static std::unique_ptr<BackgroundFetch> startStreamed(Database &db, const PreparedStatement &statement);
+    // Waits for the result's fields; false when the second session failed
+    // before them (the caller then runs the statement itself).
+    bool takeFields(QStringList &names, QList<QMetaType> &types);
+    enum class Chunk { Rows, End, Failed };
+    // The next rows, waiting for them; Failed with the database's text when
+    // the result broke off (its rows read so far are no result).
+    Chunk takeChunk(RowStore &rows, QString &error);
+
     // For fault tests: `probe` runs once on the fetching thread when the
     // rows read reach `afterRows`, with the second session's server process
     // id. An empty probe switches it off.
@@ -59,6 +71,7 @@ public:
 
 private:
     BackgroundFetch() = default;
+    static std::unique_ptr<BackgroundFetch> begin(Database &db, const PreparedStatement &statement, bool streamed);
     std::shared_ptr<Shared> m_shared;
     // A QThread, so that the Qt SQL connection made on it belongs to it.
     std::unique_ptr<QThread> m_thread;

@@ -1,5 +1,6 @@
 #include "Query.h"
 #include "BackgroundRows.h"
+#include "BackgroundStreamRows.h"
 #include "BufferedRows.h"
 #include "Database.h"
 #include "DatabaseError.h"
@@ -79,10 +80,16 @@ void Query::open()
 {
     if (m_open)
         return;
+    // A read begun on a second session: beforeOpen ran when it started.
     if (std::unique_ptr<BackgroundRows> pending = std::move(m_pending)) {
-        // beforeOpen ran when it started.
         if (pending->take()) {
             m_rows = std::move(pending);
+            finishOpen(database());
+            return;
+        }
+    } else if (std::unique_ptr<BackgroundStreamRows> stream = std::move(m_pendingStream)) {
+        if (stream->take()) {
+            m_rows = std::move(stream);
             finishOpen(database());
             return;
         }
@@ -95,18 +102,17 @@ void Query::open()
 
 void Query::openInBackground()
 {
-    if (m_open || m_pending)
+    if (m_open || m_pending || m_pendingStream)
         return;
-    if (m_unidirectional) {
-        open();   // its rows are read as the cursor moves
-        return;
-    }
     if (beforeOpen)
         beforeOpen(*this);
     Database &db = database();
     const PreparedStatement p = prepare(db);
-    m_pending = BackgroundRows::start(db, p);
-    if (!m_pending)
+    if (m_unidirectional)
+        m_pendingStream = BackgroundStreamRows::start(db, p);
+    else
+        m_pending = BackgroundRows::start(db, p);
+    if (!m_pending && !m_pendingStream)
         openPrepared(db, p);
 }
 
@@ -161,7 +167,10 @@ bool Query::hasRow(int row)
 
 void Query::releaseRowsBefore(int row)
 {
-    m_rows->releaseRowsBefore(std::min(row, m_pos));
+    // Filtered, the filter knows what is passed (visible rows are not the
+    // result's).
+    if (!m_filterActive)
+        m_rows->releaseRowsBefore(std::min(row, m_pos));
 }
 
 void Query::settleStream(Database &db)
@@ -199,6 +208,11 @@ void Query::execSql()
 void Query::close()
 {
     m_pending.reset();
+    m_pendingStream.reset();
+    m_runs.clear();
+    m_runAt.clear();
+    m_runsBase = 0;
+    m_scannedTo = 0;
     if (!m_open)
         return;
     m_open = false;
@@ -217,7 +231,7 @@ void Query::close()
 
 void Query::first()
 {
-    if (m_rows->firstHeld() > 0)
+    if (!m_filterActive && m_rows->firstHeld() > 0)
         mustGoBack("voltar ao primeiro registro");
     m_pos = 0;
     m_bof = true;
@@ -261,7 +275,7 @@ void Query::last()
 
 void Query::moveTo(int visibleRow)
 {
-    if (m_unidirectional && visibleRow < m_rows->firstHeld())
+    if (m_unidirectional && !m_filterActive && visibleRow < m_rows->firstHeld())
         mustGoBack("voltar a um registro");
     if (visibleRow < 0 || !hasRow(visibleRow))
         return;
@@ -289,7 +303,8 @@ QVariant Query::value(const QString &name) const
 
 QVariant Query::valueAt(int visibleRow, int field) const
 {
-    if (visibleRow < m_rows->firstHeld() || visibleRow >= recordCount() || field < 0 || field >= fieldCount())
+    const int firstVisible = m_filterActive ? 0 : m_rows->firstHeld();
+    if (visibleRow < firstVisible || visibleRow >= recordCount() || field < 0 || field >= fieldCount())
         return {};
     return m_rows->value(resultRow(visibleRow), field);
 }
@@ -324,9 +339,14 @@ void Query::applyFilter()
     m_visible.clear();
     const bool wanted = m_filtered && m_open && !m_filter.trimmed().isEmpty();
     if (m_unidirectional) {
-        if (wanted)
+        if (!wanted)
+            return;   // its rows stay as they are
+        if (!m_forwardStop)
             mustGoBack("filtrar");
-        return;   // its rows stay as they are
+        applyForwardFilter();
+        first();
+        emit rowsChanged();
+        return;
     }
     if (wanted) {
         const std::optional<RowFilter::Condition> condition = RowFilter::parse(m_filter);
@@ -342,6 +362,56 @@ void Query::applyFilter()
         first();
         emit rowsChanged();
     }
+}
+
+void Query::setForwardFilterStop(std::function<bool(const Query &, int)> stop)
+{
+    m_forwardStop = std::move(stop);
+}
+
+void Query::applyForwardFilter()
+{
+    const std::optional<RowFilter::Condition> condition = RowFilter::parse(m_filter);
+    if (!condition)
+        throw DatabaseError(tr("Filtro inválido: %1").arg(m_filter));
+    const int field = fieldIndex(condition->field);
+    if (field < 0)
+        throw DatabaseError(tr("Campo \"%1\" não encontrado.").arg(condition->field));
+    const QMetaType type = fieldType(field);
+    const QString wanted = RowFilter::keyText(type, condition->literal);
+    auto keyOf = [&](int row) { return RowFilter::keyText(type, m_rows->value(row, field)); };
+    m_visible.clear();
+    m_filterActive = true;
+    // Rows are grouped into runs of one value as they are read; each row
+    // is read and grouped once, whatever the values asked for.
+    auto found = m_runAt.constFind(wanted);
+    if (found == m_runAt.constEnd()) {
+        while (m_rows->hasRow(m_scannedTo)) {
+            const int start = m_scannedTo;
+            const QString key = keyOf(start);
+            int end = start + 1;
+            while (m_rows->hasRow(end) && keyOf(end) == key)
+                ++end;
+            m_scannedTo = end;
+            m_runAt.insert(key, m_runsBase + int(m_runs.size()));
+            m_runs.push_back({key, start, end});
+            if (key == wanted || m_forwardStop(*this, start))
+                break;
+        }
+        found = m_runAt.constFind(wanted);
+        if (found == m_runAt.constEnd())
+            return;   // no rows; those read meanwhile stay for the values after it
+    }
+    const ForwardRun run = m_runs[size_t(*found - m_runsBase)];
+    // Runs before it belong to values the caller has passed.
+    while (m_runs.front().start < run.start) {
+        m_runAt.remove(m_runs.front().key);
+        m_runs.pop_front();
+        ++m_runsBase;
+    }
+    for (int row = run.start; row < run.end; ++row)
+        m_visible.push_back(row);
+    m_rows->releaseRowsBefore(run.start);
 }
 
 QueryModel *Query::model()

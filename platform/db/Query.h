@@ -6,10 +6,12 @@
 #include "SqlParams.h"
 #include "SqlStatement.h"
 
+#include <QHash>
 #include <QMetaType>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,7 @@ class QAbstractItemModel;
 namespace db {
 
 class BackgroundRows;
+class BackgroundStreamRows;
 class Database;
 class Dialect;
 
@@ -70,7 +73,8 @@ public:
     // connection serves other statements (see BackgroundFetch); open() then
     // takes the rows, or runs the statement itself when that session could
     // not. beforeOpen runs now: the statement and values are those that
-    // stand at this call. A unidirectional query just opens.
+    // stand at this call. A unidirectional query reads there as its cursor
+    // moves (BackgroundStreamRows), a few thousand rows held at a time.
     void openInBackground();
     void close();
     bool isOpen() const { return m_open; }
@@ -123,6 +127,18 @@ public:
     QString filter() const { return m_filter; }
     void setFiltered(bool on);
     bool isFiltered() const { return m_filtered; }
+    // A unidirectional query filters going forward only, for rows that come
+    // in the order of the values asked for (a movement listing in its master
+    // listing's order): each filter shows the next run of matching rows and
+    // forgets the rows before it, which no later filter asks for. `stop`
+    // tells of a held row that the rows asked for cannot come after it, so
+    // that a value without rows is not sought to the end of the result; it
+    // is asked again with each filter, and must never say so too soon. Set
+    // it before filtering; without one a unidirectional query cannot filter.
+    void setForwardFilterStop(std::function<bool(const Query &, int row)> stop);
+    // A held row's value (an absolute row, at or after the first one held),
+    // for the stop rule.
+    QVariant heldValue(int row, int field) const { return m_rows->value(row, field); }
 
     // A table model over the visible rows, for grids; owned by the query.
     QueryModel *model();
@@ -147,6 +163,7 @@ private:
     [[noreturn]] void mustGoBack(const char *what) const;
     void settleStream(Database &db);
     void applyFilter();
+    void applyForwardFilter();
     // The row of the result shown at a visible row.
     int resultRow(int visibleRow) const { return m_filterActive ? m_visible[visibleRow] : visibleRow; }
 
@@ -159,6 +176,7 @@ private:
     // never null.
     std::unique_ptr<RowSource> m_rows;
     std::unique_ptr<BackgroundRows> m_pending;   // being read on a second session
+    std::unique_ptr<BackgroundStreamRows> m_pendingStream;   // the same, unidirectional
     bool m_unidirectional = false;
 
     QString m_filter;
@@ -166,6 +184,18 @@ private:
     bool m_filterActive = false;                 // filtered and parsed
     QVector<int> m_visible;                      // result rows when filtered
     RowFilter m_rowFilter;
+    std::function<bool(const Query &, int)> m_forwardStop;
+    // Forward filter: the runs of one value read and not yet passed, in the
+    // order they came (numbered from m_runsBase), and the first row not in one.
+    struct ForwardRun
+    {
+        QString key;
+        int start, end;
+    };
+    std::deque<ForwardRun> m_runs;
+    QHash<QString, int> m_runAt;
+    int m_runsBase = 0;
+    int m_scannedTo = 0;
 
     int m_pos = 0;
     bool m_bof = true;

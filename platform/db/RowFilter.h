@@ -38,8 +38,10 @@ public:
     // A value of `field` was edited in place: its index, if any, goes.
     void valueEdited(int field);
 
-private:
+    // The text a value is compared by: two values match when their texts do.
     static QString keyText(QMetaType type, const QVariant &v);
+
+private:
 
     int m_indexedField = -1;
     QHash<QString, QVector<int>> m_keyIndex;

@@ -69,9 +69,19 @@ void RowSource::dropRowsBefore(int row)
     m_base = row;
 }
 
+void RowSource::appendRows(const RowStore &rows)
+{
+    for (int r = 0; r < rows.rowCount(); ++r)
+        m_rows.appendRow([&rows, r](int c) { return rows.value(r, c); });
+}
+
 void RowSource::fail(Database &db, const QSqlQuery &result)
 {
-    const QString text = db.errorText(result.lastError());
+    failWith(db.errorText(result.lastError()));
+}
+
+void RowSource::failWith(const QString &text)
+{
     m_rows.clear();
     m_fieldNames.clear();
     m_fieldTypes.clear();

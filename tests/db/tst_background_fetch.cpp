@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "platform/db/BackgroundFetch.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 
 #include <QSemaphore>
@@ -23,6 +24,7 @@ private slots:
     void answersAsTheMainSession_data();
     void answersAsTheMainSession();
     void terminatedWhileRowsCome();
+    void terminatedWhileRowsStream();
     void closedWhileTheStatementRuns();
 
 private:
@@ -165,6 +167,44 @@ void TestBackgroundFetch::terminatedWhileRowsCome()
     q.moveTo(999999);
     QCOMPARE(q.value(QStringLiteral("g")).toInt(), 1000000);
     QCOMPARE(q.value(QStringLiteral("pid")).toInt(), pid);
+}
+
+void TestBackgroundFetch::terminatedWhileRowsStream()
+{
+    // Streamed rows already taken cannot be read again: a second session
+    // that ends while it sends ends the reading with the server's error,
+    // never with a shorter result.
+    QSemaphore reached, resume;
+    int secondPid = 0;
+    db::BackgroundFetch::setProbe(5000, [&](int backendPid) {
+        secondPid = backendPid;
+        reached.release();
+        resume.acquire();
+    });
+    db::Query q;
+    q.setSql(kRows);
+    q.paramByName(QStringLiteral("ate")).setAsInteger(1000000);
+    q.setUnidirectional(true);
+    q.openInBackground();
+    q.open();
+    QVERIFY(reached.tryAcquire(1, 60000));
+    QVERIFY(secondPid != 0 && secondPid != mainPid());
+    QCOMPARE(m_terminator->terminate(secondPid), QStringLiteral("active"));
+    QVERIFY(m_terminator->terminated());
+    resume.release();
+    int rows = 0;
+    bool failed = false;
+    try {
+        for (; !q.eof(); q.next()) {
+            ++rows;
+            q.releaseRowsBefore(q.recNo());
+        }
+    } catch (const db::DatabaseError &e) {
+        failed = true;
+        QVERIFY2(!e.message().isEmpty(), qPrintable(e.message()));
+    }
+    QVERIFY(failed);
+    QVERIFY2(rows < 1000000, qPrintable(QString::number(rows)));
 }
 
 void TestBackgroundFetch::closedWhileTheStatementRuns()

@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/StreamedRows.h"
 
@@ -9,9 +10,10 @@
 #include <QtTest>
 #include <memory>
 
-// The three ways a query reads its rows (all in memory, on a second session,
-// as the cursor moves) against the same statement: each gives the rows the
-// driver gives, value for value and type for type.
+// The ways a query reads its rows (all in memory, on a second session, as
+// the cursor moves, on a second session as the cursor moves) against the
+// same statement: each gives the rows the driver gives, value for value and
+// type for type.
 class TestRowSources : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,8 @@ private slots:
     void sameRowsEachWay_data();
     void sameRowsEachWay();
     void streamedRowsHoldFew();
+    void forwardFilter_data();
+    void forwardFilter();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -30,7 +34,7 @@ private:
 
 namespace {
 
-enum class Way { Buffered, Background, Streamed };
+enum class Way { Buffered, Background, Streamed, BackgroundStreamed };
 
 // Numbers, texts that repeat and that do not, dates, instants and nulls of
 // each, over more rows than a streamed query keeps at once.
@@ -66,9 +70,11 @@ void TestRowSources::sameRowsEachWay_data()
     QTest::newRow("buffered") << int(Way::Buffered) << 6000;
     QTest::newRow("background") << int(Way::Background) << 6000;
     QTest::newRow("streamed") << int(Way::Streamed) << 6000;
+    QTest::newRow("streamed on a second session") << int(Way::BackgroundStreamed) << 6000;
     QTest::newRow("buffered, no rows") << int(Way::Buffered) << 0;
     QTest::newRow("background, no rows") << int(Way::Background) << 0;
     QTest::newRow("streamed, no rows") << int(Way::Streamed) << 0;
+    QTest::newRow("streamed on a second session, no rows") << int(Way::BackgroundStreamed) << 0;
 }
 
 void TestRowSources::sameRowsEachWay()
@@ -96,8 +102,8 @@ void TestRowSources::sameRowsEachWay()
     db::Query q;
     q.setSql(kStatement);
     q.paramByName(QStringLiteral("ATE")).setAsInteger(rows);
-    q.setUnidirectional(Way(way) == Way::Streamed);
-    if (Way(way) == Way::Background)
+    q.setUnidirectional(Way(way) == Way::Streamed || Way(way) == Way::BackgroundStreamed);
+    if (Way(way) == Way::Background || Way(way) == Way::BackgroundStreamed)
         q.openInBackground();
     q.open();
 
@@ -155,6 +161,61 @@ void TestRowSources::streamedRowsHoldFew()
     QVERIFY(!wasCut);
     QVERIFY(!rows.hasRow(100000));
     QCOMPARE(ends, 1);
+}
+
+void TestRowSources::forwardFilter_data()
+{
+    QTest::addColumn<bool>("secondSession");
+    QTest::newRow("on this session") << false;
+    QTest::newRow("on a second session") << true;
+}
+
+// A unidirectional query filtered key after key, in the order its rows come:
+// each key shows its run of rows (a quarter of the keys have none, and some
+// keys are skipped, as a master listing passes advances without movements),
+// asking the same key again shows the same run, and a key without rows
+// does not lose the rows of the keys after it.
+void TestRowSources::forwardFilter()
+{
+    QFETCH(bool, secondSession);
+    db::Query q;
+    q.setSql({QStringLiteral("select k, n, 'k' || k || '.' || n texto"
+                             "  from generate_series(1, 30000) k, generate_series(1, k % 4) n order by k, n")});
+    q.setUnidirectional(true);
+    if (secondSession)
+        q.openInBackground();
+    q.open();
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, [&] {
+        q.setFilter(QStringLiteral("k = 1"));
+        q.setFiltered(true);
+    }());
+    q.setFiltered(false);
+    int wanted = 0;
+    q.setForwardFilterStop([&wanted](const db::Query &query, int row) {
+        return query.heldValue(row, 0).toInt() > wanted;
+    });
+    for (wanted = 1; wanted <= 30000; ++wanted) {
+        if (wanted % 7 == 2)
+            continue;   // passed by the caller, between keys with rows
+        // One search per key, as a report's band asks it.
+        q.setFiltered(false);
+        q.setFilter(QStringLiteral("k = %1").arg(wanted));
+        q.setFiltered(true);
+        for (int again = 0; again < (wanted % 11 == 0 ? 2 : 1); ++again) {
+            if (again) {
+                q.setFiltered(false);
+                q.setFiltered(true);
+            }
+            QCOMPARE(q.recordCount(), wanted % 4);
+            int n = 0;
+            for (q.first(); !q.eof(); q.next()) {
+                ++n;
+                QCOMPARE(q.value(QStringLiteral("k")).toInt(), wanted);
+                QCOMPARE(q.value(QStringLiteral("texto")).toString(), QStringLiteral("k%1.%2").arg(wanted).arg(n));
+            }
+            QCOMPARE(n, wanted % 4);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRowSources)

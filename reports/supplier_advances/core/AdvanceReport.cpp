@@ -13,6 +13,7 @@
 #include "session/UtilRotinas.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QScopeGuard>
 
 namespace advances {
@@ -119,6 +120,34 @@ std::function<void()> &betweenStatementsHook()
     return hook;
 }
 
+// Movement rows come in the master listing's order: supplier (by code, or
+// by name then code), company, date, number, advance. A movement row of a
+// later supplier, company or date than the master row's cannot precede that
+// advance's rows. Only codes and dates are compared (the server's order of
+// names is its own); in the alphabetic order only within the same supplier.
+std::function<bool(const db::Query &, int)> movementsPast(const db::Query &master, SupplierOrder order)
+{
+    struct Key
+    {
+        double supplier, company;
+        QDateTime date;
+    };
+    auto keyOf = [](auto value) {
+        return Key{value(QStringLiteral("codigo_fornecedor")).toDouble(),
+                   value(QStringLiteral("codigo_empresa")).toDouble(),
+                   value(QStringLiteral("data")).toDateTime()};
+    };
+    const Key wanted = keyOf([&master](const QString &f) { return master.value(f); });
+    return [wanted, keyOf, order](const db::Query &q, int row) {
+        const Key k = keyOf([&q, row](const QString &f) { return q.heldValue(row, q.fieldIndex(f)); });
+        if (k.supplier != wanted.supplier)
+            return order == SupplierOrder::Numeric && k.supplier > wanted.supplier;
+        if (k.company != wanted.company)
+            return k.company > wanted.company;
+        return k.date > wanted.date;
+    };
+}
+
 } // namespace
 
 void AdvanceReport::setBetweenStatementsHook(std::function<void()> hook)
@@ -176,7 +205,13 @@ void AdvanceReport::writePdf(const Filters &filters, const QString &file)
     // them while the client lays out and paints.
     db::Query *listing = listingQuery(filters.listing);
     listing->setUnidirectional(true);
-    const auto restore = qScopeGuard([listing] { listing->setUnidirectional(false); });
+    // The movements too stream, on their second session, in the master's
+    // order: each advance's run of them is taken as its master row prints.
+    Q_SubRelatorio->setUnidirectional(filters.analytic());
+    const auto restore = qScopeGuard([this, listing] {
+        listing->setUnidirectional(false);
+        Q_SubRelatorio->setUnidirectional(false);
+    });
     prepare(filters, true);
     const auto ended = qScopeGuard([this] { endRun(); });
     rpt::Report &r = report(filters.listing);
@@ -244,6 +279,8 @@ void AdvanceReport::ppReport2BeforePrint()
 
 void AdvanceReport::ppDetailBand1BeforePrint()
 {
+    if (Q_SubRelatorio->isUnidirectional())
+        Q_SubRelatorio->setForwardFilterStop(movementsPast(*Q_Relatorio, m_filters.order));
     Q_SubRelatorio->setFiltered(false);
     Q_SubRelatorio->setFilter(QStringLiteral("chave = ") + session::valueText(Q_Relatorio->value(QStringLiteral("chave"))));
     Q_SubRelatorio->setFiltered(true);
