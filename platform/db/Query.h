@@ -139,6 +139,8 @@ public:
     // A held row's value (an absolute row, at or after the first one held),
     // for the stop rule.
     QVariant heldValue(int row, int field) const { return m_rows->value(row, field); }
+    // The first row still held (rows before it were let go).
+    int firstHeldRow() const { return m_rows->firstHeld(); }
 
     // A table model over the visible rows, for grids; owned by the query.
     QueryModel *model();

@@ -124,7 +124,8 @@ std::function<void()> &betweenStatementsHook()
 // by name then code), company, date, number, advance. A movement row of a
 // later supplier, company or date than the master row's cannot precede that
 // advance's rows. Only codes and dates are compared (the server's order of
-// names is its own); in the alphabetic order only within the same supplier.
+// names is its own): in the alphabetic order a row of another supplier
+// right after one of the master row's supplier ends that supplier's rows.
 std::function<bool(const db::Query &, int)> movementsPast(const db::Query &master, SupplierOrder order)
 {
     struct Key
@@ -139,9 +140,15 @@ std::function<bool(const db::Query &, int)> movementsPast(const db::Query &maste
     };
     const Key wanted = keyOf([&master](const QString &f) { return master.value(f); });
     return [wanted, keyOf, order](const db::Query &q, int row) {
-        const Key k = keyOf([&q, row](const QString &f) { return q.heldValue(row, q.fieldIndex(f)); });
-        if (k.supplier != wanted.supplier)
-            return order == SupplierOrder::Numeric && k.supplier > wanted.supplier;
+        auto at = [&q](int r) {
+            return [&q, r](const QString &f) { return q.heldValue(r, q.fieldIndex(f)); };
+        };
+        const Key k = keyOf(at(row));
+        if (k.supplier != wanted.supplier) {
+            if (order == SupplierOrder::Numeric)
+                return k.supplier > wanted.supplier;
+            return row > q.firstHeldRow() && keyOf(at(row - 1)).supplier == wanted.supplier;
+        }
         if (k.company != wanted.company)
             return k.company > wanted.company;
         return k.date > wanted.date;
