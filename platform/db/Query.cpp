@@ -349,13 +349,8 @@ void Query::applyFilter()
         return;
     }
     if (wanted) {
-        const std::optional<RowFilter::Condition> condition = RowFilter::parse(m_filter);
-        if (!condition)
-            throw DatabaseError(tr("Filtro inválido: %1").arg(m_filter));
-        const int field = fieldIndex(condition->field);
-        if (field < 0)
-            throw DatabaseError(tr("Campo \"%1\" não encontrado.").arg(condition->field));
-        m_visible = m_rowFilter.rowsMatching(m_rows->rows(), field, fieldType(field), condition->literal);
+        const auto [condition, field] = filterCondition();
+        m_visible = m_rowFilter.rowsMatching(m_rows->rows(), field, fieldType(field), condition.literal);
         m_filterActive = true;
     }
     if (m_open) {
@@ -369,7 +364,7 @@ void Query::setForwardFilterStop(std::function<bool(const Query &, int)> stop)
     m_forwardStop = std::move(stop);
 }
 
-void Query::applyForwardFilter()
+std::pair<RowFilter::Condition, int> Query::filterCondition() const
 {
     const std::optional<RowFilter::Condition> condition = RowFilter::parse(m_filter);
     if (!condition)
@@ -377,8 +372,14 @@ void Query::applyForwardFilter()
     const int field = fieldIndex(condition->field);
     if (field < 0)
         throw DatabaseError(tr("Campo \"%1\" não encontrado.").arg(condition->field));
+    return {*condition, field};
+}
+
+void Query::applyForwardFilter()
+{
+    const auto [condition, field] = filterCondition();
     const QMetaType type = fieldType(field);
-    const QString wanted = RowFilter::keyText(type, condition->literal);
+    const QString wanted = RowFilter::keyText(type, condition.literal);
     auto keyOf = [&](int row) { return RowFilter::keyText(type, m_rows->value(row, field)); };
     m_visible.clear();
     m_filterActive = true;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QAbstractItemModel;
 
@@ -166,6 +167,9 @@ private:
     void settleStream(Database &db);
     void applyFilter();
     void applyForwardFilter();
+    // The filter's condition and its field; throws DatabaseError naming
+    // what is wrong.
+    std::pair<RowFilter::Condition, int> filterCondition() const;
     // The row of the result shown at a visible row.
     int resultRow(int visibleRow) const { return m_filterActive ? m_visible[visibleRow] : visibleRow; }
 

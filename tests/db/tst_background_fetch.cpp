@@ -36,6 +36,37 @@ private:
     std::unique_ptr<BackendTerminator> m_terminator;
 };
 
+// Holds the second session once it has read `rows` rows, until kill() ends
+// its server process and lets it go on.
+class HeldSecondSession
+{
+public:
+    explicit HeldSecondSession(int rows)
+    {
+        db::BackgroundFetch::setProbe(rows, [this](int backendPid) {
+            m_pid = backendPid;
+            m_reached.release();
+            m_resume.acquire();
+        });
+    }
+    ~HeldSecondSession() { db::BackgroundFetch::setProbe(-1, {}); }
+
+    // False when the session never got there, was the main one, or did not end.
+    bool kill(BackendTerminator &terminator, int mainPid)
+    {
+        if (!m_reached.tryAcquire(1, 60000))
+            return false;
+        const bool ended = m_pid != 0 && m_pid != mainPid
+                           && terminator.terminate(m_pid) == QLatin1String("active") && terminator.terminated();
+        m_resume.release();
+        return ended;
+    }
+
+private:
+    QSemaphore m_reached, m_resume;
+    int m_pid = 0;
+};
+
 // Every row tells the session that made it and what that session had set.
 static const QStringList kRows = {
     QStringLiteral("select g, g * 0.5 metade, date '2026-01-01' + g dia, repeat('x', g % 7) texto,"),
@@ -146,22 +177,12 @@ void TestBackgroundFetch::terminatedWhileRowsCome()
     // The second session's server process ends while it sends: its rows are
     // dropped, and the main connection reads the whole result instead.
     const int pid = mainPid();
-    QSemaphore reached, resume;
-    int secondPid = 0;
-    db::BackgroundFetch::setProbe(5000, [&](int backendPid) {
-        secondPid = backendPid;
-        reached.release();
-        resume.acquire();
-    });
+    HeldSecondSession held(5000);
     db::Query q;
     q.setSql(kRows);
     q.paramByName(QStringLiteral("ate")).setAsInteger(1000000);
     q.openInBackground();
-    QVERIFY(reached.tryAcquire(1, 60000));
-    QVERIFY(secondPid != 0 && secondPid != pid);
-    QCOMPARE(m_terminator->terminate(secondPid), QStringLiteral("active"));
-    QVERIFY(m_terminator->terminated());
-    resume.release();
+    QVERIFY(held.kill(*m_terminator, pid));
     q.open();
     QCOMPARE(q.recordCount(), 1000000);
     q.moveTo(999999);
@@ -174,24 +195,14 @@ void TestBackgroundFetch::terminatedWhileRowsStream()
     // Streamed rows already taken cannot be read again: a second session
     // that ends while it sends ends the reading with the server's error,
     // never with a shorter result.
-    QSemaphore reached, resume;
-    int secondPid = 0;
-    db::BackgroundFetch::setProbe(5000, [&](int backendPid) {
-        secondPid = backendPid;
-        reached.release();
-        resume.acquire();
-    });
+    HeldSecondSession held(5000);
     db::Query q;
     q.setSql(kRows);
     q.paramByName(QStringLiteral("ate")).setAsInteger(1000000);
     q.setUnidirectional(true);
     q.openInBackground();
     q.open();
-    QVERIFY(reached.tryAcquire(1, 60000));
-    QVERIFY(secondPid != 0 && secondPid != mainPid());
-    QCOMPARE(m_terminator->terminate(secondPid), QStringLiteral("active"));
-    QVERIFY(m_terminator->terminated());
-    resume.release();
+    QVERIFY(held.kill(*m_terminator, mainPid()));
     int rows = 0;
     bool failed = false;
     try {
