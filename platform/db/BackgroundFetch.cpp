@@ -309,7 +309,12 @@ BackgroundFetch::~BackgroundFetch()
 {
     if (!m_thread)
         return;
-    m_shared->stop = true;
+    {
+        // Under the queue's lock, so that a reader about to wait for room
+        // sees it before it sleeps.
+        std::lock_guard lock(m_shared->queueMutex);
+        m_shared->stop = true;
+    }
     m_shared->queueChanged.notify_all();
     {
         std::lock_guard lock(m_shared->cancelMutex);
