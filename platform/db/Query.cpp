@@ -377,9 +377,10 @@ std::pair<RowFilter::Condition, int> Query::filterCondition() const
 
 void Query::applyForwardFilter()
 {
-    const auto [condition, field] = filterCondition();
+    const std::pair<RowFilter::Condition, int> condition = filterCondition();
+    const int field = condition.second;
     const QMetaType type = fieldType(field);
-    const QString wanted = RowFilter::keyText(type, condition.literal);
+    const QString wanted = RowFilter::keyText(type, condition.first.literal);
     auto keyOf = [&](int row) { return RowFilter::keyText(type, m_rows->value(row, field)); };
     m_visible.clear();
     m_filterActive = true;
