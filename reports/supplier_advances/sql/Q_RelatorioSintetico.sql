@@ -59,9 +59,12 @@ SELECT /*PRG7879 3*/
 WITH
 /* The advances the filters select, read once for every branch below, with what
    the branches ask of each: its value in reais (converted at its closing rate,
-   or at the index of its issue date when it has none), whether it has a cost
-   under the commitment, whether one of its records went to a trip. Advances
-   of a write-off kind that settles them are left out of a pending listing. */
+   or at the index of its issue date when it has none), whether one of its
+   records went to a trip. Advances of a write-off kind that settles them are
+   left out of a pending listing. The branches test the trip flag as an
+   inequality: the planner has no statistics on a WITH block and takes an
+   equality on one of its columns as rare, which turns every join after it
+   into a loop over the advances. */
 ADV AS (
 SELECT A.*,
        CASE WHEN A.EM_REAIS = 1 THEN A.VALOR ELSE ROUND(A.VALOR * A.TAXA, 2) END VALOR_ADIANTAMENTO
@@ -81,15 +84,12 @@ SELECT A.*,
                     WHEN COALESCE(TP.VALOR_FECHAMENTO_CAMBIO, 0) = 0
                     THEN VORTA_FIN.VALOR_INDICE(TP.CODIGO_INDICE, TP.DATA_EMISSAO)
                     ELSE TP.VALOR_FECHAMENTO_CAMBIO END TAXA,
-               /* A cost whose commitment is registered (some branches ask for it),
-                  or any cost when no commitment is chosen (the others). */
-               CASE WHEN CTE.CADASTRADO = 1 THEN 1 ELSE 0 END CUSTO_EMPENHO,
                CASE WHEN VG.SEQUENCIAL_TITULO_PAGAR IS NULL THEN 0 ELSE 1 END VIAGEM
           FROM VORTA_FIN.TITULO_PAGAR TP
           JOIN VORTA_MAT.FORNECEDOR FR ON FR.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR
           JOIN VORTA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA
-          JOIN (SELECT CT.SEQUENCIAL_TITULO_PAGAR,
-                       MAX(CASE WHEN EM.CODIGO_EMPENHO IS NULL THEN 0 ELSE 1 END) CADASTRADO
+          /* Advances with a cost, under the commitment when one is chosen. */
+          JOIN (SELECT CT.SEQUENCIAL_TITULO_PAGAR
                   FROM VORTA_FIN.CUSTO_TITULO_PAGAR CT
                   LEFT JOIN VORTA_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = CT.CODIGO_EMPENHO
                  WHERE CAST(:EMPENHO AS NUMERIC) = 0 OR EM.CODIGO_EMPENHO = CAST(:EMPENHO AS NUMERIC)
@@ -201,7 +201,7 @@ SELECT A.CHAVE,
   FROM ADV A
   JOIN VORTA_MAT.VENCIMENTOS_NOTA VN ON VN.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
   JOIN VORTA_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = VN.SEQUENCIAL_NOTA_ENTRADA
- WHERE A.VIAGEM = 0
+ WHERE A.VIAGEM <> 1
 UNION ALL
 /* COMPENSADOS COM OUTRO TITULO DE ADIANTAMENTO */
 /* One row per group of payments of the advance. Every record of the advance
@@ -229,7 +229,7 @@ SELECT A.CHAVE,
     ON PG.SEQUENCIAL_TITULO_ADIANTAMENTO = A.CHAVE
   JOIN AFX ON AFX.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
   LEFT JOIN VNT ON VNT.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
- WHERE A.VIAGEM = 0
+ WHERE A.VIAGEM <> 1
    AND COALESCE(AFX.RESSARCIDO, 0) = 0
    AND COALESCE(VNT.VALOR_PAGO, 0) + PG.PAGO
        <= CASE WHEN A.EM_REAIS = 1
@@ -250,7 +250,7 @@ SELECT A.CHAVE,
                                         AND HO.ID_OCORRENCIA_PAGAR = PR.OCORRENCIA_ADIANTAMENTO
   LEFT JOIN VNT ON VNT.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
   LEFT JOIN CMP ON CMP.SEQUENCIAL_TITULO_ADIANTAMENTO = A.CHAVE
- WHERE A.VIAGEM = 0
+ WHERE A.VIAGEM <> 1
 UNION ALL
 /* COMPENSADOS COM UMA NOTA */
 SELECT A.CHAVE,
@@ -267,7 +267,7 @@ SELECT A.CHAVE,
  WHERE NOT EXISTS (SELECT 1
                      FROM VORTA_MAT.VENCIMENTOS_NOTA VNX
                     WHERE VNX.SEQUENCIAL_TITULO_PAGAR = A.CHAVE)
-   AND A.VIAGEM = 0
+   AND A.VIAGEM <> 1
 UNION ALL
 /* ABERTOS */
 SELECT A.CHAVE,
@@ -280,7 +280,7 @@ SELECT A.CHAVE,
   JOIN AFX ON AFX.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
   LEFT JOIN VNT ON VNT.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
   LEFT JOIN CMP ON CMP.SEQUENCIAL_TITULO_ADIANTAMENTO = A.CHAVE
- WHERE A.VIAGEM = 0
+ WHERE A.VIAGEM <> 1
    AND CASE WHEN COALESCE(AFX.TOTAL_ADIANTAMENTO, 0) = 0 THEN A.VALOR_ADIANTAMENTO ELSE AFX.TOTAL_ADIANTAMENTO END
        <> COALESCE(VNT.VALOR_PAGO, 0) + COALESCE(CMP.VALOR, 0) * COALESCE(VNT.PARCELAS, 1)
    AND (COALESCE(CMP.VALOR, 0) = 0 OR (COALESCE(CMP.VALOR, 0) > 0 AND AFX.RESSARCIDO = 1))
