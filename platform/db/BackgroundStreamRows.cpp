@@ -2,6 +2,8 @@
 #include "BackgroundFetch.h"
 #include "PreparedStatement.h"
 
+#include <utility>
+
 namespace db {
 
 std::unique_ptr<BackgroundStreamRows> BackgroundStreamRows::start(Database &db, const PreparedStatement &statement)
@@ -38,7 +40,7 @@ bool BackgroundStreamRows::hasRow(int row)
         QString error;
         switch (m_fetch->takeChunk(chunk, error)) {
         case BackgroundFetch::Chunk::Rows:
-            appendRows(chunk);
+            appendRows(std::move(chunk));
             break;
         case BackgroundFetch::Chunk::End:
             m_fetch.reset();

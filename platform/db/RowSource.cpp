@@ -69,10 +69,9 @@ void RowSource::dropRowsBefore(int row)
     m_base = row;
 }
 
-void RowSource::appendRows(const RowStore &rows)
+void RowSource::appendRows(RowStore &&rows)
 {
-    for (int r = 0; r < rows.rowCount(); ++r)
-        m_rows.appendRow([&rows, r](int c) { return rows.value(r, c); });
+    m_rows.appendStore(std::move(rows));
 }
 
 void RowSource::fail(Database &db, const QSqlQuery &result)

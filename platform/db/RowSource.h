@@ -71,7 +71,7 @@ protected:
     // Rows before `row` are let go.
     void dropRowsBefore(int row);
     // Rows read elsewhere (a second session's chunk) added to the held ones.
-    void appendRows(const RowStore &rows);
+    void appendRows(RowStore &&rows);
     // `text` thrown as DatabaseError with neither rows nor fields left.
     [[noreturn]] void failWith(const QString &text);
     // The database's text for the failed `result`, thrown as DatabaseError

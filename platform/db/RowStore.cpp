@@ -1,6 +1,7 @@
 #include "RowStore.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace db {
@@ -15,6 +16,42 @@ void RowStore::reset(const QList<QMetaType> &types)
         m_columns[size_t(i)].kind = kindOf(types[i]);
     }
     m_rows = 0;
+}
+
+void RowStore::appendStore(RowStore &&other)
+{
+    if (other.m_rows == 0)
+        return;
+    if (m_rows == 0) {
+        m_columns = std::move(other.m_columns);
+        m_rows = other.m_rows;
+    } else {
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            appendColumn(m_columns[c], std::move(other.m_columns[c]));
+        m_rows += other.m_rows;
+    }
+    other.clear();
+}
+
+void RowStore::appendColumn(Column &to, Column &&from)
+{
+    if (to.kind != from.kind || to.type != from.type) {
+        toVariants(to);
+        toVariants(from);
+    }
+    const auto concat = [](auto &a, auto &b) { a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end())); };
+    if (to.kind == Kind::Text) {
+        // The other store's text indexes count from the end of these texts.
+        const auto offset = quint32(to.texts.size());
+        for (quint32 &at : from.textAt)
+            at += offset;
+    }
+    concat(to.null, from.null);
+    concat(to.numbers, from.numbers);
+    concat(to.integers, from.integers);
+    concat(to.textAt, from.textAt);
+    concat(to.texts, from.texts);
+    concat(to.variants, from.variants);
 }
 
 void RowStore::dropFront(int n)

@@ -32,6 +32,10 @@ public:
         ++m_rows;
     }
 
+    // Takes over another store's rows after these; its columns are moved
+    // over whole where they hold the same kind of values as these.
+    void appendStore(RowStore &&other);
+
     // Forgets the first n rows (a cursor that only moves forward); the rows
     // after them are renumbered from 0.
     void dropFront(int n);
@@ -62,6 +66,7 @@ private:
     static QVariant read(const Column &c, size_t row);
     static void toVariants(Column &c);
     static void dropUnusedTexts(Column &c);
+    static void appendColumn(Column &to, Column &&from);
 
     std::vector<Column> m_columns;
     int m_rows = 0;

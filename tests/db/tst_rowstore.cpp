@@ -97,6 +97,47 @@ private slots:
         }
     }
 
+    // Chunks read on another thread are taken over whole: texts keep their
+    // rows after the join and after rows are forgotten at the front, and a
+    // chunk whose column fell back to variants joins one that did not (and
+    // the other way round).
+    void chunksAppendedWhole()
+    {
+        const QMetaType d(QMetaType::Double), s(QMetaType::QString);
+        const QList<QVariant> numbers{1.5, QVariant(d), -2.0, QStringLiteral("n/d")};
+        const QList<QVariant> texts{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b"), QVariant(s)};
+        QRandomGenerator random(20261218);
+        db::RowStore store;
+        store.reset({d, s});
+        QList<QVariantList> expected;
+        for (int step = 0; step < 300; ++step) {
+            db::RowStore chunk;
+            chunk.reset({d, s});
+            // Most chunks keep plain numbers; a few carry a text among them.
+            const int plain = random.bounded(4) == 0 ? 4 : 3;
+            const int rows = random.bounded(6);
+            for (int r = 0; r < rows; ++r) {
+                const QVariantList row{numbers[random.bounded(plain)], texts[random.bounded(texts.size())]};
+                chunk.appendRow([&](int c) { return row[c]; });
+                expected << row;
+            }
+            store.appendStore(std::move(chunk));
+            QCOMPARE(chunk.rowCount(), 0);
+            if (random.bounded(3) == 0) {
+                const int n = random.bounded(int(expected.size()) + 1);
+                store.dropFront(n);
+                expected.remove(0, n);
+            }
+            QCOMPARE(store.rowCount(), int(expected.size()));
+            for (int r = 0; r < expected.size(); ++r)
+                for (int c = 0; c < 2; ++c) {
+                    const QVariant got = store.value(r, c);
+                    QCOMPARE(got.isNull(), expected[r][c].isNull());
+                    QCOMPARE(got.toString(), expected[r][c].toString());
+                }
+        }
+    }
+
     // In-memory edits: a value of the column's type, a null, and a value of
     // another type, each read back without touching the other rows.
     void editsKeepTheOtherRows()

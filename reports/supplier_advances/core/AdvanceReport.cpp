@@ -126,32 +126,32 @@ std::function<void()> &betweenStatementsHook()
 // advance's rows. Only codes and dates are compared (the server's order of
 // names is its own): in the alphabetic order a row of another supplier
 // right after one of the master row's supplier ends that supplier's rows.
-std::function<bool(const db::Query &, int)> movementsPast(const db::Query &master, SupplierOrder order)
+std::function<bool(const db::Query &, int)> movementsPast(const db::Query &master, const db::Query &movements,
+                                                         SupplierOrder order)
 {
     struct Key
     {
         double supplier, company;
         QDateTime date;
     };
-    auto keyOf = [](auto value) {
-        return Key{value(QStringLiteral("codigo_fornecedor")).toDouble(),
-                   value(QStringLiteral("codigo_empresa")).toDouble(),
-                   value(QStringLiteral("data")).toDateTime()};
-    };
-    const Key wanted = keyOf([&master](const QString &f) { return master.value(f); });
-    return [wanted, keyOf, order](const db::Query &q, int row) {
-        auto at = [&q](int r) {
-            return [&q, r](const QString &f) { return q.heldValue(r, q.fieldIndex(f)); };
-        };
-        const Key k = keyOf(at(row));
-        if (k.supplier != wanted.supplier) {
+    const Key wanted{master.value(QStringLiteral("codigo_fornecedor")).toDouble(),
+                     master.value(QStringLiteral("codigo_empresa")).toDouble(),
+                     master.value(QStringLiteral("data")).toDateTime()};
+    // Looked up once: the rule runs for every movement row it passes.
+    const int supplierAt = movements.fieldIndex(QStringLiteral("codigo_fornecedor"));
+    const int companyAt = movements.fieldIndex(QStringLiteral("codigo_empresa"));
+    const int dateAt = movements.fieldIndex(QStringLiteral("data"));
+    return [=](const db::Query &q, int row) {
+        const double supplier = q.heldValue(row, supplierAt).toDouble();
+        if (supplier != wanted.supplier) {
             if (order == SupplierOrder::Numeric)
-                return k.supplier > wanted.supplier;
-            return row > q.firstHeldRow() && keyOf(at(row - 1)).supplier == wanted.supplier;
+                return supplier > wanted.supplier;
+            return row > q.firstHeldRow() && q.heldValue(row - 1, supplierAt).toDouble() == wanted.supplier;
         }
-        if (k.company != wanted.company)
-            return k.company > wanted.company;
-        return k.date > wanted.date;
+        const double company = q.heldValue(row, companyAt).toDouble();
+        if (company != wanted.company)
+            return company > wanted.company;
+        return q.heldValue(row, dateAt).toDateTime() > wanted.date;
     };
 }
 
@@ -287,7 +287,7 @@ void AdvanceReport::ppReport2BeforePrint()
 void AdvanceReport::ppDetailBand1BeforePrint()
 {
     if (Q_SubRelatorio->isUnidirectional())
-        Q_SubRelatorio->setForwardFilterStop(movementsPast(*Q_Relatorio, m_filters.order));
+        Q_SubRelatorio->setForwardFilterStop(movementsPast(*Q_Relatorio, *Q_SubRelatorio, m_filters.order));
     Q_SubRelatorio->setFiltered(false);
     Q_SubRelatorio->setFilter(QStringLiteral("chave = ") + session::valueText(Q_Relatorio->value(QStringLiteral("chave"))));
     Q_SubRelatorio->setFiltered(true);
