@@ -131,7 +131,7 @@ std::shared_ptr<PageModel> LayoutEngine::finish()
     const QString total = QString::number(m_pageNo);
     const FontTable &fonts = m_model->fonts();
     for (size_t i : m_pageCountItems) {
-        PageItem &it = m_model->items()[i];
+        PageItem &it = m_model->itemAt(i);
         it.text = total;
         if (it.align != PageItem::Left)
             it.textWidth = float(fonts.widthMm(it.font, it.text));
@@ -289,7 +289,7 @@ void LayoutEngine::moveItem(PageItem &&source, float dy)
             item.textWidth = float(m_model->fonts().widthMm(item.font, item.text));
     }
     if (item.flags & PageItem::PageCount)
-        m_pageCountItems.push_back(m_model->items().size());
+        m_pageCountItems.push_back(m_model->nextItemIndex());
     m_model->add(std::move(item));
 }
 

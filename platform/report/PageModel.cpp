@@ -1,14 +1,78 @@
 #include "PageModel.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace rpt {
+
+namespace {
+
+// About a megabyte of items; a page rarely has more than a few hundred.
+constexpr size_t kChunkItems = 16384;
+constexpr size_t kPageRoom = 2048;
+
+} // namespace
 
 std::span<const PageItem> PageModel::page(int index) const
 {
     if (index < m_firstKept || index >= pageCount())
         return {};
-    const size_t begin = m_pageStart[size_t(index)] - m_itemBase;
-    const size_t end = (index + 1 < pageCount() ? m_pageStart[size_t(index) + 1] : m_itemBase + m_items.size()) - m_itemBase;
-    return std::span<const PageItem>(m_items.data() + begin, end - begin);
+    const Chunk &chunk = chunkOf(index);
+    const size_t begin = m_pageStart[size_t(index)] - chunk.first;
+    const bool nextHere = index + 1 < pageCount() && m_pageChunk[size_t(index) + 1] == m_pageChunk[size_t(index)];
+    const size_t end = nextHere ? m_pageStart[size_t(index) + 1] - chunk.first : chunk.items.size();
+    return std::span<const PageItem>(chunk.items.data() + begin, end - begin);
+}
+
+int PageModel::itemCount() const
+{
+    size_t n = 0;
+    for (const Chunk &c : m_chunks)
+        n += c.items.size();
+    return int(n);
+}
+
+void PageModel::newChunk()
+{
+    Chunk c;
+    c.first = m_nextItem;
+    c.items.reserve(kChunkItems);
+    m_chunks.push_back(std::move(c));
+}
+
+void PageModel::beginPage()
+{
+    // A page never straddles two chunks, so that it stays one span.
+    if (m_chunks.empty() || m_chunks.back().items.size() + kPageRoom > kChunkItems)
+        newChunk();
+    m_pageStart.push_back(quint32(m_nextItem));
+    m_pageChunk.push_back(quint32(m_chunksDropped + m_chunks.size() - 1));
+}
+
+PageItem &PageModel::add(PageItem &&item)
+{
+    if (m_chunks.empty())
+        newChunk();
+    ++m_nextItem;
+    return m_chunks.back().items.emplace_back(std::move(item));
+}
+
+PageItem &PageModel::itemAt(size_t index)
+{
+    auto it = std::upper_bound(m_chunks.begin(), m_chunks.end(), index,
+                               [](size_t i, const Chunk &c) { return i < c.first; });
+    Q_ASSERT(it != m_chunks.begin());
+    --it;
+    return it->items[index - it->first];
+}
+
+void PageModel::squeeze()
+{
+    if (!m_chunks.empty())
+        m_chunks.back().items.shrink_to_fit();
+    m_pageStart.shrink_to_fit();
+    m_pageChunk.shrink_to_fit();
+    m_outline.shrink_to_fit();
 }
 
 PageBatch PageModel::takePages(int end)
@@ -19,14 +83,28 @@ PageBatch PageModel::takePages(int end)
     if (end <= m_firstKept)
         return b;
     const size_t first = m_pageStart[size_t(m_firstKept)];
-    const size_t last = end < pageCount() ? m_pageStart[size_t(end)] : m_itemBase + m_items.size();
-    for (int p = m_firstKept; p < end; ++p)
+    const size_t last = end < pageCount() ? m_pageStart[size_t(end)] : m_nextItem;
+    b.items.reserve(last - first);
+    for (int p = m_firstKept; p < end; ++p) {
         b.starts.push_back(quint32(m_pageStart[size_t(p)] - first));
-    const auto from = m_items.begin() + qsizetype(first - m_itemBase);
-    const auto to = m_items.begin() + qsizetype(last - m_itemBase);
-    b.items.assign(std::make_move_iterator(from), std::make_move_iterator(to));
-    m_items.erase(m_items.begin(), to);
-    m_itemBase = last;
+        const std::span<PageItem> items = pageItems(p);
+        b.items.insert(b.items.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    }
+    // Chunks handed out whole are let go; the last one stays to be filled.
+    while (!m_chunks.empty() && m_chunks.front().first + m_chunks.front().items.size() <= last) {
+        if (m_chunks.size() == 1) {
+            m_chunks.front().items.clear();
+            m_chunks.front().first = last;
+            break;
+        }
+        m_chunks.pop_front();
+        ++m_chunksDropped;
+    }
+    if (!m_chunks.empty() && m_chunks.front().first < last) {
+        Chunk &c = m_chunks.front();
+        c.items.erase(c.items.begin(), c.items.begin() + qsizetype(last - c.first));
+        c.first = last;
+    }
     m_firstKept = end;
     if (m_fonts.size() > m_fontsHandedOut) {
         addResources(b);

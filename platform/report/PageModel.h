@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -40,8 +41,10 @@ struct PageItem
     QRgb fill = 0;                          // background; alpha 0 = none
     quint32 image = 0;                      // index into PageModel::image()
     quint16 font = 0;                       // index into PageModel::fonts()
-    ItemKind kind = ItemKind::Text;
-    quint8 align = Left;
+    // Kind and alignment share a byte: a large preview holds millions of
+    // items, and this keeps each at 72 bytes.
+    ItemKind kind : 4 = ItemKind::Text;
+    quint8 align : 4 = Left;
     quint8 flags = 0;
 
     QRectF rect() const { return QRectF(x, y, w, h); }
@@ -88,8 +91,9 @@ struct PageBatch
     }
 };
 
-// The pages of one report run: every item of every page, kept in one array
-// with a start index per page so that large runs stay compact.
+// The pages of one report run: every item of every page, kept in arrays of
+// whole pages with a start index per page, so that large runs stay compact
+// and growing never copies what is already laid out.
 class PageModel
 {
 public:
@@ -113,7 +117,7 @@ public:
     int firstKeptPage() const { return m_firstKept; }
     std::span<const PageItem> page(int index) const;
     std::span<PageItem> pageItems(int index);
-    int itemCount() const { return int(m_items.size()); }
+    int itemCount() const;
 
     // Texts of the page's text items in placement order (page header,
     // bands top to bottom, page footer).
@@ -140,26 +144,18 @@ public:
 
     // --- building (the layout engine) ----------------------------------------
     FontTable &fontTable() { return m_fonts; }
-    void beginPage() { m_pageStart.push_back(quint32(m_itemBase + m_items.size())); }
+    void beginPage();
     // Moves the items of the pages before `end` that are still here into a
     // batch, with the fonts and images added since the last batch.
     PageBatch takePages(int end);
     // A copy of one page as a batch; with the fonts and images when asked.
     PageBatch copyPage(int index, bool withResources) const;
-    PageItem &add(PageItem &&item)
-    {
-        m_items.push_back(std::move(item));
-        return m_items.back();
-    }
+    PageItem &add(PageItem &&item);
+    // Items are numbered in the order added, those handed out included.
+    size_t nextItemIndex() const { return m_nextItem; }
+    PageItem &itemAt(size_t index);
     quint32 addImage(const QImage &img);
-    std::vector<PageItem> &items() { return m_items; }
-    void reserveItems(size_t n) { m_items.reserve(n); }
-    void squeeze()
-    {
-        m_items.shrink_to_fit();
-        m_pageStart.shrink_to_fit();
-        m_outline.shrink_to_fit();
-    }
+    void squeeze();
 
 private:
     void addResources(PageBatch &b) const;   // the font table
@@ -167,9 +163,20 @@ private:
     QSizeF m_paper;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     QPageSize m_pageSize;
-    std::vector<PageItem> m_items;
+    // A run of whole pages; `first` numbers its first item.
+    struct Chunk
+    {
+        size_t first = 0;
+        std::vector<PageItem> items;
+    };
+    void newChunk();
+    const Chunk &chunkOf(int page) const { return m_chunks[m_pageChunk[size_t(page)] - m_chunksDropped]; }
+
+    std::deque<Chunk> m_chunks;
+    size_t m_chunksDropped = 0;         // chunks handed out whole
+    size_t m_nextItem = 0;
     std::vector<quint32> m_pageStart;   // counting the items handed out too
-    size_t m_itemBase = 0;              // items handed out before m_items[0]
+    std::vector<quint32> m_pageChunk;   // per page, counting dropped chunks
     int m_firstKept = 0;
     int m_fontsHandedOut = 0;
     size_t m_imagesHandedOut = 0;
