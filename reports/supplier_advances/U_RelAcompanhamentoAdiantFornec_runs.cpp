@@ -25,21 +25,21 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
     // clicked away, a value put there without leaving the field).
     checkFilters();
     const advances::Filters f = filters();
+    // The analytic preview shows its first pages while the listing is still
+    // read: its rows and its movements are read once, as they are laid out
+    // (its pages are kept for printing, and the run closes the listing).
+    const bool onePass = Sender == B_Visualiza && f.analytic();
+    for (db::Query *q : {Q_Relatorio, Q_SubRelatorio})
+        q->setUnidirectional(onePass);
+    const auto restoreMode = qScopeGuard([this] {
+        for (db::Query *q : {Q_Relatorio, Q_SubRelatorio})
+            q->setUnidirectional(false);
+    });
     m_core->prepare(f, true);
     const auto ended = qScopeGuard([this] { m_core->endRun(); });
     rpt::Report &chosen = chosenReport();
     if (Sender == B_Visualiza) {
         chosen.deviceType = rpt::DeviceScreen;
-        // The analytic preview shows its first pages while the listing is
-        // still read: its rows are read once, as they are laid out (its
-        // pages are kept for printing, and the run closes the listing).
-        db::Query *listing = f.analytic() ? Q_Relatorio : nullptr;
-        if (listing)
-            listing->setUnidirectional(true);
-        const auto restoreMode = qScopeGuard([listing] {
-            if (listing)
-                listing->setUnidirectional(false);
-        });
         Preview(Sender, &chosen);
     } else {
         // A printer is asked for only once the movement rows were read.

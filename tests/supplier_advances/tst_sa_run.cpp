@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QTextLayout>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -205,6 +206,67 @@ private slots:
         QCOMPARE(f->ppReport1->deviceType, rpt::DeviceScreen);
         QVERIFY(errors.messages.isEmpty());
         QVERIFY(!f->botaoClicado());
+    }
+
+    // The analytic preview reads its rows and its movements once, as it lays
+    // them out: it shows the pages of the listing with every row read whole,
+    // in both orders, with advances that have no movement among them.
+    void previewSamePagesAsRowsReadWhole_data()
+    {
+        QTest::addColumn<bool>("alphabetic");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<QDate>("base");
+        QTest::newRow("numeric order") << false << true << QDate(2026, 12, 31);
+        QTest::newRow("alphabetic order") << true << true << QDate(2026, 12, 31);
+        // Advances settled only after the base date have movements but no
+        // line: their movements are passed over.
+        QTest::newRow("settled only, base date half way") << false << false << QDate(2026, 6, 30);
+        QTest::newRow("alphabetic, settled only, base date half way") << true << false << QDate(2026, 6, 30);
+    }
+    void previewSamePagesAsRowsReadWhole()
+    {
+        QFETCH(bool, alphabetic);
+        QFETCH(bool, pending);
+        QFETCH(QDate, base);
+        ErrorLog errors;
+        auto f = shownForm();
+        f->setCompany(0);
+        f->setPending(pending);
+        f->setSettled(true);
+        f->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        f->setBaseDate(base);
+        f->setAnalytic(true);
+        f->setAlphabeticOrder(alphabetic);
+        // The time of issue may turn a minute between the two runs.
+        static const QRegularExpression issued("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d");
+        const auto textsOf = [](const rpt::PageModel &pages) {
+            QList<QStringList> out;
+            for (int p = 0; p < pages.pageCount(); ++p)
+                out << pages.texts(p).replaceInStrings(issued, "(emissão)");
+            return out;
+        };
+        QList<QStringList> shown;
+        ModalDriver driver([&](QDialog *d) {
+            auto *w = qobject_cast<TF_Preview *>(d);
+            QVERIFY(w);
+            QTRY_VERIFY(w->B_Exporta->isEnabled());
+            shown = textsOf(*f->ppReport1->pages());
+            d->close();
+        });
+        f->B_Visualiza->click();
+        QVERIFY(driver.ran());
+        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(!f->Q_SubRelatorio->isUnidirectional());
+
+        advances::AdvanceReport &core = f->core();
+        core.prepare(f->filters(), true);
+        const auto whole = core.report(advances::Listing::Analytic).generate();
+        core.endRun();
+        const QList<QStringList> expected = textsOf(*whole);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(shown.size(), expected.size());
+        for (qsizetype p = 0; p < expected.size(); ++p)
+            QCOMPARE(shown[p], expected[p]);
     }
 
     // "Exporta" in the preview saves what it shows: the pages as a PDF with
