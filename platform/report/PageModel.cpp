@@ -54,6 +54,13 @@ PageItem &PageModel::add(PageItem &&item)
     if (m_chunks.empty())
         newChunk();
     ++m_nextItem;
+    if (item.kind == ItemKind::Text && item.component) {
+        QString &last = m_lastText[item.component];
+        if (last == item.text)
+            item.text = last;
+        else
+            last = item.text;
+    }
     return m_chunks.back().items.emplace_back(std::move(item));
 }
 
@@ -68,6 +75,7 @@ PageItem &PageModel::itemAt(size_t index)
 
 void PageModel::squeeze()
 {
+    m_lastText.clear();
     if (!m_chunks.empty())
         m_chunks.back().items.shrink_to_fit();
     m_pageStart.shrink_to_fit();

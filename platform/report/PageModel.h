@@ -184,6 +184,9 @@ private:
     FontTable m_fonts;
     std::vector<QImage> m_images;
     QHash<qint64, quint32> m_imageIndex;   // cacheKey -> index
+    // Per layout element, the text it last placed: values repeat from row
+    // to row (dates, zeros, names), and a repeat shares that text.
+    QHash<const Component *, QString> m_lastText;
 };
 
 } // namespace rpt

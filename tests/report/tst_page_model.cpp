@@ -2,6 +2,7 @@
 // handed out while the run goes on (a device writing as it goes). Every page
 // still kept must give exactly its own items, in order, whatever the sizes
 // of the pages and wherever the hand-outs fall.
+#include "platform/report/Components.h"
 #include "platform/report/PageModel.h"
 
 #include <QRandomGenerator>
@@ -89,6 +90,27 @@ private slots:
                 index += size_t(sizes[size_t(p)]);
             }
         }
+    }
+
+    // A value that repeats from row to row for one layout element is kept
+    // once; another element's equal text, or a changed value, is its own.
+    void repeatedValuesShareOneText()
+    {
+        const rpt::Variable va(QRectF(0, 0, 20, 4)), vb(QRectF(20, 0, 20, 4));
+        const rpt::Component *const a = &va, *const b = &vb;
+        rpt::PageModel model;
+        model.beginPage();
+        const auto text = [&model](const rpt::Component *c, const char *s) -> const QString & {
+            rpt::PageItem it;
+            it.component = c;
+            it.text = QString::fromLatin1(s);   // a fresh copy, as a row's formatting makes
+            return model.add(std::move(it)).text;
+        };
+        const QChar *first = text(a, "0,00").constData();
+        QCOMPARE(text(a, "0,00").constData(), first);
+        QVERIFY(text(b, "0,00").constData() != first);
+        QVERIFY(text(a, "1,00").constData() != first);
+        QCOMPARE(model.texts(0), (QStringList{"0,00", "0,00", "0,00", "1,00"}));
     }
 };
 
