@@ -64,13 +64,27 @@ int FontTable::indexOf(const Font &spec)
     const int index = int(m_entries.size());
     m_entries.push_back(std::move(e));
     m_metrics.push_back(fm);
+    m_advances.emplace_back();
     m_index.insert(key, index);
     return index;
 }
 
+double FontTable::advancePx(int index, const QString &text) const
+{
+    constexpr qsizetype kMaxKept = 50000;
+    QHash<QString, double> &kept = m_advances[size_t(index)];
+    if (const auto it = kept.constFind(text); it != kept.constEnd())
+        return it.value();
+    if (kept.size() >= kMaxKept)
+        kept.clear();
+    const double px = m_metrics[size_t(index)].horizontalAdvance(text);
+    kept.insert(text, px);
+    return px;
+}
+
 double FontTable::widthMm(int index, const QString &text) const
 {
-    return m_metrics[size_t(index)].horizontalAdvance(text) / kPxPerMm;
+    return advancePx(index, text) / kPxPerMm;
 }
 
 QStringList FontTable::wrap(int index, const QString &text, double widthMm) const
@@ -118,7 +132,7 @@ QString FontTable::elided(int index, const QString &text, double widthMm) const
 {
     const QFontMetricsF &fm = m_metrics[size_t(index)];
     const double limit = widthMm * kPxPerMm + 0.01;
-    if (fm.horizontalAdvance(text) <= limit)
+    if (advancePx(index, text) <= limit)
         return text;
     const QString ellipsis(QChar(0x2026));
     const double room = limit - fm.horizontalAdvance(ellipsis);

@@ -42,11 +42,16 @@ public:
     // with an ellipsis (just the ellipsis when nothing else fits).
     QString elided(int index, const QString &text, double widthMm) const;
 
-
 private:
+    double advancePx(int index, const QString &text) const;
+
     std::vector<Entry> m_entries;
     std::vector<QFontMetricsF> m_metrics;
     QHash<QString, int> m_index;
+    // Measured texts per font: shaping a text costs microseconds, and a
+    // listing's values repeat (dates, zeros, names). Bounded, so that a
+    // long run does not keep every text it measured.
+    mutable std::vector<QHash<QString, double>> m_advances;
 };
 
 } // namespace rpt
