@@ -126,8 +126,7 @@ std::function<void()> &betweenStatementsHook()
 // advance's rows. Only codes and dates are compared (the server's order of
 // names is its own): in the alphabetic order a row of another supplier
 // right after one of the master row's supplier ends that supplier's rows.
-std::function<bool(const db::Query &, int)> movementsPast(const db::Query &master, const db::Query &movements,
-                                                         SupplierOrder order)
+std::function<bool(const db::Query &, int)> movementsPast(const db::Query &master, SupplierOrder order)
 {
     struct Key
     {
@@ -137,11 +136,15 @@ std::function<bool(const db::Query &, int)> movementsPast(const db::Query &maste
     const Key wanted{master.value(QStringLiteral("codigo_fornecedor")).toDouble(),
                      master.value(QStringLiteral("codigo_empresa")).toDouble(),
                      master.value(QStringLiteral("data")).toDateTime()};
-    // Looked up once: the rule runs for every movement row it passes.
-    const int supplierAt = movements.fieldIndex(QStringLiteral("codigo_fornecedor"));
-    const int companyAt = movements.fieldIndex(QStringLiteral("codigo_empresa"));
-    const int dateAt = movements.fieldIndex(QStringLiteral("data"));
-    return [=](const db::Query &q, int row) {
+    // The fields are looked up on the first call, once the movements have
+    // them, not for every row the rule passes.
+    int supplierAt = -1, companyAt = -1, dateAt = -1;
+    return [=](const db::Query &q, int row) mutable {
+        if (supplierAt < 0) {
+            supplierAt = q.fieldIndex(QStringLiteral("codigo_fornecedor"));
+            companyAt = q.fieldIndex(QStringLiteral("codigo_empresa"));
+            dateAt = q.fieldIndex(QStringLiteral("data"));
+        }
         const double supplier = q.heldValue(row, supplierAt).toDouble();
         if (supplier != wanted.supplier) {
             if (order == SupplierOrder::Numeric)
@@ -287,7 +290,7 @@ void AdvanceReport::ppReport2BeforePrint()
 void AdvanceReport::ppDetailBand1BeforePrint()
 {
     if (Q_SubRelatorio->isUnidirectional())
-        Q_SubRelatorio->setForwardFilterStop(movementsPast(*Q_Relatorio, *Q_SubRelatorio, m_filters.order));
+        Q_SubRelatorio->setForwardFilterStop(movementsPast(*Q_Relatorio, m_filters.order));
     Q_SubRelatorio->setFiltered(false);
     Q_SubRelatorio->setFilter(QStringLiteral("chave = ") + session::valueText(Q_Relatorio->value(QStringLiteral("chave"))));
     Q_SubRelatorio->setFiltered(true);
