@@ -39,7 +39,9 @@ void RowStore::appendColumn(Column &to, Column &&from)
         toVariants(to);
         toVariants(from);
     }
-    const auto concat = [](auto &a, auto &b) { a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end())); };
+    const auto concat = [](auto &a, auto &b) {
+        a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
+    };
     if (to.kind == Kind::Text) {
         // The other store's text indexes count from the end of these texts.
         const auto offset = quint32(to.texts.size());

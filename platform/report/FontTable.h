@@ -50,7 +50,8 @@ private:
     QHash<QString, int> m_index;
     // Measured texts per font: shaping a text costs microseconds, and a
     // listing's values repeat (dates, zeros, names). Bounded, so that a
-    // long run does not keep every text it measured.
+    // long run does not keep every text it measured. Only the thread that
+    // lays the pages out measures.
     mutable std::vector<QHash<QString, double>> m_advances;
 };
 
