@@ -58,13 +58,14 @@ private:
 
 // Waits until a backend of the application name shows the wait and returns
 // its pid; 0, with what was seen last in `visto`, when the run ends first.
-int waitForBackend(const QString &connection, const QString &app, const QString &condition, const QProcess &runner,
-                  QString *seen = nullptr)
+int waitForBackend(const QString &connection, const QString &app, const QString &condition, QProcess &runner,
+                  QString *seen = nullptr, qint64 timeoutMs = 120000)
 {
     QSqlDatabase db = QSqlDatabase::database(connection);
     QElapsedTimer clock;
     clock.start();
-    while (runner.state() != QProcess::NotRunning && clock.elapsed() < 120000) {
+    // waitForFinished(0) takes in the runner's end, which no event loop here would.
+    while (runner.state() != QProcess::NotRunning && !runner.waitForFinished(0) && clock.elapsed() < timeoutMs) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT pid, (") + condition
                   + QStringLiteral(")::int, concat_ws(' ', state, wait_event_type, wait_event, left(query, 60)) "
@@ -257,16 +258,34 @@ void TstCliFaults::connectionLostWhileRowsStream()
     fx->prepare(p, {QStringLiteral("VORTA_DB_NAME=") + grande->databaseName(), QStringLiteral("PGAPPNAME=") + app});
     p.start(QStringLiteral(VORTA_REPORT_CLI), f.options() << QStringLiteral("-o") << fx->file(file));
 
-    // The server blocked on sending rows the runner has not read yet.
+    // The server blocked on sending rows the runner has not read yet. A
+    // runner that reads as fast as the server sends would never leave it
+    // blocked: it is stopped while a statement of its has run a while (the
+    // listing's, not a check's), and let go on if that statement's rows all
+    // fitted on the way.
     QString seen;
-    const int backend = waitForBackend(grande->connectionName(), app,
-                                      QStringLiteral("wait_event = 'ClientWrite'"), p, &seen);
+    int backend = 0;
+    const pid_t pid = pid_t(p.processId());
+    auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+    QElapsedTimer clock;
+    clock.start();
+    const QString listingRuns = QStringLiteral("state = 'active' AND clock_timestamp() - query_start > interval '100 ms'");
+    while (backend == 0 && clock.elapsed() < 120000
+           && waitForBackend(grande->connectionName(), app, listingRuns, p, &seen) > 0) {
+        QVERIFY(::kill(pid, SIGSTOP) == 0);
+        backend = waitForBackend(grande->connectionName(), app, QStringLiteral("wait_event = 'ClientWrite'"), p,
+                                 &seen, 5000);
+        if (backend == 0)
+            QVERIFY(::kill(pid, SIGCONT) == 0);
+    }
     QVERIFY2(backend > 0, qPrintable(QStringLiteral("the runner's backend was never seen sending rows; last seen: ")
                                      + seen));
     QSqlQuery termina(QSqlDatabase::database(grande->connectionName()));
     termina.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"));
     termina.addBindValue(backend);
     QVERIFY(termina.exec() && termina.next() && termina.value(0).toBool());
+    resume.dismiss();   // the runner goes on and meets the broken connection
+    ::kill(pid, SIGCONT);
 
     const RunResult r = CliFixture::result(p);
     QVERIFY2(r.exitCode == ExitDatabase, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.err)));
