@@ -5,6 +5,8 @@
 
 namespace rpt {
 
+static_assert(sizeof(PageItem) <= 64, "a large preview holds millions of page items");
+
 namespace {
 
 // About a megabyte of items; a page rarely has more than a few hundred.

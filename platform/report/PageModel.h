@@ -35,14 +35,17 @@ struct PageItem
     QString text;
     const Component *component = nullptr;   // identity of the layout element
     float x = 0, y = 0, w = 0, h = 0;       // mm
-    float textWidth = 0;                    // mm, measured advance of `text`
-    float penWidth = 0;                     // points: lines, borders, check boxes
+    // One field per kind: a large preview holds millions of items, and
+    // sharing it keeps each at 64 bytes. Set and read only the kind's own.
+    union {
+        float textWidth = 0;   // Text: mm, measured advance of `text`
+        float penWidth;        // Line, Rect, CheckBox: points
+        quint32 image;         // Image: index into PageModel::image()
+    };
     QRgb color = 0xff000000;                // text or pen
     QRgb fill = 0;                          // background; alpha 0 = none
-    quint32 image = 0;                      // index into PageModel::image()
     quint16 font = 0;                       // index into PageModel::fonts()
-    // Kind and alignment share a byte: a large preview holds millions of
-    // items, and this keeps each at 72 bytes.
+    // Kind and alignment share a byte, for the same reason.
     ItemKind kind : 4 = ItemKind::Text;
     quint8 align : 4 = Left;
     quint8 flags = 0;
