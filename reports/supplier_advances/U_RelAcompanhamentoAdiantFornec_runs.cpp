@@ -28,15 +28,8 @@ void TF_RelAcompanhamentoAdiantFornec::B_VisualizaClick(QObject *Sender)
     // The analytic preview shows its first pages while the listing is still
     // read: its rows and its movements are read once, as they are laid out
     // (its pages are kept for printing, and the run closes the listing).
-    const bool onePass = Sender == B_Visualiza && f.analytic();
-    for (db::Query *q : {Q_Relatorio, Q_SubRelatorio})
-        q->setUnidirectional(onePass);
-    const auto restoreMode = qScopeGuard([this] {
-        for (db::Query *q : {Q_Relatorio, Q_SubRelatorio})
-            q->setUnidirectional(false);
-    });
-    m_core->prepare(f, true);
     const auto ended = qScopeGuard([this] { m_core->endRun(); });
+    m_core->prepare(f, true, Sender == B_Visualiza && f.analytic());
     rpt::Report &chosen = chosenReport();
     if (Sender == B_Visualiza) {
         chosen.deviceType = rpt::DeviceScreen;

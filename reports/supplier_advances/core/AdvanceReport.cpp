@@ -170,14 +170,29 @@ void AdvanceReport::endRun()
     // Rows read whole stay with their statement; one still streaming is
     // closed with the snapshot.
     m_snapshot.reset();
+    for (db::Query *q : m_onePass)
+        q->setUnidirectional(false);
+    m_onePass.clear();
 }
 
-void AdvanceReport::prepare(const Filters &filters, bool withMovements)
+void AdvanceReport::prepare(const Filters &filters, bool withMovements, bool onePass)
 {
     // A listing's rows read during a run (an export from its preview) come
     // from the run's moment of the books; a new run takes a new one.
     if (withMovements)
         endRun();
+    if (onePass) {
+        // The master rows are read as the pages are laid out instead of all
+        // at once, and the server works on them while the client lays out.
+        // The movements too stream, on their second session, in the
+        // master's order: each advance's run of them is taken as its
+        // master row prints.
+        m_onePass.push_back(listingQuery(filters.listing));
+        if (filters.analytic())
+            m_onePass.push_back(Q_SubRelatorio);
+        for (db::Query *q : m_onePass)
+            q->setUnidirectional(true);
+    }
     m_filters = filters;
     if (filters.analytic()) {
         Q_Relatorio->close();
@@ -210,20 +225,9 @@ void AdvanceReport::prepare(const Filters &filters, bool withMovements)
 
 void AdvanceReport::writePdf(const Filters &filters, const QString &file)
 {
-    // The file is written front to back: the master rows are read as the
-    // pages are laid out instead of all at once, and the server works on
-    // them while the client lays out and paints.
-    db::Query *listing = listingQuery(filters.listing);
-    listing->setUnidirectional(true);
-    // The movements too stream, on their second session, in the master's
-    // order: each advance's run of them is taken as its master row prints.
-    Q_SubRelatorio->setUnidirectional(filters.analytic());
-    const auto restore = qScopeGuard([this, listing] {
-        listing->setUnidirectional(false);
-        Q_SubRelatorio->setUnidirectional(false);
-    });
-    prepare(filters, true);
+    // The file is written front to back.
     const auto ended = qScopeGuard([this] { endRun(); });
+    prepare(filters, true, true);
     rpt::Report &r = report(filters.listing);
     r.deviceType = rpt::DevicePdfFile;
     r.outputFileName = file;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
 class Query;
@@ -62,10 +63,13 @@ public:
     // second session meanwhile when `withMovements` (the layout takes them
     // when it opens their pipeline). Master and movement rows then come
     // from one moment of the books (a read-only snapshot both sessions
-    // share) until endRun().
-    void prepare(const Filters &filters, bool withMovements);
+    // share) until endRun(). `onePass` opens the chosen listing's master
+    // and movement statements unidirectional until endRun(), for a layout
+    // that reads them once, front to back, as it lays pages out.
+    void prepare(const Filters &filters, bool withMovements, bool onePass = false);
     // Ends a run prepared with its movements: its moment of the books is let
-    // go (a listing still streaming is closed). The next run prepared
+    // go (a listing still streaming is closed) and statements opened for
+    // one pass read both ways again. The next run prepared
     // with its movements ends one left open; rows opened meanwhile without
     // them (an export from the run's preview) are read in the same moment.
     void endRun();
@@ -102,6 +106,7 @@ private:
 
     Filters m_filters;   // of the run being prepared or printed
     std::unique_ptr<db::ReadSnapshot> m_snapshot;   // while a run with movements lasts
+    std::vector<db::Query *> m_onePass;             // made unidirectional for the run
     std::unique_ptr<db::Query> m_companies, m_master, m_movements, m_lines;
     advances::AnalyticLayout m_analytic;
     advances::SyntheticLayout m_synthetic;
