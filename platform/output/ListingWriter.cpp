@@ -53,12 +53,44 @@ void appendCsvField(QString &line, const QString &text)
     }
 }
 
+namespace {
+
+// A value that is a whole number of cents, as 'g' with 15 digits writes it:
+// such a value has at most 15 significant digits, so that is the decimal
+// it was read from. Empty when the value is not one (or is zero, whose
+// sign 'g' keeps). Listings are mostly amounts, and the general
+// conversion takes its slow path on them.
+QString centsText(double value)
+{
+    constexpr double limit = 1e13;   // 15 digits with the cents
+    if (!(std::fabs(value) < limit))
+        return {};
+    const qint64 cents = std::llround(value * 100.0);
+    if (cents == 0 || double(cents) / 100.0 != value)
+        return {};
+    const quint64 magnitude = cents < 0 ? quint64(-cents) : quint64(cents);
+    QString t = QString::number(magnitude / 100);
+    if (const int fraction = int(magnitude % 100)) {
+        t += u'.';
+        t += QChar(u'0' + fraction / 10);
+        if (fraction % 10)
+            t += QChar(u'0' + fraction % 10);
+    }
+    if (cents < 0)
+        t.prepend(u'-');
+    return t;
+}
+
+} // namespace
+
 QString numberText(double value)
 {
     if (!std::isfinite(value))
         return {};
     // 15 significant digits: the value as stored, without binary noise.
-    QString t = QString::number(value, 'g', 15);
+    QString t = centsText(value);
+    if (t.isEmpty())
+        t = QString::number(value, 'g', 15);
     if (t.contains(u'e')) {
         t = QString::number(value, 'f', 2);
     }
@@ -118,26 +150,11 @@ void writeCsv(db::Query &q, OutputFile &out, const Progress &progress)
     out.write(block);
 }
 
-void writeXlsx(const db::Query &q, OutputFile &out, const QString &sheetName, const Progress &progress)
+void writeXlsx(db::Query &q, OutputFile &out, const QString &sheetName, const Progress &progress)
 {
     const int columns = q.fieldCount();
-    const int rows = q.recordCount();
-    if (rows + 1 > XlsxWorkbook::MaxRows)
-        throw OutputError(QStringLiteral("Não foi possível gravar \"%1\": a listagem tem mais linhas do que uma "
-                                         "planilha comporta.").arg(out.destination()));
-    const Pace pace{progress, rows};
-
-    // Column widths from the texts the cells will show (the rows are in
-    // memory already, so this costs one pass).
-    std::vector<double> width(size_t(columns), XlsxWorkbook::DefaultColumnWidth);
-    for (int c = 0; c < columns; ++c)
-        width[size_t(c)] = std::max(width[size_t(c)], title(q, c).size() + 2.0);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            const double w = cellText(q.valueAt(r, c)).size() + 2.0;
-            if (w > width[size_t(c)])
-                width[size_t(c)] = std::min(w, 60.0);
-        }
+    // A listing read as it is written does not know its length yet.
+    const Pace pace{progress, q.isUnidirectional() ? 0 : q.recordCount()};
 
     XlsxWorkbook book(out);
     book.addSheet(sheetName);
@@ -145,36 +162,51 @@ void writeXlsx(const db::Query &q, OutputFile &out, const QString &sheetName, co
     lxw_format *date = book.format(QStringLiteral("dd/mm/yyyy"));
     lxw_format *dateTime = book.format(QStringLiteral("dd/mm/yyyy hh:mm:ss"));
 
-    for (int c = 0; c < columns; ++c)
-        book.setColumnWidth(c, width[size_t(c)]);
-    book.freezePanes(1, 0);
-
-    for (int c = 0; c < columns; ++c)
-        book.writeString(0, c, title(q, c), bold);
-    for (int r = 0; r < rows; ++r) {
-        const int row = r + 1;
+    // Column widths from the texts the cells show, taken as the rows are
+    // written: the workbook places them ahead of the rows when it closes.
+    std::vector<double> width(size_t(columns), XlsxWorkbook::DefaultColumnWidth);
+    const auto widen = [&width](int c, qsizetype textSize) {
+        const double w = double(textSize) + 2.0;
+        if (w > width[size_t(c)])
+            width[size_t(c)] = std::min(w, 60.0);
+    };
+    for (int c = 0; c < columns; ++c) {
+        const QString t = title(q, c);
+        width[size_t(c)] = std::max(width[size_t(c)], t.size() + 2.0);
+        book.writeString(0, c, t, bold);
+    }
+    int row = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        if (++row >= XlsxWorkbook::MaxRows)
+            throw OutputError(QStringLiteral("Não foi possível gravar \"%1\": a listagem tem mais linhas do que uma "
+                                             "planilha comporta.").arg(out.destination()));
         for (int c = 0; c < columns; ++c) {
-            const QVariant v = q.valueAt(r, c);
+            const QVariant v = q.value(c);
             if (v.isNull())
                 continue;
             const int type = v.typeId();
             if (base::isNumericType(type)) {
                 const double n = v.toDouble();
+                widen(c, numberText(n).size());
                 if (std::isfinite(n))
                     book.writeNumber(row, c, n);
-            } else if (type == QMetaType::QDate) {
-                book.writeDateTime(row, c, QDateTime(v.toDate(), QTime(0, 0)), date, true);
-            } else if (type == QMetaType::QDateTime) {
-                const QDateTime value = v.toDateTime();
+            } else if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
+                widen(c, cellText(v).size());
+                const QDateTime value = type == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
                 book.writeDateTime(row, c, value, hasTimeOfDay(value) ? dateTime : date, true);
             } else {
                 const QString t = v.toString();
+                widen(c, t.size());
                 if (!t.isEmpty())
                     book.writeString(row, c, t);
             }
         }
-        pace(r + 1);
+        q.releaseRowsBefore(q.recNo());
+        pace(row);
     }
+    for (int c = 0; c < columns; ++c)
+        book.setColumnWidth(c, width[size_t(c)]);
+    book.freezePanes(1, 0);
     book.save();
 }
 

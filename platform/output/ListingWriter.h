@@ -26,8 +26,10 @@ void writeCsv(db::Query &listing, OutputFile &out, const Progress &progress = {}
 // xlsx: one sheet named `sheetName`, bold titles in row 1 (frozen), then
 // one row per record with typed cells: numbers as numbers, dates as dates
 // shown dd/mm/yyyy, texts as texts, nulls as empty cells. Needs a file (not
-// the standard output). Throws OutputError.
-void writeXlsx(const db::Query &listing, OutputFile &out, const QString &sheetName, const Progress &progress = {});
+// the standard output). Reads the listing through its cursor, once, as
+// the CSV does. Throws OutputError, and DatabaseError when the rows end
+// with an error.
+void writeXlsx(db::Query &listing, OutputFile &out, const QString &sheetName, const Progress &progress = {});
 
 // A number as the CSV writes it.
 QString numberText(double value);

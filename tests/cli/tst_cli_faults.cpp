@@ -235,6 +235,7 @@ void TstCliFaults::connectionLostWhileRowsStream_data()
     QTest::addColumn<QString>("file");
     QTest::newRow("csv") << "linhas.csv";
     QTest::newRow("pdf") << "linhas.pdf";
+    QTest::newRow("xlsx") << "linhas.xlsx";
 }
 
 void TstCliFaults::connectionLostWhileRowsStream()

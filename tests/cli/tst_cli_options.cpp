@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -70,6 +72,7 @@ private slots:
     void dates();
     void cellTexts_data();
     void cellTexts();
+    void numbersAsGeneralFormat();
     void outputFileAppearsOnCommit();
     void outputFileReplacesTheOldOne();
     void outputFileInAMissingFolder();
@@ -426,6 +429,29 @@ void TstCliOptions::cellTexts()
     QFETCH(QVariant, value);
     QFETCH(QString, text);
     QCOMPARE(output::cellText(value), text);
+}
+
+// Amounts take a short way to their text; every number must still read as
+// the general format with 15 digits writes it.
+void TstCliOptions::numbersAsGeneralFormat()
+{
+    const auto general = [](double v) {
+        QString t = QString::number(v, 'g', 15);
+        if (t.contains(u'e'))
+            t = QString::number(v, 'f', 2);
+        return t.replace(u'.', QLocale().decimalPoint());
+    };
+    QList<double> values{0.0, -0.0, 0.01, -0.01, 0.1, 0.5, 0.05, 0.005, 0.015, 1.0, 10.1, 99.99, 100.0, 0.1 + 0.2,
+                         1.005, 2.675, 9999999999999.99, -9999999999999.99, 1e13, 1e13 - 0.01, 1e15, 123456789.12,
+                         1e-7, 12.345, 1.0 / 3.0, 5e12 + 0.25};
+    QRandomGenerator rng(20270105);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = int(rng.bounded(1, 16));
+        const qint64 cents = qint64(rng.bounded(std::pow(10.0, digits))) * (rng.bounded(2) ? 1 : -1);
+        values << double(cents) / 100.0 << QString::number(cents).toDouble() / 1000.0;
+    }
+    for (double v : values)
+        QCOMPARE(output::numberText(v), general(v));
 }
 
 void TstCliOptions::outputFileAppearsOnCommit()

@@ -58,7 +58,7 @@ void csv(db::Query &q, const QString &file)
     outFile.commit();
 }
 
-void xlsx(const db::Query &q, const QString &file)
+void xlsx(db::Query &q, const QString &file)
 {
     output::OutputFile outFile(file);
     output::writeXlsx(q, outFile, QStringLiteral("Listagem"));

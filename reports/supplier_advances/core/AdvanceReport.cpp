@@ -252,7 +252,8 @@ void AdvanceReport::writeListing(const Filters &filters, output::OutputFile &out
         listing->close();
         listing->setUnidirectional(onePass);
     });
-    openListing(filters, csv);
+    // Both files are written as the rows come, so the rows are read once.
+    openListing(filters, true);
     if (csv)
         output::writeCsv(*listing, out, progress);
     else

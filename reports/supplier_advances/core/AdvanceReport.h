@@ -84,9 +84,8 @@ public:
     // Q_RelatorioSintetico, unidirectional when `onePass`. The query stays
     // open and belongs to this object.
     db::Query *openListing(const Filters &filters, bool onePass);
-    // Those rows written to `out` as CSV (read once, as they come) or xlsx
-    // (columns sized from every row); the listing is closed again and the
-    // file is not confirmed.
+    // Those rows written to `out` as CSV or xlsx, read once, as they come;
+    // the listing is closed again and the file is not confirmed.
     void writeListing(const Filters &filters, output::OutputFile &out, bool csv);
 
     // Rows laid out so far and the total (0 while unknown: the listing is
