@@ -168,12 +168,14 @@ def main():
                 out.append(f"  {n:>7,}: {name} floor {f:.2f} s against the reference statements' {r:.2f} s "
                            f"({r / f:.2f} x faster)")
     for n in sizes:
-        for kind, name, factor in (("analitico", "analytic", 1.4), ("sintetico", "synthetic", 1.2)):
-            f = floors[kind](n)
-            a = secs(n, f"cli_{kind}_pdf")
+        for kind, name, fmt_, floor_kind, factor in (("analitico", "analytic", "pdf", "analitico", 1.2),
+                                                     ("sintetico", "synthetic", "pdf", "sintetico", 1.2),
+                                                     ("analitico", "analytic", "xlsx", "mestre", 1.3)):
+            f = floors[floor_kind](n)
+            a = secs(n, f"cli_{kind}_{fmt_}")
             if None not in (f, a):
                 lim = factor * f
-                out.append(f"  {n:>7,}: {name} PDF {a:.2f} s <= {factor} x floor {f:.2f} = {lim:.2f} s "
+                out.append(f"  {n:>7,}: {name} {fmt_} {a:.2f} s <= {factor} x floor {f:.2f} = {lim:.2f} s "
                            f"(x {a / f:.2f})  {verdict(a <= lim)}")
     for n in sizes:
         for kind, name in (("analitico", "analytic"), ("sintetico", "synthetic")):
@@ -185,6 +187,13 @@ def main():
             if turn is not None:
                 out.append(f"  {n:>7,}: {name} preview's slowest page jump {turn:.0f} ms <= 100 ms  "
                            f"{verdict(turn <= 100)}")
+    for n in sizes:
+        p = med(data[n].get("preview_analitico_t_all", []), "peak") if n >= 100000 else None
+        if p is not None:
+            out.append(f"  {n:>7,}: analytic preview peak {p:.0f} MB < 250 MB  {verdict(p < 250)}")
+        p = med(data[n].get("cli_analitico_pdf", []), "peak") if n >= 1000000 else None
+        if p is not None:
+            out.append(f"  {n:>7,}: analytic PDF peak {p:.0f} MB < 250 MB  {verdict(p < 250)}")
     big = max(sizes) if sizes else None
     if big is not None and big >= 100000:
         for fig, name in (("cli_analitico_pdf", "analytic PDF"), ("cli_analitico_csv", "analytic CSV"),
