@@ -22,6 +22,34 @@ const QImage &measuringDevice()
     return device;
 }
 
+// Amounts, dates and numbers: most of a listing's texts, and rarely the
+// same twice.
+constexpr char16_t kPlainCharacters[] = u"0123456789 .,-/:()%+";
+constexpr char16_t kPlainPunctuation[] = u" .,-/:()%+";
+constexpr int kPlainRange = 128;
+
+// Each plain character's advance, when shaping adds nothing to them in
+// this font: no kerning (off for every layout font), and no ligature or
+// contextual form among them, which would change the advance of a pair or
+// a run of punctuation. Empty otherwise, and texts are shaped whole.
+std::vector<double> plainAdvances(const QFontMetricsF &fm)
+{
+    std::vector<double> advance(kPlainRange, -1.0);
+    for (const char16_t *c = kPlainCharacters; *c; ++c)
+        advance[*c] = fm.horizontalAdvance(QString(QChar(*c)));
+    for (const char16_t *a = kPlainCharacters; *a; ++a)
+        for (const char16_t *b = kPlainCharacters; *b; ++b)
+            if (fm.horizontalAdvance(QString(QChar(*a)) + QChar(*b)) != advance[*a] + advance[*b])
+                return {};
+    for (const char16_t *a = kPlainPunctuation; *a; ++a)
+        for (const char16_t *b = kPlainPunctuation; *b; ++b)
+            for (const char16_t *c = kPlainPunctuation; *c; ++c)
+                if (fm.horizontalAdvance(QString(QChar(*a)) + QChar(*b) + QChar(*c))
+                    != advance[*a] + advance[*b] + advance[*c])
+                    return {};
+    return advance;
+}
+
 QString keyOf(const Font &f)
 {
     return f.family + u'|' + QString::number(f.size) + u'|' + QChar(f.bold ? u'b' : u'-')
@@ -65,6 +93,7 @@ int FontTable::indexOf(const Font &spec)
     m_entries.push_back(std::move(e));
     m_metrics.push_back(fm);
     m_advances.emplace_back();
+    m_plainAdvances.push_back(plainAdvances(fm));
     m_index.insert(key, index);
     return index;
 }
@@ -75,6 +104,23 @@ double FontTable::advancePx(int index, const QString &text) const
     QHash<QString, double> &kept = m_advances[size_t(index)];
     if (const auto it = kept.constFind(text); it != kept.constEnd())
         return it.value();
+    // The sum of the characters' advances is what shaping gives for plain
+    // characters in this font, and exact: each advance is a whole number of
+    // 64ths of a pixel.
+    if (const std::vector<double> &plain = m_plainAdvances[size_t(index)]; !plain.empty()) {
+        double sum = 0;
+        bool isPlain = true;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= kPlainRange || plain[u] < 0) {
+                isPlain = false;
+                break;
+            }
+            sum += plain[u];
+        }
+        if (isPlain)
+            return sum;
+    }
     if (kept.size() >= kMaxKept)
         kept.clear();
     const double px = m_metrics[size_t(index)].horizontalAdvance(text);
@@ -106,7 +152,7 @@ QStringList FontTable::wrap(int index, const QString &text, double widthMm) cons
         QString line;
         double lineWidth = 0;
         for (const QString &w : words) {
-            const double ww = fm.horizontalAdvance(w);
+            const double ww = advancePx(index, w);
             if (line.isEmpty()) {
                 line = w;
                 lineWidth = ww;

@@ -53,6 +53,10 @@ private:
     // long run does not keep every text it measured. Only the thread that
     // lays the pages out measures.
     mutable std::vector<QHash<QString, double>> m_advances;
+    // Per font, the advance of each plain character (digits and the
+    // punctuation of amounts and dates), when the font gives any text of
+    // them the sum of its characters' advances; empty when it does not.
+    std::vector<std::vector<double>> m_plainAdvances;
 };
 
 } // namespace rpt
