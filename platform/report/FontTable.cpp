@@ -101,9 +101,6 @@ int FontTable::indexOf(const Font &spec)
 double FontTable::advancePx(int index, const QString &text) const
 {
     constexpr qsizetype kMaxKept = 50000;
-    QHash<QString, double> &kept = m_advances[size_t(index)];
-    if (const auto it = kept.constFind(text); it != kept.constEnd())
-        return it.value();
     // The sum of the characters' advances is what shaping gives for plain
     // characters in this font, and exact: each advance is a whole number of
     // 64ths of a pixel.
@@ -121,6 +118,9 @@ double FontTable::advancePx(int index, const QString &text) const
         if (isPlain)
             return sum;
     }
+    QHash<QString, double> &kept = m_advances[size_t(index)];
+    if (const auto it = kept.constFind(text); it != kept.constEnd())
+        return it.value();
     if (kept.size() >= kMaxKept)
         kept.clear();
     const double px = m_metrics[size_t(index)].horizontalAdvance(text);
