@@ -53,11 +53,11 @@ WITH
 /* The advances the filters select, read once for every branch below, with what
    the branches ask of each: its value in reais (converted at its closing rate,
    or at the index of its issue date when it has none), whether it has a cost
-   under the commitment, whether one of its records went to a trip. Advances
-   of a write-off kind that settles them are left out of a pending listing.
-   The branches test its flags as inequalities: the planner has no statistics
-   on a WITH block and takes an equality on one of its columns as rare, which
-   turns every join after it into a loop over the advances. */
+   under the commitment. Advances of a write-off kind that settles them are
+   left out of a pending listing. The branches test its flags as inequalities:
+   the planner has no statistics on a WITH block and takes an equality on one
+   of its columns as rare, which turns every join after it into a loop over
+   the advances. */
 ADV AS (
 SELECT A.*,
        CASE WHEN A.EM_REAIS = 1 THEN A.VALOR ELSE ROUND(A.VALOR * A.TAXA, 2) END VALOR_ADIANTAMENTO
@@ -79,21 +79,21 @@ SELECT A.*,
                     ELSE TP.VALOR_FECHAMENTO_CAMBIO END TAXA,
                /* A cost whose commitment is registered (some branches ask for it),
                   or any cost when no commitment is chosen (the others). */
-               CASE WHEN CTE.CADASTRADO = 1 THEN 1 ELSE 0 END CUSTO_EMPENHO,
-               CASE WHEN VG.SEQUENCIAL_TITULO_PAGAR IS NULL THEN 0 ELSE 1 END VIAGEM
+               CASE WHEN CTE.CADASTRADO = 1 THEN 1 ELSE 0 END CUSTO_EMPENHO
           FROM VORTA_FIN.TITULO_PAGAR TP
           JOIN VORTA_MAT.FORNECEDOR FR ON FR.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR
           JOIN VORTA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA
+          /* Ordered by the advance, as the index on the cost lines reads them,
+             so that they are grouped as read rather than hashed: see AFX. */
           JOIN (SELECT CT.SEQUENCIAL_TITULO_PAGAR,
-                       MAX(CASE WHEN EM.CODIGO_EMPENHO IS NULL THEN 0 ELSE 1 END) CADASTRADO
+                       MAX(CASE WHEN CT.CODIGO_EMPENHO IN (SELECT EM.CODIGO_EMPENHO FROM VORTA_GER.EMPENHO EM)
+                                THEN 1 ELSE 0 END) CADASTRADO
                   FROM VORTA_FIN.CUSTO_TITULO_PAGAR CT
-                  LEFT JOIN VORTA_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = CT.CODIGO_EMPENHO
-                 WHERE CAST(:EMPENHO AS NUMERIC) = 0 OR EM.CODIGO_EMPENHO = CAST(:EMPENHO AS NUMERIC)
-                 GROUP BY CT.SEQUENCIAL_TITULO_PAGAR) CTE ON CTE.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR
-          LEFT JOIN (SELECT DISTINCT SAF.SEQUENCIAL_TITULO_PAGAR
-                       FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR SAF
-                       JOIN VORTA_VEN.ADIANTAMENTO_VIAGEM SAV ON SAV.ID_ADIANTAMENTO_FORNECEDOR = SAF.ID_ADIANTAMENTO_FORNECEDOR) VG
-                 ON VG.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR
+                 WHERE CAST(:EMPENHO AS NUMERIC) = 0
+                    OR (CT.CODIGO_EMPENHO = CAST(:EMPENHO AS NUMERIC)
+                        AND CT.CODIGO_EMPENHO IN (SELECT EM.CODIGO_EMPENHO FROM VORTA_GER.EMPENHO EM))
+                 GROUP BY CT.SEQUENCIAL_TITULO_PAGAR
+                 ORDER BY CT.SEQUENCIAL_TITULO_PAGAR) CTE ON CTE.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR
           CROSS JOIN VORTA.CONFIG_VORTA C
          WHERE TP.ORIGEM = 'A'
            AND COALESCE(TP.SITUACAO_APROVACAO, 'A') <> 'R'
@@ -115,23 +115,31 @@ SELECT A.*,
                               AND TB.TIPO = 'N'
                               AND COALESCE(TB.PAGAR, 0) = 1
                               AND CAST(:PENDENTE AS VARCHAR(1)) = 'S')) A),
-/* Per advance, over its records: how many, their values, whether any was reimbursed. */
+/* Per advance, over its records: how many, their values, whether any was
+   reimbursed, whether any went to a trip. Ordered by the advance: the index
+   on the records reads them so, and they are grouped as read; hashed, the
+   100,000 groups cost twice as much. */
 AFX AS (
 SELECT AF.SEQUENCIAL_TITULO_PAGAR,
        COUNT(*) REGISTROS,
        COUNT(AF.VALOR_ADIANTAMENTO) REGISTROS_COM_VALOR,
        SUM(AF.VALOR_ADIANTAMENTO) TOTAL_ADIANTAMENTO,
-       MAX(CASE WHEN AR.ID_ADIANTAMENTO_FORNECEDOR IS NULL THEN 0 ELSE 1 END) RESSARCIDO
+       MAX(CASE WHEN AF.ID_ADIANTAMENTO_FORNECEDOR IN (SELECT AR.ID_ADIANTAMENTO_FORNECEDOR
+                                                         FROM VORTA_FIN.ADIANTAMENTO_RESARCIMENTO AR)
+                THEN 1 ELSE 0 END) RESSARCIDO,
+       MAX(CASE WHEN AF.ID_ADIANTAMENTO_FORNECEDOR IN (SELECT AV.ID_ADIANTAMENTO_FORNECEDOR
+                                                         FROM VORTA_VEN.ADIANTAMENTO_VIAGEM AV)
+                THEN 1 ELSE 0 END) VIAGEM
   FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR AF
-  LEFT JOIN (SELECT DISTINCT ARD.ID_ADIANTAMENTO_FORNECEDOR
-               FROM VORTA_FIN.ADIANTAMENTO_RESARCIMENTO ARD) AR ON AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR
- GROUP BY AF.SEQUENCIAL_TITULO_PAGAR),
-/* Per advance: the instalments of invoices it paid. */
+ GROUP BY AF.SEQUENCIAL_TITULO_PAGAR
+ ORDER BY AF.SEQUENCIAL_TITULO_PAGAR),
+/* Per advance: the instalments of invoices it paid (grouped as read, as AFX). */
 VNT AS (
 SELECT VNA.SEQUENCIAL_TITULO_PAGAR, COUNT(*) PARCELAS, SUM(VNA.VALOR_PAGO) VALOR_PAGO
   FROM VORTA_MAT.VENCIMENTOS_NOTA VNA
  WHERE VNA.SEQUENCIAL_TITULO_PAGAR IS NOT NULL
- GROUP BY VNA.SEQUENCIAL_TITULO_PAGAR),
+ GROUP BY VNA.SEQUENCIAL_TITULO_PAGAR
+ ORDER BY VNA.SEQUENCIAL_TITULO_PAGAR),
 /* Per advance: what it paid of other payables up to the base date. */
 CMP AS (
 SELECT PTA.SEQUENCIAL_TITULO_ADIANTAMENTO, SUM(PTA.VALOR_PAGO) VALOR
@@ -142,7 +150,8 @@ SELECT PTA.SEQUENCIAL_TITULO_ADIANTAMENTO, SUM(PTA.VALOR_PAGO) VALOR
 /* Each advance with what the branches ask of its records, instalments and
    payments, joined once here rather than in every branch: a branch's join to
    a WITH block has no statistics to go by, and each one turned into sorts and
-   merges of the advances. */
+   merges of the advances. The trip flag (one of its records went to a trip)
+   is tested as an inequality, as the flags of ADV. */
 ADVX AS (
 SELECT A.*,
        AFX.SEQUENCIAL_TITULO_PAGAR AFX_CHAVE,
@@ -150,6 +159,7 @@ SELECT A.*,
        AFX.REGISTROS_COM_VALOR,
        AFX.TOTAL_ADIANTAMENTO,
        AFX.RESSARCIDO,
+       COALESCE(AFX.VIAGEM, 0) VIAGEM,
        VNT.PARCELAS,
        VNT.VALOR_PAGO VNT_VALOR_PAGO,
        CMP.VALOR CMP_VALOR
