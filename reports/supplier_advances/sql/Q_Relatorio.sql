@@ -1,25 +1,25 @@
 SELECT /*PRG7879 2*/
-       TMP2.CODIGO_FORNECEDOR,
-       TMP2.RAZAO_SOCIAL,
-       TMP2.CODIGO_EMPRESA,
-       TMP2.RAZAO_EMPRESA,
-       TMP2.CHAVE,
-       TMP2.NUMERO_TITULO,
-       TMP2.DATA,
-       TMP2.VALOR_ADIANTAMENTO,
-       COALESCE(OCA.ORDEM_COMPRA, '') ORDEM_COMPRA,
-       OCA.ID_ORDEM_VENDA,
-       TMP2.T_COMPENSADO,
-       TMP2.T_RESARCIDO,
-       SUM(TMP2.T_COMPENSADO) OVER (PARTITION BY TMP2.CODIGO_FORNECEDOR) TOTAL_COMPENSADO,
-       SUM(TMP2.T_RESARCIDO) OVER (PARTITION BY TMP2.CODIGO_FORNECEDOR) TOTAL_RESARCIDO,
-       CAST(TMP2.CODIGO_FORNECEDOR AS VARCHAR(20)) || ' - ' || TMP2.RAZAO_SOCIAL DESCRICAO_FORNECEDOR,
-       TMP2.RAZAO_SOCIAL || ' ' || CAST(TMP2.CODIGO_FORNECEDOR AS VARCHAR(20)) QUEBRA_FORNECEDOR,
+       TMP3.CODIGO_FORNECEDOR,
+       TMP3.RAZAO_SOCIAL,
+       TMP3.CODIGO_EMPRESA,
+       TMP3.RAZAO_EMPRESA,
+       TMP3.CHAVE,
+       TMP3.NUMERO_TITULO,
+       TMP3.DATA,
+       TMP3.VALOR_ADIANTAMENTO,
+       TMP3.ORDEM_COMPRA,
+       TMP3.ID_ORDEM_VENDA,
+       TMP3.T_COMPENSADO,
+       TMP3.T_RESARCIDO,
+       TMP3.TOTAL_COMPENSADO,
+       TMP3.TOTAL_RESARCIDO,
+       CAST(TMP3.CODIGO_FORNECEDOR AS VARCHAR(20)) || ' - ' || TMP3.RAZAO_SOCIAL DESCRICAO_FORNECEDOR,
+       TMP3.RAZAO_SOCIAL || ' ' || CAST(TMP3.CODIGO_FORNECEDOR AS VARCHAR(20)) QUEBRA_FORNECEDOR,
        CASE WHEN CAST(:CODIGO_FORNECEDOR AS NUMERIC) = 0 THEN '< TODOS >'
-            ELSE CAST(TMP2.CODIGO_FORNECEDOR AS VARCHAR(20)) || ' - ' || TMP2.RAZAO_SOCIAL
+            ELSE CAST(TMP3.CODIGO_FORNECEDOR AS VARCHAR(20)) || ' - ' || TMP3.RAZAO_SOCIAL
        END RAZAO_FORNECEDOR,
        CASE WHEN CAST(:CODIGO_EMPRESA AS NUMERIC) = 0 THEN '< TODAS >'
-            ELSE '( ' || CAST(TMP2.CODIGO_EMPRESA AS VARCHAR(20)) || ' ) - ' || TMP2.RAZAO_EMPRESA
+            ELSE '( ' || CAST(TMP3.CODIGO_EMPRESA AS VARCHAR(20)) || ' ) - ' || TMP3.RAZAO_EMPRESA
        END RAZAO_SOCIAL_EMPRESA,
        CASE WHEN CAST(:EMPENHO AS NUMERIC) = 0 THEN '< TODAS >'
             ELSE '( ' || CAST(CAST(:EMPENHO AS NUMERIC) AS VARCHAR(20)) || ' ) - '
@@ -38,7 +38,18 @@ SELECT /*PRG7879 2*/
        CAST(:DATA_INICIAL AS DATE) DATA_INICIAL,
        CAST(:DATA_FINAL AS DATE) DATA_FINAL,
        CAST(:DATA_BASE AS DATE) DATA_BASE
-  FROM (
+  /* The supplier's totals windowed in the listing's own order (the whole
+     supplier as frame), so that one sort serves them and the listing. */
+  FROM (SELECT TMP2.*,
+               SUM(TMP2.T_COMPENSADO) OVER (PARTITION BY /*ORDEM_NUMERICA(I)*/ TMP2.K_FORNECEDOR /*ORDEM_NUMERICA(F)*/
+                                                         /*ORDEM_ALFABETICA(I)*/ TMP2.RAZAO_SOCIAL, TMP2.K_FORNECEDOR /*ORDEM_ALFABETICA(F)*/
+                                            ORDER BY TMP2.K_EMPRESA, TMP2.DATA, TMP2.NUMERO_TITULO, TMP2.CHAVE
+                                            ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) TOTAL_COMPENSADO,
+               SUM(TMP2.T_RESARCIDO) OVER (PARTITION BY /*ORDEM_NUMERICA(I)*/ TMP2.K_FORNECEDOR /*ORDEM_NUMERICA(F)*/
+                                                        /*ORDEM_ALFABETICA(I)*/ TMP2.RAZAO_SOCIAL, TMP2.K_FORNECEDOR /*ORDEM_ALFABETICA(F)*/
+                                           ORDER BY TMP2.K_EMPRESA, TMP2.DATA, TMP2.NUMERO_TITULO, TMP2.CHAVE
+                                           ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) TOTAL_RESARCIDO
+          FROM (
 WITH
 /* The advances the filters select, read once for every branch below, with what
    the branches ask of each: its value in reais (converted at its closing rate,
@@ -57,6 +68,7 @@ SELECT A.*,
                TP.DATA_EMISSAO,
                TP.VALOR,
                TP.SEQUENCIAL_NOTA_ENTRADA,
+               PR.OCORRENCIA_ADIANTAMENTO,
                C.MOEDA_NACIONAL,
                CASE WHEN TP.CODIGO_INDICE = C.MOEDA_NACIONAL THEN 1 ELSE 0 END EM_REAIS,
                CASE WHEN TP.CODIGO_INDICE = C.MOEDA_NACIONAL THEN NULL
@@ -66,6 +78,11 @@ SELECT A.*,
           FROM VORTA_FIN.TITULO_PAGAR TP
           JOIN VORTA_MAT.FORNECEDOR FR ON FR.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR
           JOIN VORTA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA
+          /* The occurrence that compensates an advance in its company. Joined
+             here, to the table and its statistics: joined in its branch, to
+             the advances, it left them so few by the planner's guess that the
+             occurrences were read once per advance through their index. */
+          LEFT JOIN VORTA_FIN.PARAMETROS PR ON PR.CODIGO_EMPRESA = TP.CODIGO_EMPRESA
           /* Advances with a cost, under the commitment when one is chosen.
              Ordered by the advance, as the index on the cost lines reads them,
              so that they are grouped as read rather than hashed: see AFX. */
@@ -152,25 +169,45 @@ SELECT A.*,
        COALESCE(AFX.VIAGEM, 0) VIAGEM,
        VNT.PARCELAS,
        VNT.VALOR_PAGO VNT_VALOR_PAGO,
-       CMP.VALOR CMP_VALOR
+       CMP.VALOR CMP_VALOR,
+       /* Still open (ABERTOS): an advance with records, none of them to a
+          trip, that its instalments and compensations do not account for.
+          Its open line counts its compensation once, however many records
+          it has (the test above counts it once per instalment, PARCELAS). */
+       CASE WHEN AFX.SEQUENCIAL_TITULO_PAGAR IS NOT NULL
+             AND COALESCE(AFX.VIAGEM, 0) <> 1
+             AND CASE WHEN COALESCE(AFX.TOTAL_ADIANTAMENTO, 0) = 0 THEN A.VALOR ELSE AFX.TOTAL_ADIANTAMENTO END
+                 <> COALESCE(VNT.VALOR_PAGO, 0) + COALESCE(CMP.VALOR, 0) * COALESCE(VNT.PARCELAS, 1)
+             AND (COALESCE(CMP.VALOR, 0) = 0 OR (COALESCE(CMP.VALOR, 0) > 0 AND AFX.RESSARCIDO = 1))
+            THEN 1 ELSE 0 END ABERTO
   FROM ADV A
   LEFT JOIN AFX ON AFX.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
   LEFT JOIN VNT ON VNT.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
   LEFT JOIN CMP ON CMP.SEQUENCIAL_TITULO_ADIANTAMENTO = A.CHAVE)
 /* One row per advance: its totals from narrow movement rows, its names and
-   value from ADV, so that no wide row is sorted or grouped. */
-SELECT A.CODIGO_FORNECEDOR,
+   value from ADV, so that no wide row is sorted or grouped. An open advance
+   adds its open line here rather than as a movement row: it has one at most,
+   and most advances are open, so the movements grouped are half as many.
+   The keys of the listing's order lead the row, supplier and company as
+   integers (codes of 9 and 4 digits), where the sort finds them without
+   walking the row. */
+SELECT CAST(A.CODIGO_FORNECEDOR AS INTEGER) K_FORNECEDOR,
+       CAST(A.CODIGO_EMPRESA AS INTEGER) K_EMPRESA,
+       A.DATA,
+       A.CHAVE,
+       A.NUMERO_TITULO,
+       A.CODIGO_FORNECEDOR,
        A.RAZAO_SOCIAL,
        A.CODIGO_EMPRESA,
        A.RAZAO_EMPRESA,
-       A.CHAVE,
-       A.NUMERO_TITULO,
-       A.DATA,
        A.VALOR_ADIANTAMENTO,
-       M.T_COMPENSADO,
-       M.T_RESARCIDO
+       COALESCE(M.T_COMPENSADO, 0)
+         + CASE WHEN A.ABERTO <> 0 AND A.DATA_EMISSAO <= CAST(:DATA_BASE AS DATE) THEN COALESCE(A.CMP_VALOR, 0) ELSE 0 END T_COMPENSADO,
+       COALESCE(M.T_RESARCIDO, 0) T_RESARCIDO,
+       COALESCE(OCA.ORDEM_COMPRA, '') ORDEM_COMPRA,
+       OCA.ID_ORDEM_VENDA
   FROM ADVX A
-  JOIN (SELECT TMP.CHAVE,
+  LEFT JOIN (SELECT TMP.CHAVE,
                SUM(CASE WHEN TMP.DATA_DOC <= CAST(:DATA_BASE AS DATE) THEN COALESCE(TMP.COMPENSADO, 0) ELSE 0 END) T_COMPENSADO,
                SUM(CASE WHEN TMP.DATA_DOC <= CAST(:DATA_BASE AS DATE) THEN COALESCE(TMP.RESARCIDO, 0) ELSE 0 END) T_RESARCIDO
           FROM (
@@ -250,9 +287,8 @@ SELECT A.CHAVE,
        0 RESARCIDO,
        TO_DATE(REPLACE(HO.COMPLEMENTO, '.', ''), 'DD/MM/YYYY') DATA_DOC
   FROM ADVX A
-  JOIN VORTA_FIN.PARAMETROS PR ON PR.CODIGO_EMPRESA = A.CODIGO_EMPRESA
   JOIN VORTA_FIN.HISTORICO_OCORRENCIA HO ON HO.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
-                                        AND HO.ID_OCORRENCIA_PAGAR = PR.OCORRENCIA_ADIANTAMENTO
+                                        AND HO.ID_OCORRENCIA_PAGAR = A.OCORRENCIA_ADIANTAMENTO
  WHERE A.VIAGEM <> 1
 UNION ALL
 /* COMPENSADOS COM UMA NOTA */
@@ -271,22 +307,8 @@ SELECT A.CHAVE,
                      FROM VORTA_MAT.VENCIMENTOS_NOTA VNX
                     WHERE VNX.SEQUENCIAL_TITULO_PAGAR = A.CHAVE)
    AND A.VIAGEM <> 1
-UNION ALL
-/* ABERTOS */
-SELECT A.CHAVE,
-       /* Once per advance, however many records it has; the compensated
-          total still counts the compensation once per instalment (PARCELAS). */
-       COALESCE(A.CMP_VALOR, 0) COMPENSADO,
-       0 RESARCIDO,
-       A.DATA_EMISSAO DATA_DOC
-  FROM ADVX A
- WHERE A.AFX_CHAVE IS NOT NULL
-   AND A.VIAGEM <> 1
-   AND CASE WHEN COALESCE(A.TOTAL_ADIANTAMENTO, 0) = 0 THEN A.VALOR ELSE A.TOTAL_ADIANTAMENTO END
-       <> COALESCE(A.VNT_VALOR_PAGO, 0) + COALESCE(A.CMP_VALOR, 0) * COALESCE(A.PARCELAS, 1)
-   AND (COALESCE(A.CMP_VALOR, 0) = 0 OR (COALESCE(A.CMP_VALOR, 0) > 0 AND A.RESSARCIDO = 1))
                ) TMP
-         GROUP BY TMP.CHAVE) M ON M.CHAVE = A.CHAVE) TMP2
+         GROUP BY TMP.CHAVE) M ON M.CHAVE = A.CHAVE
   /* The purchase orders the advance's records name, as year/number in order. */
   LEFT JOIN (SELECT OCL.SEQUENCIAL_TITULO_PAGAR,
                     LISTAGG(CAST(OCL.ANO_ORDEM_COMPRA AS VARCHAR(20)) || '/' || CAST(OCL.NUMERO_ORDEM_COMPRA AS VARCHAR(20)), ', ')
@@ -297,11 +319,12 @@ SELECT A.CHAVE,
                        FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR AFO
                        JOIN VORTA_MAT.ORDEM_COMPRA OC ON OC.ANO_ORDEM_COMPRA = AFO.ANO_ORDEM_COMPRA
                                                     AND OC.NUMERO_ORDEM_COMPRA = AFO.NUMERO_ORDEM_COMPRA) OCL
-              GROUP BY OCL.SEQUENCIAL_TITULO_PAGAR) OCA ON OCA.SEQUENCIAL_TITULO_PAGAR = TMP2.CHAVE
+              GROUP BY OCL.SEQUENCIAL_TITULO_PAGAR) OCA ON OCA.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
+ WHERE M.CHAVE IS NOT NULL OR A.ABERTO <> 0) TMP2
  WHERE ((CAST(:PENDENTE AS VARCHAR(1)) = 'S'
          AND TMP2.T_COMPENSADO + TMP2.T_RESARCIDO < TMP2.VALOR_ADIANTAMENTO)
      OR (CAST(:COMPENSADO AS VARCHAR(1)) = 'S'
-         AND TMP2.T_COMPENSADO + TMP2.T_RESARCIDO >= TMP2.VALOR_ADIANTAMENTO))
- ORDER BY /*ORDEM_NUMERICA(I)*/ TMP2.CODIGO_FORNECEDOR, /*ORDEM_NUMERICA(F)*/
-          /*ORDEM_ALFABETICA(I)*/ TMP2.RAZAO_SOCIAL, TMP2.CODIGO_FORNECEDOR, /*ORDEM_ALFABETICA(F)*/
-          TMP2.CODIGO_EMPRESA, TMP2.DATA, TMP2.NUMERO_TITULO, TMP2.CHAVE
+         AND TMP2.T_COMPENSADO + TMP2.T_RESARCIDO >= TMP2.VALOR_ADIANTAMENTO))) TMP3
+ ORDER BY /*ORDEM_NUMERICA(I)*/ TMP3.K_FORNECEDOR, /*ORDEM_NUMERICA(F)*/
+          /*ORDEM_ALFABETICA(I)*/ TMP3.RAZAO_SOCIAL, TMP3.K_FORNECEDOR, /*ORDEM_ALFABETICA(F)*/
+          TMP3.K_EMPRESA, TMP3.DATA, TMP3.NUMERO_TITULO, TMP3.CHAVE

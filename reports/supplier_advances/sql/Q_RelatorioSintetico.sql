@@ -74,6 +74,7 @@ SELECT A.*,
                TP.DATA_EMISSAO,
                TP.VALOR,
                TP.SEQUENCIAL_NOTA_ENTRADA,
+               PR.OCORRENCIA_ADIANTAMENTO,
                C.MOEDA_NACIONAL,
                CASE WHEN TP.CODIGO_INDICE = C.MOEDA_NACIONAL THEN 1 ELSE 0 END EM_REAIS,
                CASE WHEN TP.CODIGO_INDICE = C.MOEDA_NACIONAL THEN NULL
@@ -83,6 +84,11 @@ SELECT A.*,
           FROM VORTA_FIN.TITULO_PAGAR TP
           JOIN VORTA_MAT.FORNECEDOR FR ON FR.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR
           JOIN VORTA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA
+          /* The occurrence that compensates an advance in its company. Joined
+             here, to the table and its statistics: joined in its branch, to
+             the advances, it left them so few by the planner's guess that the
+             occurrences were read once per advance through their index. */
+          LEFT JOIN VORTA_FIN.PARAMETROS PR ON PR.CODIGO_EMPRESA = TP.CODIGO_EMPRESA
           /* Advances with a cost, under the commitment when one is chosen.
              Ordered by the advance, as the index on the cost lines reads them,
              so that they are grouped as read rather than hashed: see AFX. */
@@ -169,13 +175,25 @@ SELECT A.*,
        COALESCE(AFX.VIAGEM, 0) VIAGEM,
        VNT.PARCELAS,
        VNT.VALOR_PAGO VNT_VALOR_PAGO,
-       CMP.VALOR CMP_VALOR
+       CMP.VALOR CMP_VALOR,
+       /* Still open (ABERTOS): an advance with records, none of them to a
+          trip, that its instalments and compensations do not account for.
+          Its open line counts its compensation once, however many records
+          it has (the test above counts it once per instalment, PARCELAS). */
+       CASE WHEN AFX.SEQUENCIAL_TITULO_PAGAR IS NOT NULL
+             AND COALESCE(AFX.VIAGEM, 0) <> 1
+             AND CASE WHEN COALESCE(AFX.TOTAL_ADIANTAMENTO, 0) = 0 THEN A.VALOR_ADIANTAMENTO ELSE AFX.TOTAL_ADIANTAMENTO END
+                 <> COALESCE(VNT.VALOR_PAGO, 0) + COALESCE(CMP.VALOR, 0) * COALESCE(VNT.PARCELAS, 1)
+             AND (COALESCE(CMP.VALOR, 0) = 0 OR (COALESCE(CMP.VALOR, 0) > 0 AND AFX.RESSARCIDO = 1))
+            THEN 1 ELSE 0 END ABERTO
   FROM ADV A
   LEFT JOIN AFX ON AFX.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
   LEFT JOIN VNT ON VNT.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
   LEFT JOIN CMP ON CMP.SEQUENCIAL_TITULO_ADIANTAMENTO = A.CHAVE)
 /* One row per advance: its totals from narrow movement rows, its names and
-   value from ADV, so that no wide row is sorted or grouped. */
+   value from ADV, so that no wide row is sorted or grouped. An open advance
+   adds its open line here rather than as a movement row: it has one at most,
+   and most advances are open, so the movements grouped are half as many. */
 SELECT A.CODIGO_FORNECEDOR,
        A.RAZAO_SOCIAL,
        A.CODIGO_EMPRESA,
@@ -184,10 +202,11 @@ SELECT A.CODIGO_FORNECEDOR,
        A.NUMERO_TITULO,
        A.DATA,
        A.VALOR_ADIANTAMENTO,
-       M.T_COMPENSADO,
-       M.T_RESARCIDO
+       COALESCE(M.T_COMPENSADO, 0)
+         + CASE WHEN A.ABERTO <> 0 AND A.DATA_EMISSAO <= CAST(:DATA_BASE AS DATE) THEN COALESCE(A.CMP_VALOR, 0) ELSE 0 END T_COMPENSADO,
+       COALESCE(M.T_RESARCIDO, 0) T_RESARCIDO
   FROM ADVX A
-  JOIN (SELECT TMP.CHAVE,
+  LEFT JOIN (SELECT TMP.CHAVE,
                SUM(CASE WHEN TMP.DATA_DOC <= CAST(:DATA_BASE AS DATE) THEN COALESCE(TMP.COMPENSADO, 0) ELSE 0 END) T_COMPENSADO,
                SUM(CASE WHEN TMP.DATA_DOC <= CAST(:DATA_BASE AS DATE) THEN COALESCE(TMP.RESARCIDO, 0) ELSE 0 END) T_RESARCIDO
           FROM (
@@ -267,9 +286,8 @@ SELECT A.CHAVE,
        0 RESARCIDO,
        TO_DATE(REPLACE(HO.COMPLEMENTO, '.', ''), 'DD/MM/YYYY') DATA_DOC
   FROM ADVX A
-  JOIN VORTA_FIN.PARAMETROS PR ON PR.CODIGO_EMPRESA = A.CODIGO_EMPRESA
   JOIN VORTA_FIN.HISTORICO_OCORRENCIA HO ON HO.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
-                                        AND HO.ID_OCORRENCIA_PAGAR = PR.OCORRENCIA_ADIANTAMENTO
+                                        AND HO.ID_OCORRENCIA_PAGAR = A.OCORRENCIA_ADIANTAMENTO
  WHERE A.VIAGEM <> 1
 UNION ALL
 /* COMPENSADOS COM UMA NOTA */
@@ -288,22 +306,9 @@ SELECT A.CHAVE,
                      FROM VORTA_MAT.VENCIMENTOS_NOTA VNX
                     WHERE VNX.SEQUENCIAL_TITULO_PAGAR = A.CHAVE)
    AND A.VIAGEM <> 1
-UNION ALL
-/* ABERTOS */
-SELECT A.CHAVE,
-       /* Once per advance, however many records it has; the compensated
-          total still counts the compensation once per instalment (PARCELAS). */
-       COALESCE(A.CMP_VALOR, 0) COMPENSADO,
-       0 RESARCIDO,
-       A.DATA_EMISSAO DATA_DOC
-  FROM ADVX A
- WHERE A.AFX_CHAVE IS NOT NULL
-   AND A.VIAGEM <> 1
-   AND CASE WHEN COALESCE(A.TOTAL_ADIANTAMENTO, 0) = 0 THEN A.VALOR_ADIANTAMENTO ELSE A.TOTAL_ADIANTAMENTO END
-       <> COALESCE(A.VNT_VALOR_PAGO, 0) + COALESCE(A.CMP_VALOR, 0) * COALESCE(A.PARCELAS, 1)
-   AND (COALESCE(A.CMP_VALOR, 0) = 0 OR (COALESCE(A.CMP_VALOR, 0) > 0 AND A.RESSARCIDO = 1))
                ) TMP
-         GROUP BY TMP.CHAVE) M ON M.CHAVE = A.CHAVE) TMP2
+         GROUP BY TMP.CHAVE) M ON M.CHAVE = A.CHAVE
+ WHERE M.CHAVE IS NOT NULL OR A.ABERTO <> 0) TMP2
                  WHERE ((CAST(:PENDENTE AS VARCHAR(1)) = 'S'
                          AND TMP2.T_COMPENSADO + TMP2.T_RESARCIDO < TMP2.VALOR_ADIANTAMENTO)
                      OR (CAST(:COMPENSADO AS VARCHAR(1)) = 'S'
