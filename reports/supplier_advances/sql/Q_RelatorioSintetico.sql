@@ -120,18 +120,18 @@ SELECT A.*,
                               AND TB.TIPO = 'N'
                               AND COALESCE(TB.PAGAR, 0) = 1
                               AND CAST(:PENDENTE AS VARCHAR(1)) = 'S')
-           /* The order filters select the advance when any of its records names the order. */
-           AND EXISTS (SELECT 1
-                         FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR AFO
-                         LEFT JOIN VORTA_MAT.ORDEM_COMPRA OC ON OC.ANO_ORDEM_COMPRA = AFO.ANO_ORDEM_COMPRA
-                                                            AND OC.NUMERO_ORDEM_COMPRA = AFO.NUMERO_ORDEM_COMPRA
-                        WHERE AFO.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR
-                          /*ORDEM_COMPRA(I)*/ AND OC.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS NUMERIC) AND OC.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS NUMERIC) /*ORDEM_COMPRA(F)*/
-                          /*ORDEM_VENDA(I)*/ AND OC.ID_ORDEM_VENDA = CAST(:ID_ORDEM_VENDA AS NUMERIC) /*ORDEM_VENDA(F)*/)) A),
+           /* With an order filter, only the advances that some record names the
+              order or the sales order of, before anything is joined to them;
+              whether one record names both is AFX's to tell. */
+           /*ORDEM_COMPRA(I)*/ AND TP.SEQUENCIAL_TITULO_PAGAR IN (SELECT AFC.SEQUENCIAL_TITULO_PAGAR FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR AFC WHERE AFC.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS NUMERIC) AND AFC.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS NUMERIC)) /*ORDEM_COMPRA(F)*/
+           /*ORDEM_VENDA(I)*/ AND TP.SEQUENCIAL_TITULO_PAGAR IN (SELECT AFV.SEQUENCIAL_TITULO_PAGAR FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR AFV JOIN VORTA_MAT.ORDEM_COMPRA OCV ON OCV.ANO_ORDEM_COMPRA = AFV.ANO_ORDEM_COMPRA AND OCV.NUMERO_ORDEM_COMPRA = AFV.NUMERO_ORDEM_COMPRA WHERE OCV.ID_ORDEM_VENDA = CAST(:ID_ORDEM_VENDA AS NUMERIC)) /*ORDEM_VENDA(F)*/) A),
 /* Per advance, over its records: how many, their values, whether any was
-   reimbursed, whether any went to a trip. Ordered by the advance: the index
-   on the records reads them so, and they are grouped as read; hashed, the
-   100,000 groups cost twice as much. */
+   reimbursed, whether any went to a trip, whether any names the order the
+   filters ask for (every record does when they ask for none). Ordered by
+   the advance: the index on the records reads them so, and they are grouped
+   as read; hashed, the 100,000 groups cost twice as much. The order is
+   joined only when a filter reads it (an unused outer join to its key is
+   left out). */
 AFX AS (
 SELECT AF.SEQUENCIAL_TITULO_PAGAR,
        COUNT(*) REGISTROS,
@@ -142,8 +142,14 @@ SELECT AF.SEQUENCIAL_TITULO_PAGAR,
                 THEN 1 ELSE 0 END) RESSARCIDO,
        MAX(CASE WHEN AF.ID_ADIANTAMENTO_FORNECEDOR IN (SELECT AV.ID_ADIANTAMENTO_FORNECEDOR
                                                          FROM VORTA_VEN.ADIANTAMENTO_VIAGEM AV)
-                THEN 1 ELSE 0 END) VIAGEM
+                THEN 1 ELSE 0 END) VIAGEM,
+       MAX(CASE WHEN 1 = 1
+                     /*ORDEM_COMPRA(I)*/ AND OC.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS NUMERIC) AND OC.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS NUMERIC) /*ORDEM_COMPRA(F)*/
+                     /*ORDEM_VENDA(I)*/ AND OC.ID_ORDEM_VENDA = CAST(:ID_ORDEM_VENDA AS NUMERIC) /*ORDEM_VENDA(F)*/
+                THEN 1 ELSE 0 END) DA_ORDEM
   FROM VORTA_FIN.ADIANTAMENTO_FORNECEDOR AF
+  LEFT JOIN VORTA_MAT.ORDEM_COMPRA OC ON OC.ANO_ORDEM_COMPRA = AF.ANO_ORDEM_COMPRA
+                                     AND OC.NUMERO_ORDEM_COMPRA = AF.NUMERO_ORDEM_COMPRA
  GROUP BY AF.SEQUENCIAL_TITULO_PAGAR
  ORDER BY AF.SEQUENCIAL_TITULO_PAGAR),
 /* Per advance: the instalments of invoices it paid (grouped as read, as AFX). */
@@ -189,7 +195,12 @@ SELECT A.*,
   FROM ADV A
   LEFT JOIN AFX ON AFX.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
   LEFT JOIN VNT ON VNT.SEQUENCIAL_TITULO_PAGAR = A.CHAVE
-  LEFT JOIN CMP ON CMP.SEQUENCIAL_TITULO_ADIANTAMENTO = A.CHAVE)
+  LEFT JOIN CMP ON CMP.SEQUENCIAL_TITULO_ADIANTAMENTO = A.CHAVE
+ /* The order filters select the advance when any of its records names the
+    order; with none, every advance with records. Tested through COALESCE,
+    which keeps the join an outer one: as an inner join to the grouped
+    records the planner took the advances for millions. */
+ WHERE COALESCE(AFX.DA_ORDEM, 0) <> 0)
 /* One row per advance: its totals from narrow movement rows, its names and
    value from ADV, so that no wide row is sorted or grouped. An open advance
    adds its open line here rather than as a movement row: it has one at most,
