@@ -4,7 +4,9 @@
 #include "platform/db/RowFilter.h"
 #include "platform/db/RowStore.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -120,6 +122,29 @@ private slots:
         filter.forget();
         QCOMPARE(filter.rowsMatching(store, 0, d, "2"), (QVector<int>{0}));
         QCOMPARE(filter.rowsMatching(store, 0, d, "3"), (QVector<int>{}));
+    }
+
+    // Keys held as numbers take a short way to their text; it must be the
+    // text the general rule gives (through the value's own text), or two
+    // equal keys would stop matching.
+    void numberKeysAsTheirText()
+    {
+        const auto general = [](const QVariant &v) {
+            bool ok = false;
+            const double d = v.toString().trimmed().toDouble(&ok);
+            return ok ? QString::number(d, 'g', 15) : v.toString();
+        };
+        QVariantList values{0.0, -0.0, 1.0, -1.0, 0.5, 123456.0, 1e14, 1e15 - 1, 1e15, 1e15 + 1, 1e17, 123.456,
+                            0.1 + 0.2, std::nan(""), qInf(), -qInf(), 9007199254740993LL, -42LL, 7, -7, 0,
+                            QStringLiteral(" 12 "), QStringLiteral("12.50"), QStringLiteral("x")};
+        QRandomGenerator rng(20270105);
+        for (int i = 0; i < 100000; ++i) {
+            const qint64 n = qint64(rng.bounded(std::pow(10.0, int(rng.bounded(1, 18))))) * (rng.bounded(2) ? 1 : -1);
+            values << QVariant(double(n)) << QVariant(n) << QVariant(double(n) / 1000.0);
+        }
+        const QMetaType numeric(QMetaType::Double);
+        for (const QVariant &v : values)
+            QCOMPARE(db::RowFilter::keyText(numeric, v), general(v));
     }
 };
 
