@@ -22,9 +22,9 @@ const QImage &measuringDevice()
     return device;
 }
 
-// Amounts, dates and numbers: most of a listing's texts, and rarely the
-// same twice.
-constexpr char16_t kPlainCharacters[] = u"0123456789 .,-/:()%+";
+// Amounts, dates, numbers and document numbers ("NF - 1234", "TIT - AD-12"):
+// most of a listing's texts, and rarely the same twice.
+constexpr char16_t kPlainCharacters[] = u"0123456789 .,-/:()%+ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr char16_t kPlainPunctuation[] = u" .,-/:()%+";
 constexpr int kPlainRange = 128;
 
@@ -93,7 +93,8 @@ int FontTable::indexOf(const Font &spec)
     m_entries.push_back(std::move(e));
     m_metrics.push_back(fm);
     m_advances.emplace_back();
-    m_plainAdvances.push_back(plainAdvances(fm));
+    m_plainAdvances.emplace_back();
+    m_shaped.push_back(0);
     m_index.insert(key, index);
     return index;
 }
@@ -101,6 +102,9 @@ int FontTable::indexOf(const Font &spec)
 double FontTable::advancePx(int index, const QString &text) const
 {
     constexpr qsizetype kMaxKept = 50000;
+    // Checking a font's plain characters costs a few thousand shapings:
+    // worth it once a run has shaped this many texts in it.
+    constexpr int kWorthChecking = 256;
     // The sum of the characters' advances is what shaping gives for plain
     // characters in this font, and exact: each advance is a whole number of
     // 64ths of a pixel.
@@ -121,6 +125,8 @@ double FontTable::advancePx(int index, const QString &text) const
     QHash<QString, double> &kept = m_advances[size_t(index)];
     if (const auto it = kept.constFind(text); it != kept.constEnd())
         return it.value();
+    if (++m_shaped[size_t(index)] == kWorthChecking)
+        m_plainAdvances[size_t(index)] = plainAdvances(m_metrics[size_t(index)]);
     if (kept.size() >= kMaxKept)
         kept.clear();
     const double px = m_metrics[size_t(index)].horizontalAdvance(text);

@@ -42,6 +42,10 @@ public:
     // with an ellipsis (just the ellipsis when nothing else fits).
     QString elided(int index, const QString &text, double widthMm) const;
 
+    // Whether plain texts are measured by adding their characters' advances
+    // in this font (checked once the font has shaped a few hundred texts).
+    bool sumsPlainTexts(int index) const { return !m_plainAdvances[size_t(index)].empty(); }
+
 private:
     double advancePx(int index, const QString &text) const;
 
@@ -53,10 +57,12 @@ private:
     // long run does not keep every text it measured. Only the thread that
     // lays the pages out measures.
     mutable std::vector<QHash<QString, double>> m_advances;
-    // Per font, the advance of each plain character (digits and the
-    // punctuation of amounts and dates), when the font gives any text of
-    // them the sum of its characters' advances; empty when it does not.
-    std::vector<std::vector<double>> m_plainAdvances;
+    // Per font, the advance of each plain character (digits, capitals and
+    // the punctuation of amounts and dates), when the font gives any text of
+    // them the sum of its characters' advances; empty when it does not, or
+    // before the font has shaped enough texts to be worth checking.
+    mutable std::vector<std::vector<double>> m_plainAdvances;
+    mutable std::vector<int> m_shaped;   // texts shaped per font so far
 };
 
 } // namespace rpt

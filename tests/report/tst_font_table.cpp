@@ -59,9 +59,11 @@ private slots:
         rpt::FontTable fonts;
         const int index = fonts.indexOf(spec);
         QRandomGenerator rng(20270105);
-        const QString plain = QStringLiteral("0123456789 .,-/:()%+");
+        const QString plain = QStringLiteral("0123456789 .,-/:()%+ABCDEFGHIJKLMNOPQRSTUVWXYZ");
         // Plain characters beside letters and others: those are shaped whole.
         const QString mixed = plain + QStringLiteral("ffiflTAVWYo\u00e7\u00e3\u00c9\u2026");
+        // The short way is taken once the font has shaped a few hundred
+        // texts: the texts below cover both sides of that.
         QStringList texts{QString(), QStringLiteral("0"), QStringLiteral("1.234.567,89"), QStringLiteral("-0,01"),
                           QStringLiteral("31/12/2026"), QStringLiteral("..."), QStringLiteral("--"),
                           QStringLiteral("NF - 1234"), QStringLiteral("office"), QStringLiteral("100%")};
@@ -74,6 +76,9 @@ private slots:
                          qPrintable(QStringLiteral("\"%1\": %2 against %3")
                                         .arg(t).arg(fonts.widthMm(index, t), 0, 'g', 17)
                                         .arg(shapedMm(spec, t), 0, 'g', 17)));
+        // The fonts here give plain texts the sum of their characters, so
+        // the comparisons above went both ways.
+        QVERIFY(fonts.sumsPlainTexts(index));
     }
 };
 
