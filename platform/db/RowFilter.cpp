@@ -1,8 +1,8 @@
 #include "RowFilter.h"
 #include "platform/base/FieldTypes.h"
+#include "platform/base/NumberText.h"
 
 #include <cmath>
-#include <optional>
 
 namespace db {
 
@@ -18,34 +18,18 @@ std::optional<RowFilter::Condition> RowFilter::parse(const QString &expression)
     return c;
 }
 
-namespace {
-
-// A number held as one reads back from its text as itself, so it is taken
-// as it is; a whole one (most keys) is its digits, as 'g' with 15 digits
-// writes them, without the general conversion. Zero keeps the general
-// form, which writes its sign.
-std::optional<QString> heldNumberText(const QVariant &v)
-{
-    const int id = v.typeId();
-    if (id != QMetaType::Double && id != QMetaType::LongLong && id != QMetaType::Int)
-        return std::nullopt;
-    const double d = v.toDouble();
-    if (!std::isfinite(d))
-        return std::nullopt;
-    if (d != 0 && std::fabs(d) < 1e15 && d == std::trunc(d))
-        return QString::number(qint64(d));
-    return QString::number(d, 'g', 15);
-}
-
-} // namespace
-
 QString RowFilter::keyText(QMetaType type, const QVariant &v)
 {
     if (v.isNull())
         return {};
     if (base::isNumericType(type.id())) {
-        if (std::optional<QString> held = heldNumberText(v))
-            return *held;
+        // A number held as one reads back from its own text as itself.
+        const int held = v.typeId();
+        if (held == QMetaType::Double || held == QMetaType::LongLong || held == QMetaType::Int) {
+            const double d = v.toDouble();
+            if (std::isfinite(d))
+                return base::fifteenDigitText(d);
+        }
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
         if (ok)

@@ -3,6 +3,7 @@
 #include "XlsxWorkbook.h"
 
 #include "platform/base/FieldTypes.h"
+#include "platform/base/NumberText.h"
 #include "platform/db/Query.h"
 
 #include <QDateTime>
@@ -53,44 +54,11 @@ void appendCsvField(QString &line, const QString &text)
     }
 }
 
-namespace {
-
-// A value that is a whole number of cents, as 'g' with 15 digits writes it:
-// such a value has at most 15 significant digits, so that is the decimal
-// it was read from. Empty when the value is not one (or is zero, whose
-// sign 'g' keeps). Listings are mostly amounts, and the general
-// conversion takes its slow path on them.
-QString centsText(double value)
-{
-    constexpr double limit = 1e13;   // 15 digits with the cents
-    if (!(std::fabs(value) < limit))
-        return {};
-    const qint64 cents = std::llround(value * 100.0);
-    if (cents == 0 || double(cents) / 100.0 != value)
-        return {};
-    const quint64 magnitude = cents < 0 ? quint64(-cents) : quint64(cents);
-    QString t = QString::number(magnitude / 100);
-    if (const int fraction = int(magnitude % 100)) {
-        t += u'.';
-        t += QChar(u'0' + fraction / 10);
-        if (fraction % 10)
-            t += QChar(u'0' + fraction % 10);
-    }
-    if (cents < 0)
-        t.prepend(u'-');
-    return t;
-}
-
-} // namespace
-
 QString numberText(double value)
 {
     if (!std::isfinite(value))
         return {};
-    // 15 significant digits: the value as stored, without binary noise.
-    QString t = centsText(value);
-    if (t.isEmpty())
-        t = QString::number(value, 'g', 15);
+    QString t = base::fifteenDigitText(value);
     if (t.contains(u'e')) {
         t = QString::number(value, 'f', 2);
     }
