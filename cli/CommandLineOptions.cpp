@@ -1,6 +1,8 @@
 #include "CommandLineOptions.h"
 #include "OptionTable.h"
 
+#include "reports/supplier_advances/core/AgeLimits.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <limits>
@@ -185,6 +187,21 @@ std::pair<QString, QString> oppositeNames(bool CommandLineOptions::*member)
     return names;
 }
 
+// The flags that choose the layout: any two of them conflict, except the
+// same flag given twice.
+bool choosesLayout(bool CommandLineOptions::*member)
+{
+    return member == &CommandLineOptions::analytic || member == &CommandLineOptions::ageing;
+}
+
+QString chooseName(const Choose &choice)
+{
+    for (const OptionRow &row : optionTable())
+        if (const Choose *c = std::get_if<Choose>(&row.target); c && c->member == choice.member && c->value == choice.value)
+            return QStringLiteral("--") + row.names.first();
+    return {};
+}
+
 // Puts one option's value where its row says; the message when the value
 // is refused.
 struct Apply
@@ -220,11 +237,14 @@ struct Apply
     QString operator()(Choose t) const
     {
         o.*t.member = t.value;
-        for (const Choose &c : chosen)
+        for (const Choose &c : chosen) {
             if (c.member == t.member && c.value != t.value) {
                 const auto [yes, no] = oppositeNames(t.member);
                 return QStringLiteral("As opções %1 e %2 não podem ser usadas juntas.").arg(yes, no);
             }
+            if (c.member != t.member && choosesLayout(c.member) && choosesLayout(t.member))
+                return QStringLiteral("As opções %1 e %2 não podem ser usadas juntas.").arg(chooseName(c), chooseName(t));
+        }
         chosen.push_back(t);
         return {};
     }
@@ -273,6 +293,15 @@ struct Apply
                 return {};
             }
         return QStringLiteral("Formato desconhecido: \"%1\" (use pdf, csv ou xlsx).").arg(f.value);
+    }
+    QString operator()(std::vector<int> CommandLineOptions::*m) const
+    {
+        QString error;
+        const std::optional<std::vector<int>> limits = advances::ageing::parseLimits(f.value, &error);
+        if (!limits)
+            return QStringLiteral("Valor inválido para %1: %2").arg(f.name, error);
+        o.*m = *limits;
+        return {};
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace cli {
 
@@ -28,6 +29,8 @@ struct CommandLineOptions
     bool pending = true;
     bool settled = false;
     bool analytic = false;
+    bool ageing = false;                 // the open advances by age
+    std::vector<int> ageLimits{30, 60, 90, 180};
     bool alphabetic = false;
 
     QString file;                        // "-": the standard output (CSV)

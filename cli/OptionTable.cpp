@@ -1,5 +1,7 @@
 #include "OptionTable.h"
 
+#include "reports/supplier_advances/core/AgeLimits.h"
+
 namespace cli {
 
 namespace {
@@ -42,6 +44,11 @@ std::vector<OptionRow> makeTable()
         {F, {"sem-compensados"}, {}, {}, Choose{&O::settled, false}},
         {F, {"analitico"}, {}, QStringLiteral("tipo da listagem (padrão: sintético)"), Choose{&O::analytic, true}},
         {F, {"sintetico"}, {}, {}, Choose{&O::analytic, false}},
+        {F, {"idade"}, {}, QStringLiteral("adiantamentos em aberto por idade, com gráfico"), Choose{&O::ageing, true}},
+        {F, {"faixas"}, QStringLiteral("DIAS,..."),
+         QStringLiteral("limites das faixas de idade, em dias, crescentes\n(padrão: 30,60,90,180; até %1 limites)")
+             .arg(advances::ageing::MaxLimits),
+         &O::ageLimits},
         {F, {"alfabetica"}, {}, QStringLiteral("ordenação dos fornecedores (padrão: numérica)"),
          Choose{&O::alphabetic, true}},
         {F, {"numerica"}, {}, {}, Choose{&O::alphabetic, false}},
@@ -61,7 +68,7 @@ std::vector<OptionRow> makeTable()
                         "      de milhar, datas dd/mm/aaaa\n"
                         "xlsx: as mesmas linhas, com células tipadas\n"
                         "(listagem analítica: um registro por adiantamento;\n"
-                        "sintética: um por fornecedor e empresa)"),
+                        "sintética e por idade: um por fornecedor e empresa)"),
          &O::formatAsked},
         {S, {"progresso"}, {}, QStringLiteral("mostra o andamento em stderr (automático quando\nstderr é um terminal)"),
          SetFlag{&O::progress}},

@@ -20,7 +20,8 @@ struct EndReading
     bool CommandLineOptions::*member;
 };
 // One of two opposite flags (--analitico, --sintetico): giving both is
-// refused.
+// refused. The layouts' flags (--analitico, --sintetico, --idade) exclude
+// each other the same way.
 struct Choose
 {
     bool CommandLineOptions::*member;
@@ -32,7 +33,8 @@ using OptionTarget = std::variant<SetFlag, EndReading, Choose,
                                   std::optional<int> CommandLineOptions::*,     // a company code
                                   std::optional<QDate> CommandLineOptions::*,   // dd/mm/yyyy, MinDate to MaxDate
                                   QString CommandLineOptions::*,                // the output file: not empty
-                                  std::optional<OutputFormat> CommandLineOptions::*>;   // pdf, csv, xlsx
+                                  std::optional<OutputFormat> CommandLineOptions::*,    // pdf, csv, xlsx
+                                  std::vector<int> CommandLineOptions::*>;              // age limits: 30,60,90
 
 // The part of --help an option is listed in.
 enum class OptionGroup { Filter, Output };

@@ -99,7 +99,10 @@ advances::Filters filtersFromOptions(advances::AdvanceReport &report, const Comm
     f.purchaseNumber = o.purchaseNumber;
     f.pending = o.pending;
     f.settled = o.settled;
-    f.listing = o.analytic ? advances::Listing::Analytic : advances::Listing::Synthetic;
+    f.listing = o.ageing     ? advances::Listing::Ageing
+                : o.analytic ? advances::Listing::Analytic
+                             : advances::Listing::Synthetic;
+    f.ageLimits = o.ageLimits;
     f.order = o.alphabetic ? advances::SupplierOrder::Alphabetic : advances::SupplierOrder::Numeric;
     return f;
 }

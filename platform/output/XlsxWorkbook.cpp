@@ -106,12 +106,41 @@ lxw_worksheet *XlsxWorkbook::sheet() const
     return m_sheet;
 }
 
+void XlsxWorkbook::insertChart(const StackedColumnChart &c)
+{
+    // Charts are kept until the workbook closes, so a sheet written in
+    // constant memory takes them as well.
+    lxw_chart *chart = workbook_add_chart(m_workbook, LXW_CHART_COLUMN_STACKED);
+    if (!chart)
+        fail("could not add the chart", QStringLiteral("não foi possível criar o gráfico."));
+    const char *sheetName = m_sheetName.constData();
+    for (int row : c.seriesRows) {
+        lxw_chart_series *series = chart_add_series(chart, nullptr, nullptr);
+        if (!series)
+            fail("could not add a chart series", QStringLiteral("não foi possível criar o gráfico."));
+        chart_series_set_categories(series, sheetName, lxw_row_t(c.categoriesRow), lxw_col_t(c.firstCol),
+                                    lxw_row_t(c.categoriesRow), lxw_col_t(c.lastCol));
+        chart_series_set_values(series, sheetName, lxw_row_t(row), lxw_col_t(c.firstCol), lxw_row_t(row),
+                                lxw_col_t(c.lastCol));
+        chart_series_set_name_range(series, sheetName, lxw_row_t(row), lxw_col_t(c.nameCol));
+    }
+    const QByteArray title = c.title.toUtf8();
+    if (!title.isEmpty())
+        chart_title_set_name(chart, title.constData());
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_RIGHT);
+    lxw_chart_options options{};
+    options.x_scale = c.xScale;
+    options.y_scale = c.yScale;
+    check(worksheet_insert_chart_opt(sheet(), lxw_row_t(c.row), lxw_col_t(c.col), chart, &options), "insert the chart");
+}
+
 void XlsxWorkbook::addSheet(const QString &name)
 {
     const QByteArray utf8 = name.toUtf8();
     m_sheet = workbook_add_worksheet(m_workbook, name.isEmpty() ? nullptr : utf8.constData());
     if (!m_sheet)
         fail("could not add the sheet " + utf8.toStdString(), QStringLiteral("nome de planilha inválido."));
+    m_sheetName = QByteArray(m_sheet->name);
 }
 
 lxw_format *XlsxWorkbook::format(const QString &numberFormat, bool bold)

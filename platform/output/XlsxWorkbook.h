@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -71,6 +72,26 @@ public:
     // Rows above `row` and columns left of `col` stay in view.
     void freezePanes(int row, int col);
 
+    // A stacked column chart of the current sheet, placed with its top left
+    // corner on cell (`row`, `col`): one column per category, the captions
+    // in row `categoriesRow` from `firstCol` to `lastCol`; one stack per
+    // series, the series in rows, each named by its cell in `nameCol` with
+    // its values in the same columns as the captions; a legend on the right.
+    struct StackedColumnChart
+    {
+        QString title;
+        int categoriesRow = 0;
+        int firstCol = 0;
+        int lastCol = 0;
+        int nameCol = 0;
+        std::vector<int> seriesRows;
+        int row = 0;
+        int col = 0;
+        double xScale = 1.0;
+        double yScale = 1.0;
+    };
+    void insertChart(const StackedColumnChart &chart);
+
     void save();
 
 private:
@@ -82,6 +103,7 @@ private:
 
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
+    QByteArray m_sheetName;   // the ranges of a chart name it
     std::map<std::pair<QString, bool>, lxw_format *> m_formats;
     OutputFile *m_out = nullptr;
     QByteArray m_path;

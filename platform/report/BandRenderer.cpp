@@ -1,4 +1,5 @@
 #include "BandRenderer_p.h"
+#include "BarChart.h"
 #include "CalcAccumulator_p.h"
 #include "DataPipeline.h"
 #include "Report.h"
@@ -254,6 +255,9 @@ float BandRenderer::render(const RunState::BandState &bandState, std::vector<Pag
             out.push_back(std::move(it));
             break;
         }
+        case ComponentKind::BarChart:
+            renderChart(static_cast<const BarChart &>(c), s.font, out, x, y);
+            break;
         case ComponentKind::SubReport: {
             const auto &sub = static_cast<const SubReport &>(c);
             const float used = renderSubReport(sub, m_state.subReport(s.subReport), out, breaks, x, y);
@@ -263,6 +267,46 @@ float BandRenderer::render(const RunState::BandState &bandState, std::vector<Pag
         }
     }
     return band.canGrow ? bottom : designHeight;
+}
+
+void BandRenderer::renderChart(const BarChart &chart, int font, std::vector<PageItem> &out, float x, float y)
+{
+    const FontTable &fonts = m_model.fonts();
+    const auto marks = chart.layOut([&](const QString &text) { return fonts.widthMm(font, text); },
+                                    fonts.entry(font).lineHeightMm);
+    for (const BarChart::Mark &m : marks) {
+        const float mx = x + float(m.mm.x()), my = y + float(m.mm.y());
+        const float mw = float(m.mm.width()), mh = float(m.mm.height());
+        switch (m.kind) {
+        case BarChart::Mark::Text: {
+            const size_t at = out.size();
+            addText(out, chart, font, mx, my, mw, mh, QString(m.text));
+            PageItem &it = out[at];
+            it.color = m.color.rgba();
+            it.align = alignOf(m.alignment);
+            // Each text is cut to its own box.
+            it.text = fonts.elided(font, it.text, mw);
+            it.textWidth = it.align != PageItem::Left && !it.text.isEmpty() ? float(fonts.widthMm(font, it.text)) : 0;
+            break;
+        }
+        case BarChart::Mark::Line: {
+            PageItem it = boxItem(ItemKind::Line, chart, mx, my, mw, mh);
+            it.penWidth = 0.5f;
+            it.color = m.color.rgba();
+            out.push_back(std::move(it));
+            break;
+        }
+        case BarChart::Mark::Rect: {
+            PageItem it = boxItem(ItemKind::Rect, chart, mx, my, mw, mh);
+            it.fill = m.color.rgba();
+            it.color = m.color.darker(150).rgba();
+            it.penWidth = 0.3f;
+            it.flags = PageItem::Border;
+            out.push_back(std::move(it));
+            break;
+        }
+        }
+    }
 }
 
 float BandRenderer::renderSubReport(const SubReport &sub, const RunState::SubReportState &bands,

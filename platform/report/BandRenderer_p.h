@@ -8,6 +8,7 @@
 
 namespace rpt {
 
+class BarChart;
 class DataPipeline;
 class SubReport;
 class TextComponent;
@@ -33,6 +34,7 @@ public:
 private:
     float renderSubReport(const SubReport &sub, const RunState::SubReportState &bands, std::vector<PageItem> &out,
                           std::vector<float> *breaks, float dx, float dy);
+    void renderChart(const BarChart &chart, int font, std::vector<PageItem> &out, float x, float y);
     void addText(std::vector<PageItem> &out, const TextComponent &c, int font, float x, float y, float w, float h,
                  QString &&text, quint8 flags = 0);
     QVariant fieldValue(const RunState::ComponentState &s, int row) const;

@@ -20,7 +20,7 @@ class Group;
 
 enum class ComponentKind {
     Label, DBText, Memo, DBMemo, DBCalc, Variable, SystemVariable,
-    Image, Line, Shape, CheckBox, SubReport
+    Image, Line, Shape, CheckBox, SubReport, BarChart
 };
 
 // Something placed in a band. Geometry in millimetres from the band's top

@@ -1,4 +1,5 @@
 #include "AdvanceReport.h"
+#include "AgeingFiles.h"
 #include "StatementBinding.h"
 #include "Statements.h"
 
@@ -7,7 +8,9 @@
 #include "platform/db/ReadSnapshot.h"
 #include "platform/output/ListingWriter.h"
 #include "platform/output/OutputFile.h"
+#include "platform/report/BarChart.h"
 #include "platform/report/Components.h"
+#include "platform/report/DataPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report_data/DBPipeline.h"
 #include "session/UtilRotinas.h"
@@ -68,6 +71,11 @@ AdvanceReport::AdvanceReport()
     m_analytic = advances::AnalyticLayout::build(*ppReport1, ppDBPipeline1.get(), ppDBPipeline3.get());
     ppReport2 = std::make_unique<rpt::Report>(QStringLiteral("ppReport2"));
     m_synthetic = advances::SyntheticLayout::build(*ppReport2, ppDBPipeline2.get());
+    ppAgeingLines = std::make_unique<rpt::MemoryPipeline>(AgeingLayout::lineFields(), QStringLiteral("ppAgeingLines"));
+    ppAgeingHeader =
+        std::make_unique<rpt::MemoryPipeline>(AgeingLayout::headerFields(), QStringLiteral("ppAgeingHeader"));
+    ppReport3 = std::make_unique<rpt::Report>(QStringLiteral("ppReport3"));
+    m_ageing = advances::AgeingLayout::build(*ppReport3, ppAgeingLines.get(), ppAgeingHeader.get());
 
     Q_Relatorio->beforeOpen = [this](db::Query &q) { Q_RelatorioBeforeOpen(q); };
     Q_SubRelatorio->beforeOpen = [this](db::Query &q) { Q_SubRelatorioBeforeOpen(q); };
@@ -76,6 +84,7 @@ AdvanceReport::AdvanceReport()
     m_analytic.ppDetailBand1->beforePrint = [this] { ppDetailBand1BeforePrint(); };
     ppReport2->beforePrint = [this] { ppReport2BeforePrint(); };
     ppReport2->detail().beforePrint = [this] { reportProgress(*ppReport2); };
+    ppReport3->beforePrint = [this] { ppReport3BeforePrint(); };
 }
 
 AdvanceReport::~AdvanceReport()
@@ -84,6 +93,7 @@ AdvanceReport::~AdvanceReport()
     // The layouts point into the pipelines and the pipelines at the queries.
     ppReport1.reset();
     ppReport2.reset();
+    ppReport3.reset();
     ppDBPipeline1.reset();
     ppDBPipeline2.reset();
     ppDBPipeline3.reset();
@@ -102,12 +112,14 @@ bool AdvanceReport::companyPermitted(qint64 company)
 
 rpt::Report &AdvanceReport::report(Listing listing) const
 {
+    if (listing == Listing::Ageing)
+        return *ppReport3;
     return listing == Listing::Analytic ? *ppReport1 : *ppReport2;
 }
 
 db::Query *AdvanceReport::listingQuery(Listing listing) const
 {
-    return listing == Listing::Analytic ? Q_Relatorio : Q_RelatorioSintetico;
+    return listing == Listing::Synthetic ? Q_RelatorioSintetico : Q_Relatorio;
 }
 
 // --- the runs ---------------------------------------------------------------------------
@@ -181,6 +193,10 @@ void AdvanceReport::prepare(const Filters &filters, bool withMovements, bool one
     // from the run's moment of the books; a new run takes a new one.
     if (withMovements)
         endRun();
+    if (filters.listing == Listing::Ageing) {
+        prepareAgeing(filters);
+        return;
+    }
     if (onePass) {
         // The master rows are read as the pages are laid out instead of all
         // at once, and the server works on them while the client lays out.
@@ -246,6 +262,14 @@ db::Query *AdvanceReport::openListing(const Filters &filters, bool onePass)
 
 void AdvanceReport::writeListing(const Filters &filters, output::OutputFile &out, bool csv)
 {
+    if (filters.listing == Listing::Ageing) {
+        prepareAgeing(filters);
+        if (csv)
+            writeAgeingCsv(m_ageingTable, out);
+        else
+            writeAgeingXlsx(m_ageingTable, out);
+        return;
+    }
     db::Query *listing = listingQuery(filters.listing);
     const bool onePass = listing->isUnidirectional();
     const auto restore = qScopeGuard([listing, onePass] {
@@ -259,6 +283,61 @@ void AdvanceReport::writeListing(const Filters &filters, output::OutputFile &out
     else
         output::writeXlsx(*listing, out,
                           filters.analytic() ? QStringLiteral("Analítico") : QStringLiteral("Sintético"), progress);
+}
+
+// --- the open advances by age ---------------------------------------------------------
+
+void AdvanceReport::prepareAgeing(const Filters &filters)
+{
+    m_filters = filters;
+    // The analytic listing's own rows, read once, front to back: each open
+    // advance's balance is the number that listing shows for it.
+    const bool onePass = Q_Relatorio->isUnidirectional();
+    const auto restore = qScopeGuard([this, onePass] {
+        Q_Relatorio->close();
+        Q_Relatorio->setUnidirectional(onePass);
+    });
+    Q_Relatorio->close();
+    Q_Relatorio->setUnidirectional(true);
+    bindRun(*Q_Relatorio, filters);
+    Q_Relatorio->open();
+
+    m_ageingTable = AgeingTable(filters.ageLimits, filters.base);
+    m_ageingTable.addListing(*Q_Relatorio, [this](int rows) {
+        if (progress)
+            progress(rows, 0);
+    });
+
+    // The filters as the header prints them.
+    db::Query captions(nullptr, Q_Relatorio->databaseAlias());
+    captions.setSql(reportStatement(QStringLiteral("Q_Cabecalho")));
+    for (const QString &param : captions.paramNames())
+        if (Q_Relatorio->hasParam(param))
+            captions.paramByName(param).setValue(Q_Relatorio->paramByName(param).value());
+    captions.open();
+    std::vector<QVariant> header;
+    for (const QString &field : AgeingLayout::headerFields())
+        header.push_back(field == QLatin1String("FAIXAS") ? QVariant(ageing::limitsText(filters.ageLimits))
+                                                           : captions.value(field));
+    captions.close();
+    ppAgeingHeader->clearRows();
+    ppAgeingHeader->addRow(std::move(header));
+
+    const int buckets = m_ageingTable.bucketCount();
+    ppAgeingLines->clearRows();
+    ppAgeingLines->reserve(m_ageingTable.lines().size());
+    for (const AgeingTable::Line &l : m_ageingTable.lines()) {
+        std::vector<QVariant> row{QVariant(l.company),
+                                  QVariant(QString::number(l.supplier) + QStringLiteral(" - ") + l.supplierName),
+                                  QVariant(l.count)};
+        for (int b = 0; b < ageing::MaxBuckets; ++b)
+            row.push_back(b < buckets ? QVariant(AgeingTable::amount(l.cents[size_t(b)])) : QVariant());
+        row.push_back(AgeingTable::amount(l.total));
+        ppAgeingLines->addRow(std::move(row));
+    }
+    m_ageing.arrange(m_ageingTable, filters.company == 0);
+    m_ageing.myCheckBox5->checked = filters.pending;
+    m_ageing.myCheckBox6->checked = filters.settled;
 }
 
 // --- before the statements open -------------------------------------------------------
@@ -292,6 +371,12 @@ void AdvanceReport::ppReport2BeforePrint()
     m_synthetic.ppNomeUsuario1->text = userCaption();
 }
 
+void AdvanceReport::ppReport3BeforePrint()
+{
+    loadLogo(*m_ageing.ppImage3);
+    m_ageing.ppNomeUsuario3->text = userCaption();
+}
+
 void AdvanceReport::ppDetailBand1BeforePrint()
 {
     if (Q_SubRelatorio->isUnidirectional())
@@ -305,6 +390,8 @@ void AdvanceReport::ppDetailBand1BeforePrint()
 void AdvanceReport::reportProgress(rpt::Report &report)
 {
     if (!progress || !report.pipeline)
+        return;
+    if (&report == ppReport3.get())
         return;
     const db::Query *listing = &report == ppReport1.get() ? Q_Relatorio : Q_RelatorioSintetico;
     progress(report.pipeline->recNo() + 1, listing->isUnidirectional() ? 0 : report.pipeline->recordCount());

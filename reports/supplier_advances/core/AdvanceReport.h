@@ -1,4 +1,6 @@
 #pragma once
+#include "AgeingLayout.h"
+#include "AgeingTable.h"
 #include "AnalyticLayout.h"
 #include "Filters.h"
 #include "SyntheticLayout.h"
@@ -17,6 +19,7 @@ class OutputFile;
 }
 namespace rpt {
 class DBPipeline;
+class MemoryPipeline;
 class Report;
 }
 
@@ -48,14 +51,22 @@ public:
     std::unique_ptr<rpt::DBPipeline> ppDBPipeline3;   // Q_SubRelatorio
     std::unique_ptr<rpt::Report> ppReport1;           // analytic
     std::unique_ptr<rpt::Report> ppReport2;           // synthetic
+    // The open advances by age: lines computed from Q_Relatorio's rows.
+    std::unique_ptr<rpt::MemoryPipeline> ppAgeingLines;
+    std::unique_ptr<rpt::MemoryPipeline> ppAgeingHeader;
+    std::unique_ptr<rpt::Report> ppReport3;
     const advances::AnalyticLayout &analytic() const { return m_analytic; }
     const advances::SyntheticLayout &synthetic() const { return m_synthetic; }
+    const advances::AgeingLayout &ageing() const { return m_ageing; }
+    // The open advances by age of the last run prepared for them.
+    const AgeingTable &ageingTable() const { return m_ageingTable; }
 
     // Whether the user may see `company` (0, "<Todas>", is always there).
     bool companyPermitted(qint64 company);
 
     rpt::Report &report(Listing listing) const;
-    // The listing's master statement: Q_Relatorio or Q_RelatorioSintetico.
+    // The listing's master statement: Q_Relatorio (analytic and by age) or
+    // Q_RelatorioSintetico.
     db::Query *listingQuery(Listing listing) const;
 
     // Binds `filters` to the chosen listing's statements and sets its
@@ -99,9 +110,13 @@ public:
     void ppDetailBand1BeforePrint();
     void ppReport1BeforePrint();
     void ppReport2BeforePrint();
+    void ppReport3BeforePrint();
 
 private:
     void reportProgress(rpt::Report &report);
+    // Reads the analytic master rows for `filters` once and makes the
+    // ageing lines, totals, layout columns and chart from them.
+    void prepareAgeing(const Filters &filters);
 
     Filters m_filters;   // of the run being prepared or printed
     std::unique_ptr<db::ReadSnapshot> m_snapshot;   // while a run with movements lasts
@@ -109,6 +124,8 @@ private:
     std::unique_ptr<db::Query> m_companies, m_master, m_movements, m_lines;
     advances::AnalyticLayout m_analytic;
     advances::SyntheticLayout m_synthetic;
+    advances::AgeingLayout m_ageing;
+    AgeingTable m_ageingTable;
 };
 
 } // namespace advances

@@ -1,4 +1,5 @@
 #include "FilterChecks.h"
+#include "AgeLimits.h"
 #include "Statements.h"
 
 #include "platform/db/Query.h"
@@ -137,6 +138,16 @@ std::optional<Refusal> checkPeriod(const Filters &f)
     return {};
 }
 
+std::optional<Refusal> checkAgeLimits(const Filters &f)
+{
+    if (f.listing != Listing::Ageing)
+        return {};
+    const QString error = ageing::limitsError(f.ageLimits);
+    if (error.isEmpty())
+        return {};
+    return Refusal{error, Severity::Warning, QStringLiteral("edtFaixas")};
+}
+
 std::optional<Refusal> checkFilters(const Filters &f)
 {
     if (!f.start.isValid())
@@ -155,7 +166,9 @@ std::optional<Refusal> checkFilters(const Filters &f)
             return r;
     if (!f.base.isValid())
         return dateRefusal(QString(), QStringLiteral("cxDateEdit3"));
-    return checkPeriod(f);
+    if (std::optional<Refusal> r = checkPeriod(f))
+        return r;
+    return checkAgeLimits(f);
 }
 
 } // namespace advances

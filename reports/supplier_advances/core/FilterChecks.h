@@ -36,12 +36,15 @@ CodeCheck checkSalesOrder(double id, qint64 company);
 CodeCheck checkPurchaseOrder(const QString &yearText, const QString &numberText);
 // A date the field could not read: `typed` is what it holds.
 Refusal dateRefusal(const QString &typed, const QString &field);
+// The age buckets' limits of the listing by age (the window's field
+// "edtFaixas"); other listings take no limits.
+std::optional<Refusal> checkAgeLimits(const Filters &filters);
 // The period's last day before its first.
 std::optional<Refusal> checkPeriod(const Filters &filters);
 
 // Every check a run makes, in the window's order (the period's dates, the
 // supplier, the commitment, the sales order, the purchase order, the base
-// date, then the period): the first refusal, or none.
+// date, the period, then the age limits): the first refusal, or none.
 std::optional<Refusal> checkFilters(const Filters &filters);
 
 // A whole number as a numeric field writes it ("1001", never "1.001").

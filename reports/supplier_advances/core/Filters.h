@@ -1,9 +1,10 @@
 #pragma once
 #include <QDate>
+#include <vector>
 
 namespace advances {
 
-enum class Listing { Analytic, Synthetic };
+enum class Listing { Analytic, Synthetic, Ageing };
 enum class SupplierOrder { Numeric, Alphabetic };
 
 // Every filter of the report as typed data: what the report window's fields
@@ -24,6 +25,7 @@ struct Filters
     bool settled = false;         // "Compensados"
     Listing listing = Listing::Synthetic;
     SupplierOrder order = SupplierOrder::Numeric;
+    std::vector<int> ageLimits{30, 60, 90, 180};   // days; the open advances by age
 
     bool analytic() const { return listing == Listing::Analytic; }
 };
