@@ -1,8 +1,6 @@
 #include "CommandLineOptions.h"
 #include "OptionTable.h"
 
-#include "reports/supplier_advances/core/AgeLimits.h"
-
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <limits>
@@ -294,13 +292,9 @@ struct Apply
             }
         return QStringLiteral("Formato desconhecido: \"%1\" (use pdf, csv ou xlsx).").arg(f.value);
     }
-    QString operator()(std::vector<int> CommandLineOptions::*m) const
+    QString operator()(std::optional<QString> CommandLineOptions::*m) const
     {
-        QString error;
-        const std::optional<std::vector<int>> limits = advances::ageing::parseLimits(f.value, &error);
-        if (!limits)
-            return QStringLiteral("Valor inválido para %1: %2").arg(f.name, error);
-        o.*m = *limits;
+        o.*m = f.value;
         return {};
     }
 };

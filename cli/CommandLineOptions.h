@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <vector>
 
 namespace cli {
 
@@ -30,7 +29,8 @@ struct CommandLineOptions
     bool settled = false;
     bool analytic = false;
     bool ageing = false;                 // the open advances by age
-    std::vector<int> ageLimits{30, 60, 90, 180};
+    // --faixas as typed; the run reads and checks it (advances::ageing).
+    std::optional<QString> ageLimits;
     bool alphabetic = false;
 
     QString file;                        // "-": the standard output (CSV)

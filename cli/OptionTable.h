@@ -34,7 +34,7 @@ using OptionTarget = std::variant<SetFlag, EndReading, Choose,
                                   std::optional<QDate> CommandLineOptions::*,   // dd/mm/yyyy, MinDate to MaxDate
                                   QString CommandLineOptions::*,                // the output file: not empty
                                   std::optional<OutputFormat> CommandLineOptions::*,    // pdf, csv, xlsx
-                                  std::vector<int> CommandLineOptions::*>;              // age limits: 30,60,90
+                                  std::optional<QString> CommandLineOptions::*>;        // a text the run reads
 
 // The part of --help an option is listed in.
 enum class OptionGroup { Filter, Output };

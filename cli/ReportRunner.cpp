@@ -6,6 +6,7 @@
 #include "platform/output/OutputFile.h"
 #include "platform/report/ReportError.h"
 #include "reports/supplier_advances/core/AdvanceReport.h"
+#include "reports/supplier_advances/core/AgeLimits.h"
 #include "reports/supplier_advances/core/FilterChecks.h"
 
 #include <memory>
@@ -55,6 +56,18 @@ void checkDate(const QDate &date, const char *option)
                                   MaxDate.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
+// The limits of --faixas, or the report's when none were given.
+std::vector<int> ageLimitsFromOptions(const CommandLineOptions &o)
+{
+    if (!o.ageLimits)
+        return advances::ageing::DefaultLimits;
+    QString error;
+    const std::optional<std::vector<int>> limits = advances::ageing::parseLimits(*o.ageLimits, &error);
+    if (!limits)
+        throw UsageError(QStringLiteral("Valor inválido para --faixas: %1").arg(error));
+    return *limits;
+}
+
 } // namespace
 
 int sessionCompany(const CommandLineOptions &o)
@@ -102,7 +115,7 @@ advances::Filters filtersFromOptions(advances::AdvanceReport &report, const Comm
     f.listing = o.ageing     ? advances::Listing::Ageing
                 : o.analytic ? advances::Listing::Analytic
                              : advances::Listing::Synthetic;
-    f.ageLimits = o.ageLimits;
+    f.ageLimits = ageLimitsFromOptions(o);
     f.order = o.alphabetic ? advances::SupplierOrder::Alphabetic : advances::SupplierOrder::Numeric;
     return f;
 }
@@ -120,6 +133,8 @@ ExitCode runReport(const CommandLineOptions &o, bool stderrTerminal, std::FILE *
     // The window's queries let go of the connection before the session closes it.
     DatabaseSession session;
     try {
+        // A value the run cannot take is refused before anything is made.
+        ageLimitsFromOptions(o);
         // The destination is checked, and its temporary file reserved,
         // before anything runs.
         out = std::make_unique<output::OutputFile>(o.file, o.nativeFile);

@@ -1,4 +1,5 @@
 #include "U_RelAcompanhamentoAdiantFornec.h"
+#include "AgeLimitsEdit.h"
 #include "LookupGlyph.h"
 
 #include "forms/NumEdit.h"
@@ -178,7 +179,7 @@ void TF_RelAcompanhamentoAdiantFornec::createControls()
     pnlopcao = new QFrame(this);
     pnlopcao->setObjectName(QStringLiteral("pnlopcao"));
     pnlopcao->setFrameShape(QFrame::NoFrame);
-    pnlopcao->setGeometry(121, 257, 200, 25);
+    pnlopcao->setGeometry(121, 257, 380, 25);
     cxRadioButton1 = new QRadioButton(tr("Analítico"), pnlopcao);
     cxRadioButton1->setObjectName(QStringLiteral("cxRadioButton1"));
     cxRadioButton1->setGeometry(4, 2, 85, AlturaCampo);
@@ -189,7 +190,20 @@ void TF_RelAcompanhamentoAdiantFornec::createControls()
     grupoOpcao->setObjectName(QStringLiteral("grupoOpcao"));
     grupoOpcao->addButton(cxRadioButton1);
     grupoOpcao->addButton(cxRadioButton2);
+    cxRadioButton3 = new QRadioButton(tr("Por Idade"), pnlopcao);
+    cxRadioButton3->setObjectName(QStringLiteral("cxRadioButton3"));
+    cxRadioButton3->setGeometry(197, 2, 90, AlturaCampo);
+    grupoOpcao->addButton(cxRadioButton3);
     cxRadioButton2->setChecked(true);
+
+    // The age buckets' limits, beside the base date they are counted from.
+    edtFaixas = new AgeLimitsEdit(this);
+    edtFaixas->setObjectName(QStringLiteral("edtFaixas"));
+    edtFaixas->setGeometry(346, 210, 150, AlturaCampo);
+    edtFaixas->setText(advances::ageing::limitsText(advances::ageing::DefaultLimits));
+    edtFaixas->setEnabled(false);
+    lblFaixas = caption(QStringLiteral("lblFaixas"), tr("Faixas (dias)"), 210, 346);
+    lblFaixas->setGeometry(246, 210, 95, AlturaCampo);
     Label12 = caption(QStringLiteral("Label12"), tr("Opção"), 259, ColunaCampos);
 
     // Ordering, directly on the window: a group of its own.
@@ -214,7 +228,8 @@ void TF_RelAcompanhamentoAdiantFornec::createControls()
     QWidget *ordem[] = {DBLookupComboBox1,  cxDateEdit1,        cxDateEdit2,     edtFornecedor,
                         NumEdit2,           edtOrdemVenda,      edtAnoOrdemCompra, edtNumeroOrdemCompra,
                         cxDateEdit3,        cxCheckBox1,        cxCheckBox2,     cxRadioButton1,
-                        cxRadioButton2,     rbOrdenacaoAlfabetica, rbOrdenacaoNumerica, CheckBoxFiltraRede};
+                        cxRadioButton2,     cxRadioButton3,     edtFaixas,
+                        rbOrdenacaoAlfabetica, rbOrdenacaoNumerica, CheckBoxFiltraRede};
     for (size_t i = 1; i < std::size(ordem); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -259,6 +274,11 @@ void TF_RelAcompanhamentoAdiantFornec::connectEvents()
 
     for (TDateEdit *d : {cxDateEdit1, cxDateEdit2, cxDateEdit3})
         ui::EventGuard::connect(d, &TDateEdit::exited, this, [this, d] { checkOnExit([&] { cxDateEditExit(d); }); });
+    ui::EventGuard::connect(edtFaixas, &AgeLimitsEdit::exited, this,
+                            [this] { checkOnExit([&] { edtFaixasExit(edtFaixas); }); });
+    // The limits belong to the listing by age alone.
+    ui::EventGuard::connect(cxRadioButton3, &QRadioButton::toggled, this,
+                            [this](bool on) { edtFaixas->setEnabled(on); });
 
     ui::EventGuard::connect(SpeedButton2, &QToolButton::clicked, this, [this](bool) { SpeedButton2Click(SpeedButton2); });
     ui::EventGuard::connect(SpeedButton1, &QToolButton::clicked, this, [this](bool) { SpeedButton1Click(SpeedButton1); });
@@ -373,6 +393,20 @@ void TF_RelAcompanhamentoAdiantFornec::setSettled(bool on)
 void TF_RelAcompanhamentoAdiantFornec::setAnalytic(bool on)
 {
     (on ? cxRadioButton1 : cxRadioButton2)->setChecked(true);
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setListing(advances::Listing listing)
+{
+    switch (listing) {
+    case advances::Listing::Analytic: cxRadioButton1->setChecked(true); break;
+    case advances::Listing::Synthetic: cxRadioButton2->setChecked(true); break;
+    case advances::Listing::Ageing: cxRadioButton3->setChecked(true); break;
+    }
+}
+
+void TF_RelAcompanhamentoAdiantFornec::setAgeLimits(const std::vector<int> &limits)
+{
+    edtFaixas->setText(advances::ageing::limitsText(limits));
 }
 
 void TF_RelAcompanhamentoAdiantFornec::setAlphabeticOrder(bool on)

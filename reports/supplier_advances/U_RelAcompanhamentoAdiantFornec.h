@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QRadioButton;
 class QToolButton;
+class AgeLimitsEdit;
 namespace db { class Query; }
 class TNumEdit;
 namespace output {
@@ -76,6 +77,8 @@ public:
     QFrame *pnlopcao = nullptr;
     QRadioButton *cxRadioButton1 = nullptr;    // "Analítico"
     QRadioButton *cxRadioButton2 = nullptr;    // "Sintético"
+    QRadioButton *cxRadioButton3 = nullptr;    // "Por Idade"
+    AgeLimitsEdit *edtFaixas = nullptr;        // the age buckets' limits, for "Por Idade" only
     QRadioButton *rbOrdenacaoAlfabetica = nullptr;
     QRadioButton *rbOrdenacaoNumerica = nullptr;
     QCheckBox *CheckBoxFiltraRede = nullptr;
@@ -94,6 +97,7 @@ public:
     QLabel *Label11 = nullptr;   // "Adiantamentos"
     QLabel *Label12 = nullptr;   // "Opção"
     QLabel *Label13 = nullptr;   // "Ordenação"
+    QLabel *lblFaixas = nullptr; // "Faixas (dias)"
 
     // Name labels.
     QLabel *Label3 = nullptr;          // supplier name
@@ -169,6 +173,12 @@ public:
     void setPending(bool on);
     void setSettled(bool on);
     void setAnalytic(bool on);              // false: synthetic
+    // The chosen layout and, for the listing by age, its limits.
+    void setListing(advances::Listing listing);
+    void setAgeLimits(const std::vector<int> &limits);
+    // The limits typed are refused (message naming them, the focus back)
+    // unless the listing by age is chosen or they are sound.
+    void edtFaixasExit(QObject *Sender);
     void setAlphabeticOrder(bool on);    // false: numeric
 
     // Every check of the window, as each run makes them: the field checks
@@ -178,7 +188,8 @@ public:
     // it. Raises ValidationError in non-interactive mode (SilentAbort
     // after the box otherwise).
     void checkFilters();
-    // The three dates are dates and the period is in order.
+    // The three dates are dates, the period is in order and the age
+    // limits are sound for the listing by age.
     void checkPeriod();
 
     // The filters as the fields hold them, and the fields set to filters
@@ -186,7 +197,7 @@ public:
     // setCompany does).
     advances::Filters filters() const;
     void setFilters(const advances::Filters &values);
-    // The chosen layout (ppReport1 or ppReport2).
+    // The chosen layout (ppReport1, ppReport2 or, by age, ppReport3).
     rpt::Report &chosenReport() const;
     // A run to a PDF file through the report's "PDFFile" device: the
     // period check, the binding of a run, then the chosen layout printed.

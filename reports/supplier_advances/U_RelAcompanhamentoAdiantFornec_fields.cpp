@@ -1,6 +1,7 @@
 // The report window's fields: their checks on exit, F3 and the lookups
 // through the shared search dialog.
 #include "U_RelAcompanhamentoAdiantFornec.h"
+#include "AgeLimitsEdit.h"
 #include "core/LookupStatements.h"
 
 #include "forms/DateEdit.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/EventGuard.h"
 
 #include <QLabel>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace {
@@ -115,6 +117,15 @@ void TF_RelAcompanhamentoAdiantFornec::cxDateEditExit(QObject *Sender)
     }
     // Never another date in its place: the user mends what was typed.
     refuse(advances::dateRefusal(widget->text(), widget->objectName()));
+}
+
+void TF_RelAcompanhamentoAdiantFornec::edtFaixasExit(QObject *)
+{
+    if (!cxRadioButton3->isChecked())
+        return;
+    QString error;
+    if (!advances::ageing::parseLimits(edtFaixas->text(), &error))
+        refuse({error, advances::Severity::Warning, edtFaixas->objectName()});
 }
 
 void TF_RelAcompanhamentoAdiantFornec::checkFilters()

@@ -2,6 +2,7 @@
 // report's core, the chosen layout sent to the preview or the printer, and
 // the runs without a user.
 #include "U_RelAcompanhamentoAdiantFornec.h"
+#include "AgeLimitsEdit.h"
 
 #include "forms/NumEdit.h"
 #include "platform/db/Query.h"
@@ -49,6 +50,7 @@ void TF_RelAcompanhamentoAdiantFornec::checkPeriod()
         cxDateEditExit(d);
     if (std::optional<advances::Refusal> r = advances::checkPeriod(filters()))
         refuse(*r);
+    edtFaixasExit(edtFaixas);
 }
 
 advances::Filters TF_RelAcompanhamentoAdiantFornec::filters() const
@@ -66,7 +68,11 @@ advances::Filters TF_RelAcompanhamentoAdiantFornec::filters() const
     f.purchaseNumber = edtNumeroOrdemCompra->value();
     f.pending = cxCheckBox1->isChecked();
     f.settled = cxCheckBox2->isChecked();
-    f.listing = cxRadioButton1->isChecked() ? advances::Listing::Analytic : advances::Listing::Synthetic;
+    f.listing = cxRadioButton3->isChecked()   ? advances::Listing::Ageing
+                : cxRadioButton1->isChecked() ? advances::Listing::Analytic
+                                              : advances::Listing::Synthetic;
+    // Limits that are none are refused before a run (edtFaixasExit).
+    f.ageLimits = advances::ageing::parseLimits(edtFaixas->text(), nullptr).value_or(std::vector<int>());
     f.order = rbOrdenacaoAlfabetica->isChecked() ? advances::SupplierOrder::Alphabetic
                                                  : advances::SupplierOrder::Numeric;
     return f;
@@ -84,13 +90,14 @@ void TF_RelAcompanhamentoAdiantFornec::setFilters(const advances::Filters &f)
     setPurchaseOrder(f.purchaseYear, f.purchaseNumber);
     setPending(f.pending);
     setSettled(f.settled);
-    setAnalytic(f.analytic());
+    setListing(f.listing);
+    setAgeLimits(f.ageLimits);
     setAlphabeticOrder(f.order == advances::SupplierOrder::Alphabetic);
 }
 
 rpt::Report &TF_RelAcompanhamentoAdiantFornec::chosenReport() const
 {
-    return m_core->report(cxRadioButton1->isChecked() ? advances::Listing::Analytic : advances::Listing::Synthetic);
+    return m_core->report(filters().listing);
 }
 
 // --- runs without a user ----------------------------------------------------------------------------
