@@ -16,6 +16,9 @@ private slots:
     void refusedFilter();
     void usageMistake_data();
     void usageMistake();
+    void ageLimitsRefused_data();
+    void ageLimitsRefused();
+    void ageingRun();
     void ajuda();
     void connectionError();
     void statementRefusedByServer();
@@ -102,6 +105,10 @@ void TstCliRefusals::usageMistake_data()
                               << "Valor inválido para --fornecedor: \"abc\" (informe um número inteiro).";
     QTest::newRow("two kinds") << QStringList{"--sintetico", "--analitico", "-o", "x.pdf"}
                                << "As opções --analitico e --sintetico não podem ser usadas juntas.";
+    QTest::newRow("by age and analytic") << QStringList{"--idade", "--analitico", "-o", "x.pdf"}
+                                         << "As opções --idade e --analitico não podem ser usadas juntas.";
+    QTest::newRow("synthetic and by age") << QStringList{"--sintetico", "--idade", "-o", "x.pdf"}
+                                          << "As opções --sintetico e --idade não podem ser usadas juntas.";
     QTest::newRow("unknown extension") << QStringList{"-o", "x.doc"}
                                        << "Não foi possível deduzir o formato da extensão de \"x.doc\": use .pdf, "
                                           ".csv ou .xlsx, ou --formato.";
@@ -128,6 +135,67 @@ void TstCliRefusals::ajuda()
     QVERIFY(r.out.contains(QStringLiteral("Códigos de saída:")));
     QVERIFY(r.out.contains(QStringLiteral("  3  filtro recusado")));
     QCOMPARE(fx->run({"-h"}).out, r.out);
+}
+
+// Limits of the age buckets that are not increasing positive whole numbers:
+// a usage error naming the value, before the database is asked anything,
+// and nothing written.
+void TstCliRefusals::ageLimitsRefused_data()
+{
+    QTest::addColumn<QString>("limits");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("decreasing") << "30,20" << "\"20\" não é maior que \"30\"";
+    QTest::newRow("zero") << "0,30" << "\"0\" não é maior que zero";
+    QTest::newRow("negative") << "-5" << "\"-5\" não é um número inteiro positivo de dias";
+    QTest::newRow("letters") << "a,b" << "\"a\" não é um número inteiro positivo de dias";
+    QTest::newRow("empty between commas") << "30,,60" << "limite vazio entre vírgulas";
+    QTest::newRow("decimal") << "30.5" << "\"30.5\" não é um número inteiro positivo de dias";
+    QTest::newRow("empty") << "" << "nenhum limite informado";
+    QTest::newRow("more than six") << "1,2,3,4,5,6,7" << "no máximo 6 limites";
+}
+
+void TstCliRefusals::ageLimitsRefused()
+{
+    QFETCH(QString, limits);
+    QFETCH(QString, why);
+    const QString destination = fx->file(QStringLiteral("idade.pdf"));
+    writeFile(destination, "versão anterior");
+    // No database: the value is refused before one is needed.
+    const RunResult r = fx->run({"--idade", "--faixas=" + limits, "-o", destination},
+                                {QStringLiteral("VORTA_DB_NAME=vorta_nao_existe")});
+    QCOMPARE(r.exitCode, ExitUsage);
+    QCOMPARE(r.err, QStringLiteral("Valor inválido para --faixas: Faixas de idade inválidas: \"%1\" (%2). Informe "
+                                   "limites em dias, números inteiros positivos em ordem crescente separados por "
+                                   "vírgula, por exemplo 30,60,90,180.\n")
+                        .arg(limits, why));
+    QCOMPARE(QString::fromUtf8(readFile(destination)), QStringLiteral("versão anterior"));
+    QCOMPARE(fx->filesInFolder(), QStringList{QStringLiteral("idade.pdf")});
+}
+
+void TstCliRefusals::ageingRun()
+{
+    // The listing by age in the three formats, with the limits given.
+    RunFilters f = tudo();
+    QStringList common = f.options();
+    common.removeAll(QStringLiteral("--analitico"));
+    common << QStringLiteral("--idade") << QStringLiteral("--faixas") << QStringLiteral("45, 120");
+    for (const QString &name : {QStringLiteral("i.pdf"), QStringLiteral("i.csv"), QStringLiteral("i.xlsx")}) {
+        const RunResult r = fx->run(QStringList(common) << QStringLiteral("-o") << fx->file(name));
+        QCOMPARE(r.exitCode, ExitOk);
+    }
+    const QString text = QString::fromUtf8(CliFixture::runProgram(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fx->file(QStringLiteral("i.pdf")), QStringLiteral("-")}));
+    QVERIFY(text.contains(QStringLiteral("Adiantamentos em Aberto por Idade")));
+    QVERIFY(text.contains(QStringLiteral("Faixas (dias): 45,120")));
+    QVERIFY(text.simplified().contains(QStringLiteral("Após data base 0 a 45 46 a 120 Acima de 120 Total")));
+    QVERIFY(QString::fromUtf8(readFile(fx->file(QStringLiteral("i.csv"))))
+                .startsWith(QStringLiteral("CODIGO_FORNECEDOR;RAZAO_SOCIAL;CODIGO_EMPRESA;RAZAO_EMPRESA;QUANTIDADE;"
+                                           "APOS_DATA_BASE;DE_0_A_45;DE_46_A_120;ACIMA_DE_120;TOTAL\n")));
+    const QByteArray entries = CliFixture::runProgram(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QStringLiteral("import sys,zipfile; print(zipfile.ZipFile(sys.argv[1]).namelist())"),
+         fx->file(QStringLiteral("i.xlsx"))});
+    QVERIFY(entries.contains("xl/charts/chart1.xml"));
 }
 
 // --- failures -----------------------------------------------------------------------------------

@@ -1,0 +1,140 @@
+// The report window's third layout: "Por Idade" after "Sintético", its
+// limits field enabled for it alone, a refused limit named in the message
+// with the focus kept and the window usable, and the layout printed.
+#include "ReportFormFixture.h"
+#include "ShownForm.h"
+
+#include "platform/report/Report.h"
+#include "reports/supplier_advances/AgeLimitsEdit.h"
+#include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// The demo year's filters, the window left interactive.
+void demoYear(TF_RelAcompanhamentoAdiantFornec &f)
+{
+    f.setCompany(0);
+    f.setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    f.setBaseDate(QDate(2026, 12, 31));
+}
+
+} // namespace
+
+class TstSaAgeingForm : public ReportFormTest
+{
+    Q_OBJECT
+
+private slots:
+    void init() { db->setSessionCompany(1); }
+
+    void choice()
+    {
+        TF_RelAcompanhamentoAdiantFornec f;
+        QCOMPARE(f.cxRadioButton3->text(), QStringLiteral("Por Idade"));
+        QCOMPARE(f.cxRadioButton3->parentWidget(), f.pnlopcao);
+        QVERIFY(f.cxRadioButton3->x() > f.cxRadioButton2->geometry().right());
+        QVERIFY(f.pnlopcao->rect().contains(f.cxRadioButton3->geometry()));
+        QCOMPARE(f.cxRadioButton3->group(), f.grupoOpcao);
+        // The other two as before: "Sintético" chosen, the field idle.
+        QVERIFY(f.cxRadioButton2->isChecked());
+        QCOMPARE(f.edtFaixas->text(), QStringLiteral("30,60,90,180"));
+        QVERIFY(!f.edtFaixas->isEnabled());
+        QCOMPARE(f.lblFaixas->text(), QStringLiteral("Faixas (dias)"));
+        QVERIFY(f.lblFaixas->geometry().right() < f.edtFaixas->x());
+        QVERIFY(f.cxDateEdit3->geometry().right() < f.lblFaixas->x());
+
+        f.cxRadioButton3->click();
+        QVERIFY(f.edtFaixas->isEnabled());
+        QCOMPARE(f.filters().listing, advances::Listing::Ageing);
+        QCOMPARE(&f.chosenReport(), &f.core().report(advances::Listing::Ageing));
+        f.edtFaixas->setText(QStringLiteral("15, 45,90"));
+        QCOMPARE(f.filters().ageLimits, (std::vector<int>{15, 45, 90}));
+        f.cxRadioButton1->click();
+        QVERIFY(!f.edtFaixas->isEnabled());
+        QCOMPARE(f.filters().listing, advances::Listing::Analytic);
+
+        advances::Filters back = f.filters();
+        back.listing = advances::Listing::Ageing;
+        back.ageLimits = {7, 14};
+        f.setFilters(back);
+        QVERIFY(f.cxRadioButton3->isChecked());
+        QCOMPARE(f.edtFaixas->text(), QStringLiteral("7,14"));
+    }
+
+    void refusedLimits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("decreasing") << "30,20";
+        QTest::newRow("zero") << "0,30";
+        QTest::newRow("negative") << "-5";
+        QTest::newRow("letters") << "a,b";
+        QTest::newRow("empty between commas") << "30,,60";
+        QTest::newRow("decimal") << "30.5";
+        QTest::newRow("empty") << "";
+    }
+    void refusedLimits()
+    {
+        QFETCH(QString, typed);
+        MessageLog log;
+        ErrorLog errors;
+        PrinterToPdf printer;
+        auto f = shownForm();
+        demoYear(*f);
+        f->cxRadioButton3->click();
+        f->edtFaixas->setFocus();
+        f->edtFaixas->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(f->edtFaixas, Qt::Key_Delete);
+        else
+            QTest::keyClicks(f->edtFaixas, typed);
+        f->cxDateEdit3->setFocus();
+        QCOMPARE(log.entries.size(), qsizetype(1));
+        QVERIFY2(log.texts().first().startsWith(QStringLiteral("Faixas de idade inválidas: \"%1\"").arg(typed)),
+                 qPrintable(log.texts().first()));
+        QCOMPARE(QApplication::focusWidget(), f->edtFaixas);
+        QCOMPARE(f->edtFaixas->text(), typed);
+
+        // A run refuses it too, and prints nothing.
+        log.clear();
+        f->B_Imprime->click();
+        QCOMPARE(log.entries.size(), qsizetype(1));
+        QCOMPARE(printer.prints, 0);
+
+        // Mended, the window runs.
+        f->edtFaixas->selectAll();
+        QTest::keyClicks(f->edtFaixas, QStringLiteral("30,60"));
+        log.clear();
+        f->B_Imprime->click();
+        QVERIFY2(log.entries.isEmpty(), qPrintable(log.texts().join('|')));
+        QCOMPARE(printer.prints, 1);
+        const QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), printer.fileName, "-"});
+        QVERIFY(text.contains(QStringLiteral("Adiantamentos em Aberto por Idade")));
+        QVERIFY(text.simplified().contains(QStringLiteral("Após data base 0 a 30 31 a 60 Acima de 60 Total")));
+        QVERIFY(errors.messages.isEmpty());
+    }
+
+    // Limits left wrong in the idle field do not stop the other layouts.
+    void otherLayoutsIgnoreTheLimits()
+    {
+        MessageLog log;
+        PrinterToPdf printer;
+        auto f = shownForm();
+        demoYear(*f);
+        f->cxRadioButton3->click();
+        f->edtFaixas->setText(QStringLiteral("90,30"));
+        f->cxRadioButton2->click();
+        f->B_Imprime->click();
+        QVERIFY2(log.entries.isEmpty(), qPrintable(log.texts().join('|')));
+        QCOMPARE(printer.prints, 1);
+        QVERIFY(poppler(QStringLiteral("pdftotext"), {printer.fileName, "-"}).contains(QStringLiteral("Sintético")));
+    }
+};
+
+QTEST_MAIN(TstSaAgeingForm)
+#include "tst_sa_ageing_form.moc"
