@@ -184,6 +184,36 @@ for n in $SIZES; do
   done
 done
 
+# --- open advances by age ------------------------------------------------------------
+# Its floor is the one statement it reads, the analytic master rows
+# (Q_Relatorio), timed as the other floors; the header's one-row captions
+# are left out. Then the runner's three files of the listing by age.
+for n in $SIZES; do
+  db=vorta_bench_$n
+  export VORTA_DB_NAME=$db
+  runs=${VORTA_BENCH_RUNS:-$([ "$n" -ge 100000 ] && echo 3 || echo 5)}
+  say "== $n adiantamentos, por idade ($runs execuções por medida) =="
+  "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" Q_Relatorio >"$OUT/floor_idade.sql"
+  idade_floor() { bash scripts/pg.sh psql -d "$db" -X -q -A -t -v ON_ERROR_STOP=1 -f "$OUT/floor_idade.sql"; }
+  idade_floor >/dev/null
+  for r in $(seq "$runs"); do
+    total=$(idade_floor | floor_times | awk '{ s += $2 } END { printf "%.3f", s }')
+    record "$n" floor_idade "$r" "$total" "" "" ""
+    for fmt in pdf csv xlsx; do
+      file=$OUT/idade.$fmt
+      rm -f "$file"
+      timed "$BIN/vorta_report_cli" "${CLI_FILTERS[@]}" --idade -o "$file"
+      if [ "$fmt" = pdf ]; then
+        record "$n" "cli_idade_$fmt" "$r" "$SECS" "$PEAK" "$(pages "$file")" ""
+      elif [ "$fmt" = csv ]; then
+        record "$n" "cli_idade_$fmt" "$r" "$SECS" "$PEAK" "" "$(($(wc -l <"$file") - 1))"
+      else
+        record "$n" "cli_idade_$fmt" "$r" "$SECS" "$PEAK" "" ""
+      fi
+    done
+  done
+done
+
 say "== motor sozinho (layout simples, A4 retrato) =="
 for n in ${VORTA_BENCH_ENGINE_SIZES:-10000 100000}; do
   runs=${VORTA_BENCH_RUNS:-$([ "$n" -ge 100000 ] && echo 3 || echo 5)}

@@ -56,7 +56,8 @@ def main():
         return None if lay is None or pdf is None else lay + pdf
 
     floors = {"analitico": floor_analytic, "mestre": lambda n: secs(n, "floor_mestre"),
-              "sintetico": lambda n: secs(n, "floor_sintetico"), "fisico": lambda n: secs(n, "floor_fisico")}
+              "sintetico": lambda n: secs(n, "floor_sintetico"), "fisico": lambda n: secs(n, "floor_fisico"),
+              "idade": lambda n: secs(n, "floor_idade")}
 
     rows = []  # (label, {n: (secs, ratio, peak, pages)})
 
@@ -106,6 +107,13 @@ def main():
     add("  synthetic CSV", "cli_sintetico_csv", floor_kind="sintetico")
     add("  analytic xlsx (master rows)", "cli_analitico_xlsx", floor_kind="mestre")
     add("  synthetic xlsx", "cli_sintetico_xlsx", floor_kind="sintetico")
+    # --- open advances by age ---
+    rows.append(("Open advances by age: its floor (Q_Relatorio, psql); the runner, x that floor", None))
+    add("  floor: Q_Relatorio", "floor_idade", floor_kind="fisico")
+    add("  by age PDF (with the chart)", "cli_idade_pdf", floor_kind="idade")
+    add("  by age CSV", "cli_idade_csv", floor_kind="idade")
+    add("  by age xlsx (with the chart)", "cli_idade_xlsx", floor_kind="idade")
+    # --- end of the open advances by age ---
     rows.append(("Engine alone: plain layout, A4 portrait, N generated rows", None))
     add("  engine to PDF", "engine", engine=True)
 
@@ -209,6 +217,18 @@ def main():
             if p_big and p_small:
                 out.append(f"  {name} memory {big:,}/{small:,}: {p_big / p_small:.2f} < 2.5  "
                            f"{verdict(p_big / p_small < 2.5)}")
+    # --- open advances by age: within 1.5 x its floor and under 200 MB ---
+    for n in sizes:
+        f = floors["idade"](n)
+        for fmt_ in ("pdf", "csv", "xlsx"):
+            recs = data[n].get(f"cli_idade_{fmt_}", [])
+            a, p = med(recs, "secs"), med(recs, "peak")
+            if None not in (f, a) and f:
+                out.append(f"  {n:>7,}: by age {fmt_} {a:.2f} s <= 1.5 x floor {f:.2f} = {1.5 * f:.2f} s "
+                           f"(x {a / f:.2f})  {verdict(a <= 1.5 * f)}")
+            if p is not None and n >= 100000:
+                out.append(f"  {n:>7,}: by age {fmt_} peak {p:.0f} MB < 200 MB  {verdict(p < 200)}")
+    # --- end of the open advances by age ---
     if scaling:
         worst = max(((v, k) for k, v in scaling.items() if v is not None), default=None)
         if worst:

@@ -134,6 +134,21 @@ private slots:
         QCOMPARE(printer.prints, 1);
         QVERIFY(poppler(QStringLiteral("pdftotext"), {printer.fileName, "-"}).contains(QStringLiteral("Sintético")));
     }
+
+    // The README's picture of the window with the listing by age chosen,
+    // written when SA_PICTURES names a folder.
+    void windowPicture()
+    {
+        const QString folder = qEnvironmentVariable("SA_PICTURES");
+        if (folder.isEmpty())
+            QSKIP("SA_PICTURES not set");
+        auto f = shownForm();
+        demoYear(*f);
+        f->cxRadioButton3->click();
+        f->edtFaixas->setFocus();
+        QTest::qWait(200);
+        QVERIFY(f->grab().save(folder + "/idade_janela.png"));
+    }
 };
 
 QTEST_MAIN(TstSaAgeingForm)
