@@ -32,7 +32,7 @@ QString describe(const cli::ParseResult &r)
                        QString::number(o.settled), QString::number(o.analytic), QString::number(o.alphabetic), o.file,
                        o.formatAsked ? QString::number(int(*o.formatAsked)) : QStringLiteral("-"),
                        QString::number(int(o.format)), QString::number(o.progress), QString::number(o.help),
-                       QString::number(o.version)}
+                       QString::number(o.version), QString::number(o.ageing), o.ageLimits.value_or(QStringLiteral("-"))}
         .join(u'|');
 }
 
@@ -43,6 +43,7 @@ QString sampleValue(const QString &placeholder)
         {QStringLiteral("CÓDIGO"), QStringLiteral("7")},         {QStringLiteral("DD/MM/AAAA"), QStringLiteral("01/02/2026")},
         {QStringLiteral("ANO"), QStringLiteral("2025")},         {QStringLiteral("NÚMERO"), QStringLiteral("877")},
         {QStringLiteral("ARQUIVO"), QStringLiteral("a.csv")},    {QStringLiteral("pdf|csv|xlsx"), QStringLiteral("csv")},
+        {QStringLiteral("DIAS,..."), QStringLiteral("15,45")},
     };
     return samples.value(placeholder);
 }

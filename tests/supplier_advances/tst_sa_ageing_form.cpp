@@ -88,7 +88,10 @@ private slots:
         demoYear(*f);
         f->cxRadioButton3->click();
         f->edtFaixas->setFocus();
-        f->edtFaixas->selectAll();
+        // Ctrl+A takes the whole text, as in every field, and typing replaces it.
+        f->edtFaixas->setCursorPosition(1);
+        QTest::keyClick(f->edtFaixas, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(f->edtFaixas->selectedText(), QStringLiteral("30,60,90,180"));
         if (typed.isEmpty())
             QTest::keyClick(f->edtFaixas, Qt::Key_Delete);
         else

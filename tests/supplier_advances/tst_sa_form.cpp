@@ -523,7 +523,8 @@ private slots:
         const QList<QLineEdit *> edits = f->findChildren<QLineEdit *>();
         QVERIFY(edits.size() >= 8);
         for (QLineEdit *edit : edits) {
-            if (!edit->isVisible())
+            // A field idle for the chosen layout takes no keys.
+            if (!edit->isVisible() || !edit->isEnabled())
                 continue;
             edit->setFocus();
             edit->setText(qobject_cast<TDateEdit *>(edit) ? QStringLiteral("15/03/2026") : QStringLiteral("11"));
