@@ -4,6 +4,9 @@
 #include "ReportFormFixture.h"
 #include "ShownForm.h"
 
+#include "forms/U_Preview.h"
+#include "platform/report/BarChart.h"
+#include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 #include "reports/supplier_advances/AgeLimitsEdit.h"
 #include "reports/supplier_advances/U_RelAcompanhamentoAdiantFornec.h"
@@ -120,6 +123,39 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Adiantamentos em Aberto por Idade")));
         QVERIFY(text.simplified().contains(QStringLiteral("Após data base 0 a 30 31 a 60 Acima de 60 Total")));
         QVERIFY(errors.messages.isEmpty());
+    }
+
+    // "Visualiza" shows the listing by age, its chart on the first page.
+    void previewShowsTheChart()
+    {
+        ErrorLog errors;
+        auto f = shownForm();
+        demoYear(*f);
+        f->cxRadioButton3->click();
+        rpt::Report &r = f->core().report(advances::Listing::Ageing);
+        bool preview = false;
+        std::vector<const rpt::PageItem *> bars;
+        QStringList firstPage;
+        ModalDriver driver([&](QDialog *d) {
+            preview = qobject_cast<TF_Preview *>(d) != nullptr;
+            if (r.pages()) {
+                for (const rpt::PageItem *it : r.pages()->itemsOf(f->core().ageing().chart, 0))
+                    if (it->kind == rpt::ItemKind::Rect)
+                        bars.push_back(it);
+                firstPage = r.pages()->texts(0);
+            }
+            d->close();
+        });
+        f->B_Visualiza->click();
+        QVERIFY(driver.ran());
+        QVERIFY(preview);
+        QCOMPARE(r.deviceType, rpt::DeviceScreen);
+        // Stacks of six legend entries' colours at the least, and the legend.
+        QVERIFY(bars.size() > 6);
+        QVERIFY(firstPage.contains(QStringLiteral("Demais")));
+        QVERIFY(firstPage.contains(QStringLiteral("Adiantamentos em Aberto por Idade")));
+        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(!f->botaoClicado());
     }
 
     // Limits left wrong in the idle field do not stop the other layouts.
