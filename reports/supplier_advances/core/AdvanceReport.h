@@ -26,7 +26,7 @@ class Report;
 namespace advances {
 
 // The report without a window: its statements on "Data_Base" bound to a
-// run's filters, the analytic and synthetic layouts over them, the events
+// run's filters, the analytic, synthetic and by-age layouts over them, the events
 // the layouts fire while they print, and the runs every front end makes (to
 // a PDF file, to the listing's rows). The report window shows and prints
 // the same layouts; the runner and any other front end call this alone.
@@ -92,11 +92,13 @@ public:
     // listing read once, front to back).
     void writePdf(const Filters &filters, const QString &file);
     // The listing's rows opened for spreadsheets: Q_Relatorio or
-    // Q_RelatorioSintetico, unidirectional when `onePass`. The query stays
-    // open and belongs to this object.
+    // Q_RelatorioSintetico (by age: the master rows its lines are made
+    // from), unidirectional when `onePass`. The query stays open and
+    // belongs to this object.
     db::Query *openListing(const Filters &filters, bool onePass);
-    // Those rows written to `out` as CSV or xlsx, read once, as they come;
-    // the listing is closed again and the file is not confirmed.
+    // Those rows written to `out` as CSV or xlsx, read once, as they come
+    // (by age: its lines, and in the xlsx its chart); the listing is closed
+    // again and the file is not confirmed.
     void writeListing(const Filters &filters, output::OutputFile &out, bool csv);
 
     // Rows laid out so far and the total (0 while unknown: the listing is
