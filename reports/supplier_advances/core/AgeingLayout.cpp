@@ -15,9 +15,9 @@ namespace {
 
 constexpr double CompanyWidth = 14.0;
 constexpr double CountWidth = 13.0;
-constexpr double BucketWidth = 22.0;
-constexpr double TotalWidth = 25.0;
-constexpr double Gap = 1.0;
+constexpr double BucketWidth = 23.0;
+constexpr double TotalWidth = 26.0;
+constexpr double Gap = 1.5;
 constexpr double ChartHeight = 76.0;
 constexpr double CaptionHeight = 5.4;
 
