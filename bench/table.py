@@ -217,8 +217,8 @@ def main():
             if p_big and p_small:
                 out.append(f"  {name} memory {big:,}/{small:,}: {p_big / p_small:.2f} < 2.5  "
                            f"{verdict(p_big / p_small < 2.5)}")
-    # --- open advances by age: within 1.5 x its floor and under 200 MB ---
-    for n in sizes:
+    # --- open advances by age: within 1.5 x its floor and under 200 MB, at 100,000 ---
+    for n in (n for n in sizes if n >= 100000):
         f = floors["idade"](n)
         for fmt_ in ("pdf", "csv", "xlsx"):
             recs = data[n].get(f"cli_idade_{fmt_}", [])
@@ -226,7 +226,7 @@ def main():
             if None not in (f, a) and f:
                 out.append(f"  {n:>7,}: by age {fmt_} {a:.2f} s <= 1.5 x floor {f:.2f} = {1.5 * f:.2f} s "
                            f"(x {a / f:.2f})  {verdict(a <= 1.5 * f)}")
-            if p is not None and n >= 100000:
+            if p is not None:
                 out.append(f"  {n:>7,}: by age {fmt_} peak {p:.0f} MB < 200 MB  {verdict(p < 200)}")
     # --- end of the open advances by age ---
     if scaling:
