@@ -309,7 +309,12 @@ void TF_Print_Form5::Preview(QObject *, rpt::Report *report)
 {
     auto F_Preview = std::make_unique<TF_Preview>(this);
     F_Preview->setExport(previewExport(report));
+    previewOpening(*F_Preview, report);
     F_Preview->Execute(report);
+}
+
+void TF_Print_Form5::previewOpening(TF_Preview &, rpt::Report *)
+{
 }
 
 forms::PreviewExport TF_Print_Form5::previewExport(rpt::Report *)

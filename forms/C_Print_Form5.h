@@ -12,6 +12,7 @@ class QKeyEvent;
 class QPrintDialog;
 class QPrinter;
 class QToolButton;
+class TF_Preview;
 namespace db { class Query; }
 namespace rpt {
 class Report;
@@ -81,6 +82,9 @@ public:
     // rows) and the name it proposes; by default the pages alone, under
     // the window's title.
     virtual forms::PreviewExport previewExport(rpt::Report *report);
+    // The preview of `report` before it opens, for a window that answers
+    // its events (a line opened from the pages); by default nothing.
+    virtual void previewOpening(TF_Preview &preview, rpt::Report *report);
 
     // --- exports ---------------------------------------------------------------
     void exportar_excel(db::Query *Q_Registro, const QString &caminho, int NumeroTotalColunas);

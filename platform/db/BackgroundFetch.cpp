@@ -270,9 +270,9 @@ void fetchOnSecondSession(BackgroundFetch::Shared &s)
 
 } // namespace
 
-std::unique_ptr<BackgroundFetch> BackgroundFetch::start(Database &db, const PreparedStatement &statement)
+std::unique_ptr<BackgroundFetch> BackgroundFetch::start(Database &db, const PreparedStatement &statement, bool latest)
 {
-    return begin(db, statement, false);
+    return begin(db, statement, false, latest);
 }
 
 std::unique_ptr<BackgroundFetch> BackgroundFetch::startStreamed(Database &db, const PreparedStatement &statement)
@@ -280,7 +280,8 @@ std::unique_ptr<BackgroundFetch> BackgroundFetch::startStreamed(Database &db, co
     return begin(db, statement, true);
 }
 
-std::unique_ptr<BackgroundFetch> BackgroundFetch::begin(Database &db, const PreparedStatement &statement, bool streamed)
+std::unique_ptr<BackgroundFetch> BackgroundFetch::begin(Database &db, const PreparedStatement &statement, bool streamed,
+                                                        bool latest)
 {
     if (db.streaming())
         return nullptr;   // the main connection still carries another result
@@ -292,7 +293,7 @@ std::unique_ptr<BackgroundFetch> BackgroundFetch::begin(Database &db, const Prep
         return nullptr;
     auto s = std::make_shared<Shared>();
     s->streamed = streamed;
-    s->snapshot = db.sharedSnapshot();
+    s->snapshot = latest ? QString() : db.sharedSnapshot();
     s->snapshotBegin = db.dialect().readSnapshotBegin();
     s->mainConnection = main.connectionName();
     s->statement = statement;

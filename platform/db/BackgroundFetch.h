@@ -39,8 +39,12 @@ public:
         RowStore rows;
     };
 
-    // Runs on the thread that owns the main connection.
-    static std::unique_ptr<BackgroundFetch> start(Database &db, const PreparedStatement &statement);
+    // Runs on the thread that owns the main connection. `latest`: the books
+    // as they are now, also inside the main session's ReadSnapshot (which
+    // wrote nothing another session could miss): the snapshot is not
+    // imported.
+    static std::unique_ptr<BackgroundFetch> start(Database &db, const PreparedStatement &statement,
+                                                  bool latest = false);
     // Cancels a statement still running and waits for the thread.
     ~BackgroundFetch();
     BackgroundFetch(const BackgroundFetch &) = delete;
@@ -71,7 +75,8 @@ public:
 
 private:
     BackgroundFetch() = default;
-    static std::unique_ptr<BackgroundFetch> begin(Database &db, const PreparedStatement &statement, bool streamed);
+    static std::unique_ptr<BackgroundFetch> begin(Database &db, const PreparedStatement &statement, bool streamed,
+                                                  bool latest = false);
     std::shared_ptr<Shared> m_shared;
     // A QThread, so that the Qt SQL connection made on it belongs to it.
     std::unique_ptr<QThread> m_thread;

@@ -6,9 +6,9 @@
 
 namespace db {
 
-std::unique_ptr<BackgroundRows> BackgroundRows::start(Database &db, const PreparedStatement &statement)
+std::unique_ptr<BackgroundRows> BackgroundRows::start(Database &db, const PreparedStatement &statement, bool latest)
 {
-    std::unique_ptr<BackgroundFetch> fetch = BackgroundFetch::start(db, statement);
+    std::unique_ptr<BackgroundFetch> fetch = BackgroundFetch::start(db, statement, latest);
     if (!fetch)
         return nullptr;
     std::unique_ptr<BackgroundRows> rows(new BackgroundRows);

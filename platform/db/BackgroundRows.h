@@ -16,7 +16,8 @@ class BackgroundRows : public RowSource
 public:
     // Nothing when no second session can start (see BackgroundFetch): the
     // caller reads on the main connection instead.
-    static std::unique_ptr<BackgroundRows> start(Database &db, const PreparedStatement &statement);
+    // `latest`: see BackgroundFetch::start.
+    static std::unique_ptr<BackgroundRows> start(Database &db, const PreparedStatement &statement, bool latest = false);
     // Cancels a statement still running.
     ~BackgroundRows() override;
 

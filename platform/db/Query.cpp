@@ -111,7 +111,7 @@ void Query::openInBackground()
     if (m_unidirectional)
         m_pendingStream = BackgroundStreamRows::start(db, p);
     else
-        m_pending = BackgroundRows::start(db, p);
+        m_pending = BackgroundRows::start(db, p, m_readsLatest);
     if (!m_pending && !m_pendingStream)
         openPrepared(db, p);
 }

@@ -77,6 +77,11 @@ public:
     // stand at this call. A unidirectional query reads there as its cursor
     // moves (BackgroundStreamRows), a few thousand rows held at a time.
     void openInBackground();
+    // The rows as the books hold them now, also while the main session
+    // reads a listing's moment (ReadSnapshot): openInBackground() then reads
+    // on a second session that does not share that moment. Where no second
+    // session starts, open() reads on the main one, in that moment.
+    void setReadsLatest(bool on) { m_readsLatest = on; }
     void close();
     bool isOpen() const { return m_open; }
     void execSql();             // a statement that returns no rows
@@ -184,6 +189,7 @@ private:
     std::unique_ptr<BackgroundRows> m_pending;   // being read on a second session
     std::unique_ptr<BackgroundStreamRows> m_pendingStream;   // the same, unidirectional
     bool m_unidirectional = false;
+    bool m_readsLatest = false;
 
     QString m_filter;
     bool m_filtered = false;

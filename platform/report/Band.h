@@ -27,6 +27,11 @@ public:
     // opens with it needs no column header (see Report::columnHeader).
     bool printsColumnHeader = false;
     std::function<void()> beforePrint;
+    // Each instance of the band is a line of its data row on the page, keyed
+    // by what this returns (read from the row the band prints): a preview
+    // keeps where each such line landed (PageModel::lines). Files and the
+    // printer get nothing of it.
+    std::function<quint64()> lineKey;
 
     // Components print in the order they were added (later ones on top).
     template <class T, class... Args>

@@ -4,6 +4,7 @@
 #include "DataPipeline.h"
 #include "Report.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -113,12 +114,28 @@ float BandRenderer::render(const RunState::BandState &bandState, std::vector<Pag
     const float designHeight = float(band.height);
     float bottom = designHeight;
 
+    // The band's own line goes before the lines its sub-reports add.
+    const bool marked = m_marks && band.lineKey && band.kind() != BandKind::PageHeader
+                        && band.kind() != BandKind::PageFooter && band.kind() != BandKind::ColumnHeader;
+    size_t mark = 0;
+    QRectF box;
+    if (marked) {
+        mark = m_marks->size();
+        m_marks->push_back({QRectF(), band.lineKey()});
+    }
+
     const auto &components = band.components();
     Q_ASSERT(components.size() == bandState.count);
     for (quint32 i = 0; i < bandState.count; ++i) {
         Component &c = *components[i];
         if (!c.visible)
             continue;
+        const size_t itemsBefore = out.size();
+        const auto growBox = qScopeGuard([&] {
+            if (marked && c.kind() != ComponentKind::SubReport)
+                for (size_t k = itemsBefore; k < out.size(); ++k)
+                    box |= out[k].rect();
+        });
         RunState::ComponentState &s = m_state.component(bandState.first + i);
         const QRectF &g = c.geometry;
         const float x = dx + float(g.left());
@@ -266,6 +283,8 @@ float BandRenderer::render(const RunState::BandState &bandState, std::vector<Pag
         }
         }
     }
+    if (marked)
+        (*m_marks)[mark].box = box;
     return band.canGrow ? bottom : designHeight;
 }
 

@@ -31,6 +31,17 @@ public:
     float render(const RunState::BandState &band, std::vector<PageItem> &out, std::vector<float> *breaks, float dx,
                  float dy, int row);
 
+    // Where a band with a line key (Band::lineKey) leaves its line: the box
+    // of its own items (not its sub-reports'), relative to the fragment's
+    // top like its items, a band's line before those of its sub-reports.
+    struct LineMark
+    {
+        QRectF box;
+        quint64 key = 0;
+    };
+    // Null: no lines are kept (page bands, runs whose pages leave at once).
+    void setLineMarks(std::vector<LineMark> *marks) { m_marks = marks; }
+
 private:
     float renderSubReport(const SubReport &sub, const RunState::SubReportState &bands, std::vector<PageItem> &out,
                           std::vector<float> *breaks, float dx, float dy);
@@ -45,6 +56,7 @@ private:
     DataPipeline *m_main;
     QDateTime m_printTime;
     QLocale m_locale;
+    std::vector<LineMark> *m_marks = nullptr;
 };
 
 } // namespace rpt

@@ -38,6 +38,8 @@ void LayoutEngine::begin()
     m_state->prepare(m_main);
     m_renderer = std::make_unique<BandRenderer>(*m_state, *m_model, m_main, m_printTime);
     m_outline = std::make_unique<OutlineBuilder>(*m_model);
+    // Pages that leave as they are laid out keep no lines.
+    m_renderer->setLineMarks(m_sink ? nullptr : &m_marks);
 
     m_headerHeight = float(m_report.pageHeader().height);
     m_runLastRow = -1;
@@ -166,7 +168,9 @@ void LayoutEngine::emitBand(int bandIndex, int row, int readRow)
     f.row = row;
     f.itemBegin = quint32(m_arena.size());
     f.breakBegin = quint32(m_breaks.size());
+    f.markBegin = quint32(m_marks.size());
     f.height = m_renderer->render(state, m_arena, &m_breaks, 0, 0, readRow);
+    f.markEnd = quint32(m_marks.size());
     // The report's title comes before any column captions.
     f.needsColumnHeader = !band.printsColumnHeader && band.kind() != BandKind::Title;
     f.itemEnd = quint32(m_arena.size());
@@ -226,6 +230,7 @@ void LayoutEngine::flush()
     m_frags.clear();
     m_arena.clear();
     m_breaks.clear();
+    m_marks.clear();
     m_outlineTitles.clear();
 }
 
@@ -353,6 +358,13 @@ void LayoutEngine::emitPart(const Fragment &f, float top, float bottom)
         PageItem &it = m_arena[i];
         if ((firstPart || it.y >= top - kEps) && it.y < bottom - kEps)
             moveItem(std::move(it), dy);
+    }
+    // A line goes with the part its top lands in, as its items do.
+    for (quint32 i = f.markBegin; i < f.markEnd; ++i) {
+        const BandRenderer::LineMark &m = m_marks[i];
+        const float y = float(m.box.top());
+        if (!m.box.isNull() && (firstPart || y >= top - kEps) && y < bottom - kEps)
+            m_model->addLine(m.box.translated(m_report.page.marginLeft, dy), m.key);
     }
 }
 

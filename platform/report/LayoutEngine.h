@@ -1,4 +1,5 @@
 #pragma once
+#include "BandRenderer_p.h"
 #include "PageModel.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 
 namespace rpt {
 
-class BandRenderer;
 class DataPipeline;
 class OutlineBuilder;
 class Report;
@@ -53,6 +53,7 @@ private:
         int level = 0;       // OutlineOpen, OutlineClose: the group's level
         quint32 itemBegin = 0, itemEnd = 0;     // into m_arena
         quint32 breakBegin = 0, breakEnd = 0;   // into m_breaks
+        quint32 markBegin = 0, markEnd = 0;     // into m_marks
         float height = 0;        // band height; for GroupOpen the whole group's
         double cumulative = 0;   // GroupOpen: stacked height before the group
         int row = -1;            // main pipeline row it printed with
@@ -96,6 +97,7 @@ private:
     std::vector<Fragment> m_frags;
     std::vector<PageItem> m_arena;
     std::vector<float> m_breaks;
+    std::vector<BandRenderer::LineMark> m_marks;   // kept only without a page sink
     std::vector<size_t> m_openKeep;   // indexes of open GroupOpen fragments
     double m_cumulative = 0;
 

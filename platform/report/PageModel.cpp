@@ -1,6 +1,7 @@
 #include "PageModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace rpt {
@@ -48,6 +49,9 @@ void PageModel::beginPage()
     if (m_chunks.empty() || m_chunks.back().items.size() + kPageRoom > kChunkItems)
         newChunk();
     m_pageStart.push_back(quint32(m_nextItem));
+    if (!m_lines.empty())
+        m_lines.back().shrink_to_fit();
+    m_lines.emplace_back();
     m_pageChunk.push_back(quint32(m_chunksDropped + m_chunks.size() - 1));
 }
 
@@ -75,6 +79,47 @@ PageItem &PageModel::itemAt(size_t index)
     return it->items[index - it->first];
 }
 
+std::span<const PageLine> PageModel::lines(int page) const
+{
+    if (page < 0 || page >= int(m_lines.size()))
+        return {};
+    return m_lines[size_t(page)];
+}
+
+int PageModel::lineAt(int page, const QPointF &mm) const
+{
+    const std::span<const PageLine> ls = lines(page);
+    int nearest = -1;
+    double best = 0;
+    for (size_t i = 0; i < ls.size(); ++i) {
+        const QRectF r = ls[i].rect();
+        if (r.contains(mm))
+            return int(i);
+        if (mm.y() < r.top() || mm.y() >= r.bottom())
+            continue;
+        const double gap = mm.x() < r.left() ? r.left() - mm.x() : mm.x() - r.right();
+        if (nearest < 0 || gap < best) {
+            nearest = int(i);
+            best = gap;
+        }
+    }
+    return nearest;
+}
+
+void PageModel::addLine(const QRectF &mm, quint64 key)
+{
+    if (m_lines.empty())
+        return;
+    auto hundredths = [](double v) { return quint16(std::clamp(std::lround(v * 100.0), 0L, 65535L)); };
+    PageLine l;
+    l.left = hundredths(mm.left());
+    l.top = hundredths(mm.top());
+    l.right = hundredths(mm.right());
+    l.bottom = hundredths(mm.bottom());
+    l.key = key;
+    m_lines.back().push_back(l);
+}
+
 void PageModel::squeeze()
 {
     m_lastText.clear();
@@ -82,6 +127,9 @@ void PageModel::squeeze()
         m_chunks.back().items.shrink_to_fit();
     m_pageStart.shrink_to_fit();
     m_pageChunk.shrink_to_fit();
+    if (!m_lines.empty())
+        m_lines.back().shrink_to_fit();
+    m_lines.shrink_to_fit();
     m_outline.shrink_to_fit();
 }
 

@@ -58,6 +58,20 @@ struct PageItem
     }
 };
 
+// A line of a page printed from one data row: where it is and the key its
+// band gave that row (Band::lineKey), so that a viewer can tell which row a
+// point of the page shows. Kept only for pages a model keeps (a preview),
+// in hundredths of a millimetre: a large preview holds hundreds of
+// thousands of them.
+struct PageLine
+{
+    quint16 left = 0, top = 0, right = 0, bottom = 0;
+    quint64 key = 0;
+
+    QRectF rect() const { return QRectF(left / 100.0, top / 100.0, (right - left) / 100.0, (bottom - top) / 100.0); }
+    bool contains(const QPointF &mm) const { return rect().contains(mm); }
+};
+
 // A node of the report's outline: a run of a group that asks for one, or a
 // page. Nodes are kept parents first, children in page order.
 struct OutlineNode
@@ -132,6 +146,15 @@ public:
     // First text item with exactly this text, on one page or all; null if none.
     const PageItem *findText(const QString &text, int page = -1) const;
 
+    // --- lines of data rows ------------------------------------------------
+    // The tagged lines of a page, top to bottom as laid out (a band's own
+    // line before the lines of its sub-reports).
+    std::span<const PageLine> lines(int page) const;
+    // The line of `page` under `mm` (from the paper's top left), or the one
+    // on the same height nearest to it; -1 when none.
+    int lineAt(int page, const QPointF &mm) const;
+    void addLine(const QRectF &mm, quint64 key);
+
     // --- outline -----------------------------------------------------------
     const std::vector<OutlineNode> &outline() const { return m_outline; }
     int addOutlineNode(OutlineNode &&node)
@@ -184,6 +207,8 @@ private:
     int m_fontsHandedOut = 0;
     size_t m_imagesHandedOut = 0;
     std::vector<OutlineNode> m_outline;
+    // Per page: a page holds a few dozen lines, trimmed once it is left.
+    std::vector<std::vector<PageLine>> m_lines;
     FontTable m_fonts;
     std::vector<QImage> m_images;
     QHash<qint64, quint32> m_imageIndex;   // cacheKey -> index

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -51,6 +52,37 @@ protected:
         p.translate(d, d);
         p.scale(m_viewer->m_zoom, m_viewer->m_zoom);
         PagePainter::paint(p, *pages, m_viewer->m_page, logicalDpiY());
+        if (m_viewer->m_line >= 0) {
+            p.resetTransform();
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(QColor(0x33, 0x66, 0xCC), 1));
+            p.setBrush(QColor(0x33, 0x99, 0xFF, 48));
+            p.drawRect(m_viewer->lineRect(m_viewer->m_line));
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            const int line = m_viewer->lineAt(event->position().toPoint());
+            if (line >= 0)
+                m_viewer->setCurrentLine(line);
+            m_viewer->setFocus(Qt::MouseFocusReason);
+        }
+        QWidget::mousePressEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            const int line = m_viewer->lineAt(event->position().toPoint());
+            if (line >= 0) {
+                m_viewer->setCurrentLine(line);
+                m_viewer->activateLine(line);
+                return;
+            }
+        }
+        QWidget::mouseDoubleClickEvent(event);
     }
 
 private:
@@ -218,6 +250,7 @@ void PageViewer::showPage(int index)
 {
     const int count = pageCount();
     m_page = count == 0 ? 0 : std::clamp(index, 0, count - 1);
+    m_line = -1;
     verticalScrollBar()->setValue(0);
     m_canvas->update();
     updateStatus();
@@ -300,8 +333,103 @@ bool PageViewer::scrollKey(int key)
     }
 }
 
+QWidget *PageViewer::pageWidget() const
+{
+    return m_canvas;
+}
+
+int PageViewer::lineAt(const QPoint &canvasPos) const
+{
+    if (!m_pages || m_page >= pageCount())
+        return -1;
+    const double k = pixelsPerMm() * m_zoom;
+    const QPointF mm((canvasPos.x() - m_deadSpace) / k, (canvasPos.y() - m_deadSpace) / k);
+    return m_pages->lineAt(m_page, mm);
+}
+
+QRect PageViewer::lineRect(int line) const
+{
+    if (!m_pages || line < 0)
+        return {};
+    const auto lines = m_pages->lines(m_page);
+    if (line >= int(lines.size()))
+        return {};
+    const double k = pixelsPerMm() * m_zoom;
+    const QRectF r = lines[size_t(line)].rect();
+    // A little air around the texts, so the frame does not touch them.
+    return QRectF(m_deadSpace + r.left() * k, m_deadSpace + r.top() * k, r.width() * k, r.height() * k)
+        .toAlignedRect()
+        .adjusted(-2, -1, 2, 1);
+}
+
+void PageViewer::setCurrentLine(int line)
+{
+    const int count = m_pages ? int(m_pages->lines(m_page).size()) : 0;
+    m_line = line >= 0 && line < count ? line : -1;
+    if (m_line >= 0) {
+        const QRect r = lineRect(m_line);
+        ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 24);
+    }
+    m_canvas->update();
+}
+
+void PageViewer::activateLine(int line)
+{
+    if (line >= 0)
+        emit lineActivated(m_page, line);
+}
+
+bool PageViewer::moveLine(int step)
+{
+    if (!m_pages)
+        return false;
+    const int count = int(m_pages->lines(m_page).size());
+    if (count == 0 && m_line < 0)
+        return false;
+    if (m_line < 0) {
+        // From the first line in view (going down) or the last (going up).
+        const int top = verticalScrollBar()->value();
+        const int bottom = top + viewport()->height();
+        int pick = step > 0 ? 0 : count - 1;
+        for (int i = 0; i < count; ++i) {
+            const QRect r = lineRect(i);
+            if (step > 0 && r.top() >= top) {
+                pick = i;
+                break;
+            }
+            if (step < 0 && r.bottom() <= bottom)
+                pick = i;
+        }
+        setCurrentLine(pick);
+        return true;
+    }
+    const int next = m_line + step;
+    if (next >= 0 && next < count) {
+        setCurrentLine(next);
+        return true;
+    }
+    // Past the page's first or last line: the neighbour page's, once laid out.
+    const int page = m_page + step;
+    if (page < 0 || page >= pageCount() || m_pages->lines(page).empty())
+        return true;
+    showPage(page);
+    setCurrentLine(step > 0 ? 0 : int(m_pages->lines(page).size()) - 1);
+    return true;
+}
+
 void PageViewer::keyPressEvent(QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (mods == Qt::NoModifier && (key == Qt::Key_Up || key == Qt::Key_Down) && moveLine(key == Qt::Key_Up ? -1 : 1)) {
+        event->accept();
+        return;
+    }
+    if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter) && m_line >= 0) {
+        event->accept();
+        activateLine(m_line);
+        return;
+    }
     if (pagingKey(event->key(), event->modifiers()) || scrollKey(event->key()))
         event->accept();
     else

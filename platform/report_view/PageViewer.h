@@ -51,6 +51,9 @@ public:
     void setPages(std::shared_ptr<const PageModel> pages);
     // The pages of a finished run (none while it is laid out).
     std::shared_ptr<const PageModel> pages() const { return m_run ? nullptr : m_pages; }
+    // The pages laid out so far, also while the run goes on (those below
+    // pageCount() no longer change).
+    const PageModel *layoutPages() const { return m_pages.get(); }
 
     // While a run is laid out, a page not finished yet is shown once it is
     // (the last page once the run ends).
@@ -89,6 +92,20 @@ public:
     // report asks; the pages on screen when the report caches them).
     bool print();
 
+    // The current line: one of the shown page's lines of data rows
+    // (PageModel::lines), -1 when none. Up and Down move it (to the next
+    // page's lines past the last), a click puts it on the line under the
+    // mouse; it is drawn as a light highlight over the page, never in it.
+    // A double-click on a line, or Enter on the current one, emits
+    // lineActivated. Pages without lines scroll with the arrows as before.
+    int currentLine() const { return m_line; }
+    void setCurrentLine(int line);
+    // The page's line under a point of the viewer's page widget, or -1.
+    int lineAt(const QPoint &canvasPos) const;
+    // Where a line of the shown page is, in the page widget's pixels.
+    QRect lineRect(int line) const;
+    QWidget *pageWidget() const;
+
     int deadSpace() const { return m_deadSpace; }
     void setDeadSpace(int pixels);
     QColor pageColor() const { return m_pageColor; }
@@ -106,6 +123,8 @@ signals:
     void statusChanged(const QString &text);
     void generated();
     void generationFailed();
+    // `page` 0-based, `line` an index into that page's lines.
+    void lineActivated(int page, int line);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -115,6 +134,10 @@ private:
     class Canvas;
     friend class Canvas;
     void showPage(int index);
+    // Up (-1) or Down (+1) from the current line; false when the page has
+    // no lines to move on.
+    bool moveLine(int step);
+    void activateLine(int line);
     void requestPage(int index);
     void continueRun();
     void endRun();
@@ -133,6 +156,7 @@ private:
     Canvas *m_canvas;
     QTimer *m_stepTimer;
     int m_page = 0;
+    int m_line = -1;
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_percentage = 100;
     double m_zoom = 1.0;

@@ -217,6 +217,10 @@ public:
     // Its preview saves the pages, or the listing's rows as the runner
     // writes them, under the layout's title and the period.
     forms::PreviewExport previewExport(rpt::Report *report) override;
+    // The analytic preview opens the documents of a line (double-click,
+    // or Enter on the current line) in "Documentos do Adiantamento".
+    void previewOpening(TF_Preview &preview, rpt::Report *report) override;
+    void openDocuments(TF_Preview &preview, const advances::Filters &run, int page, int line);
 
 private:
     std::unique_ptr<advances::AdvanceReport> m_core;

@@ -1,5 +1,6 @@
 #include "AnalyticLayout.h"
 #include "LayoutParts.h"
+#include "PreviewLine.h"
 
 #include "platform/report/Band.h"
 #include "platform/report/DataPipeline.h"
@@ -232,6 +233,18 @@ void buildDetail(rpt::Report &r, AnalyticLayout &l, rpt::DataPipeline *movements
     for (const Column &c : Columns)
         if (c.row == Row::Advance)
             buildField(d, c, 1.3, 3.2);
+
+    // The preview keeps which advance and which document each line shows,
+    // to open them from there.
+    rpt::DataPipeline *master = r.pipeline;
+    d.lineKey = [master] { return advanceLineKey(master->value(QStringLiteral("CHAVE")).toLongLong()); };
+    sub.detail().lineKey = [movements] {
+        MovementKey m;
+        m.type = movements->value(QStringLiteral("DOC_TIPO")).toInt();
+        m.key1 = movements->value(QStringLiteral("DOC_CHAVE1")).toLongLong();
+        m.key2 = movements->value(QStringLiteral("DOC_CHAVE2")).toLongLong();
+        return movementLineKey(m);
+    };
 
     const Column &orders = column("ORDEM_COMPRA");
     l.ordersInColumn = std::make_shared<TextInColumn>(r.pipeline, QString::fromLatin1(orders.field), arial(8),
