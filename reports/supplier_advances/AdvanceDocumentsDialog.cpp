@@ -99,11 +99,14 @@ AdvanceDocumentsDialog::AdvanceDocumentsDialog(AdvanceDocuments documents, QWidg
     grpTitulo = group(this, QStringLiteral("grpTitulo"), tr("Título"), grdTitulo);
     top->addWidget(grpTitulo, 2);
     top->addWidget(group(this, QStringLiteral("grpRegistros"), tr("Registros e ordens"), grdRegistros), 5);
+    // The title's rows whole, without a scroll bar.
+    const int titleRows = grdTitulo->model()->rowCount();
+    grdTitulo->setMinimumHeight(grdTitulo->verticalHeader()->defaultSectionSize() * titleRows + 4);
     layout->addLayout(top, 3);
-    layout->addWidget(group(this, QStringLiteral("grpMovimentos"), tr("Movimentos"), grdMovimentos), 4);
+    layout->addWidget(group(this, QStringLiteral("grpMovimentos"), tr("Movimentos"), grdMovimentos), 5);
     layout->addWidget(group(this, QStringLiteral("grpContabilidade"), tr("Lançamentos contábeis"), grdLancamentos,
                             lblContabilidade),
-                      2);
+                      m_documents.ledgerAvailable ? 2 : 0);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
