@@ -152,11 +152,11 @@ void readMovements(db::Query &q, AdvanceDocuments &d)
     const Texts t(q);
     for (q.first(); !q.eof(); q.next()) {
         MovementKey key;
-        key.type = t.value("DOC_TIPO").toInt();
-        key.key1 = t.value("DOC_CHAVE1").toLongLong();
-        key.key2 = t.value("DOC_CHAVE2").toLongLong();
+        key.ordinal = int(d.movementKeys.size());
+        key.fingerprint = MovementKey::fingerprintOf(t.value("TIPO"), t.value("DOC"), t.value("DATA_DOC"),
+                                                     t.value("COMPENSADO"), t.value("RESARCIDO"), t.value("VALOR_DOC"));
         d.movementKeys.push_back(key);
-        d.movements.rows.push_back({movementKind(key.type), t.text("DOC"), t.date("DATA_DOC"), t.blankZero("COMPENSADO"),
+        d.movements.rows.push_back({movementKind(t.value("DOC_TIPO").toInt()), t.text("DOC"), t.date("DATA_DOC"), t.blankZero("COMPENSADO"),
                                     t.blankZero("RESARCIDO"), t.amount("SALDO"), t.amount("VALOR_DOC"),
                                     t.text("NUMERO_NOTA"), t.text("SERIE"), t.text("PARCELA"),
                                     t.date("DATA_EMISSAO_DOC"), t.rate("TAXA_DOC"), t.text("ID_TRANSACAO"),
@@ -216,9 +216,16 @@ AdvanceDocuments AdvanceDocuments::load(const PreviewLine &line, const Filters &
     readRecords(*records, d);
     readMovements(*movements, d);
     if (line.kind == PreviewLine::Kind::Movement) {
-        for (size_t i = 0; i < d.movementKeys.size(); ++i)
-            if (d.movementKeys[i].matches(line.movement))
-                d.selected = int(i);
+        // At its place, or elsewhere when one before it is gone.
+        const MovementKey &wanted = line.movement;
+        const auto &keys = d.movementKeys;
+        if (wanted.ordinal < int(keys.size()) && keys[size_t(wanted.ordinal)].fingerprint == wanted.fingerprint) {
+            d.selected = wanted.ordinal;
+        } else {
+            for (size_t i = 0; i < keys.size() && d.selected < 0; ++i)
+                if (keys[i].fingerprint == wanted.fingerprint)
+                    d.selected = int(i);
+        }
         if (d.selected < 0)
             d.notice = tr("O documento desta linha não está mais entre os movimentos do adiantamento: "
                           "foi excluído ou alterado depois que o relatório foi gerado.");

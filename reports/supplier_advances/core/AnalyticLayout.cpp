@@ -7,6 +7,8 @@
 #include "platform/report/FontTable.h"
 #include "platform/report/Report.h"
 
+#include <memory>
+
 namespace advances {
 
 using namespace layout;
@@ -236,13 +238,19 @@ void buildDetail(rpt::Report &r, AnalyticLayout &l, rpt::DataPipeline *movements
 
     // The preview keeps which advance and which document each line shows,
     // to open them from there.
+    // The advance's line is keyed as its band starts, before its movements.
     rpt::DataPipeline *master = r.pipeline;
-    d.lineKey = [master] { return advanceLineKey(master->value(QStringLiteral("CHAVE")).toLongLong()); };
-    sub.detail().lineKey = [movements] {
+    auto place = std::make_shared<int>(0);
+    d.lineKey = [master, place] {
+        *place = 0;
+        return advanceLineKey(master->value(QStringLiteral("CHAVE")).toLongLong());
+    };
+    sub.detail().lineKey = [movements, place] {
+        auto v = [movements](const char *field) { return movements->value(QString::fromLatin1(field)); };
         MovementKey m;
-        m.type = movements->value(QStringLiteral("DOC_TIPO")).toInt();
-        m.key1 = movements->value(QStringLiteral("DOC_CHAVE1")).toLongLong();
-        m.key2 = movements->value(QStringLiteral("DOC_CHAVE2")).toLongLong();
+        m.ordinal = (*place)++;
+        m.fingerprint = MovementKey::fingerprintOf(v("TIPO"), v("DOC"), v("DATA_DOC"), v("COMPENSADO"),
+                                                   v("RESARCIDO"), v("VALOR_DOC"));
         return movementLineKey(m);
     };
 

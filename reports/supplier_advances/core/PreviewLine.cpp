@@ -2,36 +2,50 @@
 
 #include "platform/report/PageModel.h"
 
+#include <QDateTime>
+
 namespace advances {
 
 namespace {
 
-// Three bits of kind (1 an advance, 2 + DOC_TIPO a movement), then 40 bits
-// of key (12-digit keys fit) and 21 of second key.
+// Three bits of kind (1 an advance, 2 a movement); an advance's key takes
+// the rest, a movement 16 bits of place and 32 of fingerprint.
 constexpr int kKindShift = 61;
-constexpr int kKey1Shift = 21;
-constexpr quint64 kKey1Mask = (quint64(1) << 40) - 1;
-constexpr quint64 kKey2Mask = (quint64(1) << 21) - 1;
+constexpr quint64 kPayload = (quint64(1) << kKindShift) - 1;
 constexpr quint64 kAdvance = 1;
+constexpr quint64 kMovement = 2;
+
+QString cents(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("-") : QString::number(qRound64(v.toDouble() * 100.0));
+}
 
 } // namespace
 
-bool MovementKey::matches(const MovementKey &other) const
+quint32 MovementKey::fingerprintOf(const QVariant &tipo, const QVariant &doc, const QVariant &dataDoc,
+                                   const QVariant &compensado, const QVariant &resarcido, const QVariant &valorDoc)
 {
-    return type == other.type && key1 == other.key1 && (quint64(key2) & kKey2Mask) == (quint64(other.key2) & kKey2Mask);
+    const QString text = tipo.toString() + u'|' + doc.toString() + u'|'
+                         + dataDoc.toDateTime().toString(Qt::ISODate) + u'|' + cents(compensado) + u'|'
+                         + cents(resarcido) + u'|' + cents(valorDoc);
+    // FNV-1a over the UTF-16 text: the same in every process and run.
+    quint32 h = 2166136261u;
+    for (QChar c : text) {
+        h = (h ^ c.unicode()) * 16777619u;
+    }
+    return h;
 }
 
 quint64 advanceLineKey(qint64 advance)
 {
-    return (kAdvance << kKindShift) | (quint64(advance) & ((quint64(1) << kKindShift) - 1));
+    return (kAdvance << kKindShift) | (quint64(advance) & kPayload);
 }
 
 quint64 movementLineKey(const MovementKey &m)
 {
-    if (m.type < 0 || m.type > 5)
+    if (m.ordinal < 0 || m.ordinal > 0xFFFF)
         return 0;
-    return (quint64(2 + m.type) << kKindShift) | ((quint64(m.key1) & kKey1Mask) << kKey1Shift)
-           | (quint64(m.key2) & kKey2Mask);
+    return (kMovement << kKindShift) | (quint64(m.ordinal) << 32) | m.fingerprint;
 }
 
 PreviewLine previewLine(const rpt::PageModel &pages, int page, int line)
@@ -44,22 +58,21 @@ PreviewLine previewLine(const rpt::PageModel &pages, int page, int line)
     const quint64 kind = key >> kKindShift;
     if (kind == kAdvance) {
         result.kind = PreviewLine::Kind::Advance;
-        result.advance = qint64(key & ((quint64(1) << kKindShift) - 1));
+        result.advance = qint64(key & kPayload);
         return result;
     }
-    if (kind < 2)
+    if (kind != kMovement)
         return result;
     MovementKey m;
-    m.type = int(kind - 2);
-    m.key1 = qint64((key >> kKey1Shift) & kKey1Mask);
-    m.key2 = qint64(key & kKey2Mask);
+    m.ordinal = int((key >> 32) & 0xFFFF);
+    m.fingerprint = quint32(key & 0xFFFFFFFFu);
     // The advance's own line is the nearest master line above.
     for (int p = page, l = line - 1; p >= 0; --p) {
         const auto ls = pages.lines(p);
         for (l = p == page ? l : int(ls.size()) - 1; l >= 0; --l) {
             if ((ls[size_t(l)].key >> kKindShift) == kAdvance) {
                 result.kind = PreviewLine::Kind::Movement;
-                result.advance = qint64(ls[size_t(l)].key & ((quint64(1) << kKindShift) - 1));
+                result.advance = qint64(ls[size_t(l)].key & kPayload);
                 result.movement = m;
                 return result;
             }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QVariant>
 #include <QtGlobal>
 
 namespace rpt {
@@ -7,20 +8,21 @@ class PageModel;
 
 namespace advances {
 
-// A movement's document as the movement listing keys it: its kind
-// (DOC_TIPO: 0 the advance's own open line, 1 a reimbursement, 2 an
-// invoice instalment, 3 another payable, 4 an occurrence, 5 the advance's
-// own invoice) and its two keys (DOC_CHAVE1, DOC_CHAVE2).
+// A movement as the analytic listing printed it: its place among its
+// advance's movements (in the listing's order) and a fingerprint of what
+// the line shows of it (kind, document, date and amounts). A statement
+// that reads the advance's movements again finds it by the two: the
+// fingerprint at that place, or elsewhere when an earlier one is gone.
 struct MovementKey
 {
-    int type = -1;
-    qint64 key1 = 0;
-    qint64 key2 = 0;
+    int ordinal = -1;
+    quint32 fingerprint = 0;
 
-    bool isValid() const { return type >= 0; }
-    // The preview keeps the second key's low 21 bits only (an instalment
-    // number, or the low bits of a record's key): that is what is compared.
-    bool matches(const MovementKey &other) const;
+    bool isValid() const { return ordinal >= 0; }
+    // The fingerprint of a movement row's TIPO, DOC, DATA_DOC, COMPENSADO,
+    // RESARCIDO and VALOR_DOC (amounts to the cent).
+    static quint32 fingerprintOf(const QVariant &tipo, const QVariant &doc, const QVariant &dataDoc,
+                                 const QVariant &compensado, const QVariant &resarcido, const QVariant &valorDoc);
 };
 
 // What a line of the analytic listing's preview shows: an advance's master

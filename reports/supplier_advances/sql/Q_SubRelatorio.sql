@@ -26,11 +26,7 @@ SELECT /*PRG7879 1*/
        CAST(:DATA_FINAL AS DATE) DATA_FINAL,
        TMP2.T_COMPENSADO,
        TMP2.T_RESARCIDO,
-       TMP2.SALDO,
-       /* What the document is (its kind and keys), for a preview that opens it. */
-       TMP2.DOC_TIPO,
-       TMP2.DOC_CHAVE1,
-       TMP2.DOC_CHAVE2
+       TMP2.SALDO
   /* Each advance is one window. Its supplier, company, date and number come
      with it, so they lead the window's order as they lead the listing's: rows
      are sorted once, for both. The sort reads its keys from the head of each
