@@ -7,6 +7,7 @@
 namespace rpt {
 
 static_assert(sizeof(PageItem) <= 64, "a large preview holds millions of page items");
+static_assert(sizeof(PageLine) == 8, "a large preview holds hundreds of thousands of lines");
 
 namespace {
 
@@ -49,9 +50,7 @@ void PageModel::beginPage()
     if (m_chunks.empty() || m_chunks.back().items.size() + kPageRoom > kChunkItems)
         newChunk();
     m_pageStart.push_back(quint32(m_nextItem));
-    if (!m_lines.empty())
-        m_lines.back().shrink_to_fit();
-    m_lines.emplace_back();
+    m_lineStart.push_back(quint32(m_lines.size()));
     m_pageChunk.push_back(quint32(m_chunksDropped + m_chunks.size() - 1));
 }
 
@@ -79,27 +78,52 @@ PageItem &PageModel::itemAt(size_t index)
     return it->items[index - it->first];
 }
 
-std::span<const PageLine> PageModel::lines(int page) const
+int PageModel::lineCount(int page) const
 {
-    if (page < 0 || page >= int(m_lines.size()))
+    if (page < 0 || page >= int(m_lineStart.size()))
+        return 0;
+    const size_t end = page + 1 < int(m_lineStart.size()) ? m_lineStart[size_t(page) + 1] : m_lines.size();
+    return int(end - m_lineStart[size_t(page)]);
+}
+
+const PageLine *PageModel::lineOf(int page, int line) const
+{
+    if (line < 0 || line >= lineCount(page))
+        return nullptr;
+    return &m_lines[m_lineStart[size_t(page)] + size_t(line)];
+}
+
+QRectF PageModel::lineRect(int page, int line) const
+{
+    const PageLine *l = lineOf(page, line);
+    if (!l)
         return {};
-    return m_lines[size_t(page)];
+    const auto [left, right] = m_extents[l->extent];
+    return QRectF(left / 100.0, l->top / 100.0, (right - left) / 100.0, l->height / 10.0);
+}
+
+quint64 PageModel::lineKey(int page, int line) const
+{
+    const PageLine *l = lineOf(page, line);
+    if (!l)
+        return 0;
+    return (l->key & 0x80000000u) ? m_wideKeys[l->key & 0x7FFFFFFFu] : l->key;
 }
 
 int PageModel::lineAt(int page, const QPointF &mm) const
 {
-    const std::span<const PageLine> ls = lines(page);
+    const int count = lineCount(page);
     int nearest = -1;
     double best = 0;
-    for (size_t i = 0; i < ls.size(); ++i) {
-        const QRectF r = ls[i].rect();
+    for (int i = 0; i < count; ++i) {
+        const QRectF r = lineRect(page, i);
         if (r.contains(mm))
-            return int(i);
+            return i;
         if (mm.y() < r.top() || mm.y() >= r.bottom())
             continue;
         const double gap = mm.x() < r.left() ? r.left() - mm.x() : mm.x() - r.right();
         if (nearest < 0 || gap < best) {
-            nearest = int(i);
+            nearest = i;
             best = gap;
         }
     }
@@ -108,16 +132,28 @@ int PageModel::lineAt(int page, const QPointF &mm) const
 
 void PageModel::addLine(const QRectF &mm, quint64 key)
 {
-    if (m_lines.empty())
+    if (m_lineStart.empty())
         return;
-    auto hundredths = [](double v) { return quint16(std::clamp(std::lround(v * 100.0), 0L, 65535L)); };
+    auto units = [](double v, double per, long max) { return std::clamp(std::lround(v * per), 0L, max); };
     PageLine l;
-    l.left = hundredths(mm.left());
-    l.top = hundredths(mm.top());
-    l.right = hundredths(mm.right());
-    l.bottom = hundredths(mm.bottom());
-    l.key = key;
-    m_lines.back().push_back(l);
+    l.top = quint16(units(mm.top(), 100, 65535));
+    l.height = quint8(units(mm.height(), 10, 255));
+    const std::pair<quint16, quint16> extent(quint16(units(mm.left(), 100, 65535)),
+                                              quint16(units(mm.right(), 100, 65535)));
+    auto found = std::find(m_extents.begin(), m_extents.end(), extent);
+    if (found == m_extents.end() && m_extents.size() < 256)
+        found = m_extents.insert(m_extents.end(), extent);
+    // More distinct edges than a byte tells (not a listing's): the page's width.
+    if (found == m_extents.end())
+        found = m_extents.begin();
+    l.extent = quint8(found - m_extents.begin());
+    if (key < 0x80000000u) {
+        l.key = quint32(key);
+    } else {
+        l.key = 0x80000000u | quint32(m_wideKeys.size());
+        m_wideKeys.push_back(key);
+    }
+    m_lines.push_back(l);
 }
 
 void PageModel::squeeze()
@@ -127,9 +163,8 @@ void PageModel::squeeze()
         m_chunks.back().items.shrink_to_fit();
     m_pageStart.shrink_to_fit();
     m_pageChunk.shrink_to_fit();
-    if (!m_lines.empty())
-        m_lines.back().shrink_to_fit();
-    m_lines.shrink_to_fit();
+    m_lineStart.shrink_to_fit();
+    m_wideKeys.shrink_to_fit();
     m_outline.shrink_to_fit();
 }
 

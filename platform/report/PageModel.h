@@ -60,16 +60,18 @@ struct PageItem
 
 // A line of a page printed from one data row: where it is and the key its
 // band gave that row (Band::lineKey), so that a viewer can tell which row a
-// point of the page shows. Kept only for pages a model keeps (a preview),
-// in hundredths of a millimetre: a large preview holds hundreds of
-// thousands of them.
+// point of the page shows. Kept only for pages a model keeps (a preview);
+// a large preview holds hundreds of thousands, so each takes 8 bytes: its
+// top in hundredths of a millimetre, its height in tenths, its left and
+// right edges as one of the model's few extents (those of a band's
+// components), and its key when that fits 31 bits (else the index of a key
+// the model keeps aside).
 struct PageLine
 {
-    quint16 left = 0, top = 0, right = 0, bottom = 0;
-    quint64 key = 0;
-
-    QRectF rect() const { return QRectF(left / 100.0, top / 100.0, (right - left) / 100.0, (bottom - top) / 100.0); }
-    bool contains(const QPointF &mm) const { return rect().contains(mm); }
+    quint16 top = 0;
+    quint8 height = 0;
+    quint8 extent = 0;
+    quint32 key = 0;   // bit 31: index into the wide keys
 };
 
 // A node of the report's outline: a run of a group that asks for one, or a
@@ -147,9 +149,11 @@ public:
     const PageItem *findText(const QString &text, int page = -1) const;
 
     // --- lines of data rows ------------------------------------------------
-    // The tagged lines of a page, top to bottom as laid out (a band's own
-    // line before the lines of its sub-reports).
-    std::span<const PageLine> lines(int page) const;
+    // The lines of data rows of a page, top to bottom as laid out (a band's
+    // own line before the lines of its sub-reports), 0-based on the page.
+    int lineCount(int page) const;
+    QRectF lineRect(int page, int line) const;   // mm from the paper's top left
+    quint64 lineKey(int page, int line) const;
     // The line of `page` under `mm` (from the paper's top left), or the one
     // on the same height nearest to it; -1 when none.
     int lineAt(int page, const QPointF &mm) const;
@@ -207,8 +211,13 @@ private:
     int m_fontsHandedOut = 0;
     size_t m_imagesHandedOut = 0;
     std::vector<OutlineNode> m_outline;
-    // Per page: a page holds a few dozen lines, trimmed once it is left.
-    std::vector<std::vector<PageLine>> m_lines;
+    // Lines of every page in page order (a deque grows without copying),
+    // where each page's start, and the few distinct left and right edges.
+    std::deque<PageLine> m_lines;
+    std::vector<quint32> m_lineStart;
+    std::vector<std::pair<quint16, quint16>> m_extents;   // hundredths of a mm
+    std::vector<quint64> m_wideKeys;
+    const PageLine *lineOf(int page, int line) const;
     FontTable m_fonts;
     std::vector<QImage> m_images;
     QHash<qint64, quint32> m_imageIndex;   // cacheKey -> index

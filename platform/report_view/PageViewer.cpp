@@ -351,11 +351,10 @@ QRect PageViewer::lineRect(int line) const
 {
     if (!m_pages || line < 0)
         return {};
-    const auto lines = m_pages->lines(m_page);
-    if (line >= int(lines.size()))
+    if (line >= m_pages->lineCount(m_page))
         return {};
     const double k = pixelsPerMm() * m_zoom;
-    const QRectF r = lines[size_t(line)].rect();
+    const QRectF r = m_pages->lineRect(m_page, line);
     // A little air around the texts, so the frame does not touch them.
     return QRectF(m_deadSpace + r.left() * k, m_deadSpace + r.top() * k, r.width() * k, r.height() * k)
         .toAlignedRect()
@@ -364,7 +363,7 @@ QRect PageViewer::lineRect(int line) const
 
 void PageViewer::setCurrentLine(int line)
 {
-    const int count = m_pages ? int(m_pages->lines(m_page).size()) : 0;
+    const int count = m_pages ? m_pages->lineCount(m_page) : 0;
     m_line = line >= 0 && line < count ? line : -1;
     if (m_line >= 0) {
         const QRect r = lineRect(m_line);
@@ -383,7 +382,7 @@ bool PageViewer::moveLine(int step)
 {
     if (!m_pages)
         return false;
-    const int count = int(m_pages->lines(m_page).size());
+    const int count = m_pages->lineCount(m_page);
     if (count == 0 && m_line < 0)
         return false;
     if (m_line < 0) {
@@ -410,10 +409,10 @@ bool PageViewer::moveLine(int step)
     }
     // Past the page's first or last line: the neighbour page's, once laid out.
     const int page = m_page + step;
-    if (page < 0 || page >= pageCount() || m_pages->lines(page).empty())
+    if (page < 0 || page >= pageCount() || m_pages->lineCount(page) == 0)
         return true;
     showPage(page);
-    setCurrentLine(step > 0 ? 0 : int(m_pages->lines(page).size()) - 1);
+    setCurrentLine(step > 0 ? 0 : m_pages->lineCount(page) - 1);
     return true;
 }
 

@@ -145,7 +145,7 @@ AdvanceLines linesOf(const rpt::PageModel &pages, qint64 advance)
 {
     AdvanceLines a;
     for (int p = 0; p < pages.pageCount() && a.page < 0; ++p) {
-        for (int l = 0; l < int(pages.lines(p).size()); ++l) {
+        for (int l = 0; l < pages.lineCount(p); ++l) {
             const PreviewLine line = advances::previewLine(pages, p, l);
             if (line.advance != advance) {
                 if (a.page >= 0)
@@ -165,7 +165,7 @@ AdvanceLines linesOf(const rpt::PageModel &pages, qint64 advance)
 // The texts the listing printed on a movement line, in the window's columns.
 QStringList printedMovement(const Form &f, const rpt::PageModel &pages, int page, int line)
 {
-    const QRectF box = pages.lines(page)[size_t(line)].rect();
+    const QRectF box = pages.lineRect(page, line);
     QStringList row;
     const rpt::Band &band = f.analitico().ppSubReport1->detail();
     for (const char *field : {"txtDOC", "txtDATA_DOC", "txtCOMPENSADO", "txtRESARCIDO", "txtSALDO", "txtVALOR_DOC"}) {

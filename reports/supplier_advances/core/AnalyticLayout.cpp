@@ -7,6 +7,7 @@
 #include "platform/report/FontTable.h"
 #include "platform/report/Report.h"
 
+#include <array>
 #include <memory>
 
 namespace advances {
@@ -239,18 +240,33 @@ void buildDetail(rpt::Report &r, AnalyticLayout &l, rpt::DataPipeline *movements
     // The preview keeps which advance and which document each line shows,
     // to open them from there.
     // The advance's line is keyed as its band starts, before its movements.
-    rpt::DataPipeline *master = r.pipeline;
-    auto place = std::make_shared<int>(0);
-    d.lineKey = [master, place] {
-        *place = 0;
-        return advanceLineKey(master->value(QStringLiteral("CHAVE")).toLongLong());
+    // The fields are found once a run, at its first row (every pipeline
+    // of the run is open by then).
+    struct Keys
+    {
+        int place = 0;
+        int chave = -1;
+        std::array<int, 6> movement{};
     };
-    sub.detail().lineKey = [movements, place] {
-        auto v = [movements](const char *field) { return movements->value(QString::fromLatin1(field)); };
+    rpt::DataPipeline *master = r.pipeline;
+    auto keys = std::make_shared<Keys>();
+    d.lineKey = [master, movements, keys] {
+        if (keys->chave < 0 || master->recNo() == 0) {
+            keys->chave = master->fieldIndex(QStringLiteral("CHAVE"));
+            int i = 0;
+            for (const char *f : {"TIPO", "DOC", "DATA_DOC", "COMPENSADO", "RESARCIDO", "VALOR_DOC"})
+                keys->movement[size_t(i++)] = movements->fieldIndex(QString::fromLatin1(f));
+        }
+        keys->place = 0;
+        return advanceLineKey(master->value(keys->chave).toLongLong());
+    };
+    sub.detail().lineKey = [movements, keys] {
+        const auto &f = keys->movement;
         MovementKey m;
-        m.ordinal = (*place)++;
-        m.fingerprint = MovementKey::fingerprintOf(v("TIPO"), v("DOC"), v("DATA_DOC"), v("COMPENSADO"),
-                                                   v("RESARCIDO"), v("VALOR_DOC"));
+        m.ordinal = keys->place++;
+        m.fingerprint = MovementKey::fingerprintOf(movements->value(f[0]), movements->value(f[1]),
+                                                   movements->value(f[2]), movements->value(f[3]),
+                                                   movements->value(f[4]), movements->value(f[5]));
         return movementLineKey(m);
     };
 

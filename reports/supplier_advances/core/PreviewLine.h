@@ -19,8 +19,8 @@ struct MovementKey
     quint32 fingerprint = 0;
 
     bool isValid() const { return ordinal >= 0; }
-    // The fingerprint of a movement row's TIPO, DOC, DATA_DOC, COMPENSADO,
-    // RESARCIDO and VALOR_DOC (amounts to the cent).
+    // The fingerprint (22 bits) of a movement row's TIPO, DOC, DATA_DOC,
+    // COMPENSADO, RESARCIDO and VALOR_DOC (amounts to the cent).
     static quint32 fingerprintOf(const QVariant &tipo, const QVariant &doc, const QVariant &dataDoc,
                                  const QVariant &compensado, const QVariant &resarcido, const QVariant &valorDoc);
 };
