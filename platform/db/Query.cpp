@@ -4,6 +4,7 @@
 #include "BufferedRows.h"
 #include "Database.h"
 #include "DatabaseError.h"
+#include "PgHandle.h"
 #include "QueryModel.h"
 #include "StreamedRows.h"
 
@@ -97,7 +98,31 @@ void Query::open()
         beforeOpen(*this);
     }
     Database &db = database();
-    openPrepared(db, prepare(db));
+    if (m_readsLatest && !m_unidirectional)
+        openInSavepoint(db, prepare(db));
+    else
+        openPrepared(db, prepare(db));
+}
+
+void Query::openInSavepoint(Database &db, const PreparedStatement &p)
+{
+    // Inside the main session's transaction (a listing's moment) a failing
+    // statement would spoil it for the listing's own later reads: it runs
+    // under a savepoint, given back when it fails.
+    const QSqlDatabase c = db.connection();
+    PGconn *conn = c.driverName() == QLatin1String("QPSQL") ? pgConnOf(c) : nullptr;
+    if (!conn || PQtransactionStatus(conn) != PQTRANS_INTRANS || db.streaming()) {
+        openPrepared(db, p);
+        return;
+    }
+    QSqlQuery(c).exec(QStringLiteral("SAVEPOINT vorta_latest"));
+    try {
+        openPrepared(db, p);
+    } catch (...) {
+        QSqlQuery(c).exec(QStringLiteral("ROLLBACK TO SAVEPOINT vorta_latest"));
+        throw;
+    }
+    QSqlQuery(c).exec(QStringLiteral("RELEASE SAVEPOINT vorta_latest"));
 }
 
 void Query::openInBackground()

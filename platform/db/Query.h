@@ -167,6 +167,7 @@ private:
     Database &database() const;
     PreparedStatement prepare(Database &db) const;
     void openPrepared(Database &db, const PreparedStatement &p);
+    void openInSavepoint(Database &db, const PreparedStatement &p);
     void finishOpen(Database &db);
     [[noreturn]] void mustGoBack(const char *what) const;
     void settleStream(Database &db);

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -428,6 +429,46 @@ private slots:
             if (!p.startsWith(QLatin1String("RES")) && !p.startsWith(QLatin1String("NFE")))
                 QVERIFY2(watch.seen.postings.contains(p), qPrintable(watch.seen.postings.join(u'|')));
         QVERIFY(!watch.seen.postings.contains(QStringLiteral("ADT 1002")));
+    }
+
+    // A statement that fails goes to the application's error handling (the
+    // error dialog) and the preview stays usable: the next line opens.
+    void databaseErrorLeavesThePreviewUsable()
+    {
+        QSqlQuery def(QSqlDatabase::database(QStringLiteral("host")));
+        QVERIFY(def.exec(QStringLiteral(
+            "select pg_get_functiondef('vorta_fin.valor_indice(numeric,timestamp)'::regprocedure)")));
+        QVERIFY(def.next());
+        const QString original = def.value(0).toString();
+        ErrorLog errors;
+        DocumentsWatch watch;
+        inPreview([&](Form &, TF_Preview &w) {
+            // 1038 is in US$ without a closing rate: its title reads the index.
+            const AdvanceLines foreign = linesOf(*w.ppViewer1->layoutPages(), 1038);
+            QVERIFY(foreign.master >= 0);
+            QVERIFY(m_db->runSuperScript(QStringLiteral(
+                "create or replace function vorta_fin.valor_indice(codigo_indice numeric, data timestamp) "
+                "returns numeric language plpgsql stable as $$ begin raise exception 'cotação indisponível'; end $$")));
+            w.ppViewer1->gotoPage(foreign.page + 1);
+            doubleClick(w, foreign.master);
+            const bool restored = m_db->runSuperScript(original);
+            QVERIFY(restored);
+            QCOMPARE(errors.messages.size(), 1);
+            QVERIFY2(errors.messages[0].contains(QStringLiteral("cotação indisponível")), qPrintable(errors.messages[0]));
+            QVERIFY(!watch.seen.shown);
+            QVERIFY(w.isVisible());
+            // The listing's moment of the books is still there for its export.
+            QSqlQuery same(QSqlDatabase::database(QStringLiteral("host")));
+            QVERIFY2(same.exec(QStringLiteral("select count(*) from vorta_fin.titulo_pagar")), qPrintable(same.lastError().text()));
+            const AdvanceLines other = linesOf(*w.ppViewer1->layoutPages(), 1001);
+            w.ppViewer1->gotoPage(other.page + 1);
+            // By Enter: a second double-click this soon would be a third click.
+            w.ppViewer1->setFocus();
+            w.ppViewer1->setCurrentLine(other.master);
+            QTest::keyClick(w.ppViewer1, Qt::Key_Return);
+        });
+        QVERIFY2(watch.seen.shown, qPrintable(errors.messages.join(u'|')));
+        QVERIFY(watch.seen.title.contains(QStringLiteral("Título: AD-1001")));
     }
 
     // A foreign-currency advance (US$ at a closing rate) opened on one of
