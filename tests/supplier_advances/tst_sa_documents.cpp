@@ -560,6 +560,10 @@ private slots:
         QVERIFY(text.waitForFinished());
         const QString pdfText = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(pdfText.contains(QStringLiteral("Documentos do Adiantamento AD-1001")), qPrintable(pdfText));
+        // Kept beside the test for a person to look at.
+        const QString kept = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("documentos.pdf"));
+        QFile::remove(kept);
+        QVERIFY(QFile::copy(pdf, kept));
         for (const QStringList &m : docs.movements.rows)
             QVERIFY2(pdfText.contains(m[1]), qPrintable(m[1]));
 

@@ -130,7 +130,7 @@ DocumentsLayout::DocumentsLayout(const AdvanceDocuments &documents)
         double x = 0;
         for (int c = 0; c < t.columns.size(); ++c) {
             const Qt::Alignment a = alignment(t.numeric[size_t(c)]);
-            const QRectF box(x + 0.5, 0.4, widths[size_t(c)] - 1.0, RowHeight - 0.4);
+            const QRectF box(x + 1.0, 0.4, widths[size_t(c)] - 2.0, RowHeight - 0.4);
             label(sub.title(), {}, t.columns[c], QRectF(box.x(), 0.6, box.width(), 3.6), arial(7.5, true), a)
                 .elide = true;
             textField(sub.detail(), {}, QStringLiteral("C%1").arg(c), box, arial(7.5), a).elide = true;
