@@ -538,6 +538,41 @@ private slots:
         QVERIFY(QFileInfo::exists(picture));
     }
 
+    // A movement whose advance's line is on an earlier page (an advance
+    // split over pages) still belongs to that advance; its key holds its
+    // place and a fingerprint that tells a changed amount or date apart.
+    void movementKeys()
+    {
+        using advances::MovementKey;
+        rpt::PageModel m;
+        const auto fp = [](double amount, const QDate &date) {
+            return MovementKey::fingerprintOf(QStringLiteral("N"), QStringLiteral("NF - 18734"), QDateTime(date, {}),
+                                              amount, 0.0, 15000.0);
+        };
+        const quint32 first = fp(15000.0, QDate(2026, 3, 1));
+        QCOMPARE(fp(15000.0, QDate(2026, 3, 1)), first);
+        QVERIFY(fp(15000.01, QDate(2026, 3, 1)) != first);
+        QVERIFY(fp(15000.0, QDate(2026, 3, 2)) != first);
+        QVERIFY(MovementKey::fingerprintOf(QStringLiteral("N"), QStringLiteral("OCR"), QVariant(), QVariant(), 0.0, 0.0)
+                != MovementKey::fingerprintOf(QStringLiteral("N"), QStringLiteral("OCR"), QVariant(), 0.0, 0.0, 0.0));
+
+        m.beginPage();
+        m.addLine(QRectF(7, 50, 120, 3.2), advances::advanceLineKey(1001));
+        m.addLine(QRectF(133, 50, 140, 3.2), advances::movementLineKey({0, 77}));
+        m.beginPage();
+        m.addLine(QRectF(133, 20, 140, 3.2), advances::movementLineKey({300, first}));
+        m.addLine(QRectF(7, 30, 120, 3.2), advances::advanceLineKey(qint64(1) << 40));
+        const PreviewLine split = advances::previewLine(m, 1, 0);
+        QCOMPARE(split.kind, PreviewLine::Kind::Movement);
+        QCOMPARE(split.advance, qint64(1001));
+        QCOMPARE(split.movement.ordinal, 300);
+        QCOMPARE(split.movement.fingerprint, first);
+        const PreviewLine big = advances::previewLine(m, 1, 1);
+        QCOMPARE(big.kind, PreviewLine::Kind::Advance);
+        QCOMPARE(big.advance, qint64(1) << 40);
+        QCOMPARE(advances::previewLine(m, 1, 2).kind, PreviewLine::Kind::None);
+    }
+
     // The same content as PDF, CSV and xlsx, as the documents' preview
     // saves it: every file has the title and each movement.
     void exportedFiles()
