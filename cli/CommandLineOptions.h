@@ -28,6 +28,7 @@ struct CommandLineOptions
     bool pending = true;
     bool settled = false;
     bool analytic = false;
+    bool reconciliation = false;   // --conciliacao: the reconciliation with the ledger
     bool alphabetic = false;
 
     QString file;                        // "-": the standard output (CSV)

@@ -42,6 +42,8 @@ std::vector<OptionRow> makeTable()
         {F, {"sem-compensados"}, {}, {}, Choose{&O::settled, false}},
         {F, {"analitico"}, {}, QStringLiteral("tipo da listagem (padrão: sintético)"), Choose{&O::analytic, true}},
         {F, {"sintetico"}, {}, {}, Choose{&O::analytic, false}},
+        {F, {"conciliacao"}, {}, QStringLiteral("conciliação com a contabilidade: por conta e\nfornecedor, o saldo em aberto, o saldo contábil e\nos documentos que explicam a diferença"),
+         SetFlag{&O::reconciliation}},
         {F, {"alfabetica"}, {}, QStringLiteral("ordenação dos fornecedores (padrão: numérica)"),
          Choose{&O::alphabetic, true}},
         {F, {"numerica"}, {}, {}, Choose{&O::alphabetic, false}},

@@ -100,6 +100,11 @@ advances::Filters filtersFromOptions(advances::AdvanceReport &report, const Comm
     f.pending = o.pending;
     f.settled = o.settled;
     f.listing = o.analytic ? advances::Listing::Analytic : advances::Listing::Synthetic;
+    if (o.reconciliation) {
+        if (o.analytic)
+            throw UsageError(QStringLiteral("As opções --conciliacao e --analitico não podem ser usadas juntas."));
+        f.listing = advances::Listing::Reconciliation;
+    }
     f.order = o.alphabetic ? advances::SupplierOrder::Alphabetic : advances::SupplierOrder::Numeric;
     return f;
 }

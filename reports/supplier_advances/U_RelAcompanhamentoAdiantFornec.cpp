@@ -178,7 +178,7 @@ void TF_RelAcompanhamentoAdiantFornec::createControls()
     pnlopcao = new QFrame(this);
     pnlopcao->setObjectName(QStringLiteral("pnlopcao"));
     pnlopcao->setFrameShape(QFrame::NoFrame);
-    pnlopcao->setGeometry(121, 257, 200, 25);
+    pnlopcao->setGeometry(121, 257, 310, 25);
     cxRadioButton1 = new QRadioButton(tr("Analítico"), pnlopcao);
     cxRadioButton1->setObjectName(QStringLiteral("cxRadioButton1"));
     cxRadioButton1->setGeometry(4, 2, 85, AlturaCampo);
@@ -189,6 +189,10 @@ void TF_RelAcompanhamentoAdiantFornec::createControls()
     grupoOpcao->setObjectName(QStringLiteral("grupoOpcao"));
     grupoOpcao->addButton(cxRadioButton1);
     grupoOpcao->addButton(cxRadioButton2);
+    rbConciliacao = new QRadioButton(tr("Conciliação"), pnlopcao);
+    rbConciliacao->setObjectName(QStringLiteral("rbConciliacao"));
+    rbConciliacao->setGeometry(193, 2, 110, AlturaCampo);
+    grupoOpcao->addButton(rbConciliacao);
     cxRadioButton2->setChecked(true);
     Label12 = caption(QStringLiteral("Label12"), tr("Opção"), 259, ColunaCampos);
 

@@ -76,6 +76,7 @@ public:
     QFrame *pnlopcao = nullptr;
     QRadioButton *cxRadioButton1 = nullptr;    // "Analítico"
     QRadioButton *cxRadioButton2 = nullptr;    // "Sintético"
+    QRadioButton *rbConciliacao = nullptr;     // "Conciliação"
     QRadioButton *rbOrdenacaoAlfabetica = nullptr;
     QRadioButton *rbOrdenacaoNumerica = nullptr;
     QCheckBox *CheckBoxFiltraRede = nullptr;
@@ -188,6 +189,7 @@ public:
     void setFilters(const advances::Filters &values);
     // The chosen layout (ppReport1 or ppReport2).
     rpt::Report &chosenReport() const;
+    advances::Listing chosenListing() const;
     // A run to a PDF file through the report's "PDFFile" device: the
     // period check, the binding of a run, then the chosen layout printed.
     // The listing is read as the pages are laid out, not held whole.

@@ -66,7 +66,7 @@ advances::Filters TF_RelAcompanhamentoAdiantFornec::filters() const
     f.purchaseNumber = edtNumeroOrdemCompra->value();
     f.pending = cxCheckBox1->isChecked();
     f.settled = cxCheckBox2->isChecked();
-    f.listing = cxRadioButton1->isChecked() ? advances::Listing::Analytic : advances::Listing::Synthetic;
+    f.listing = chosenListing();
     f.order = rbOrdenacaoAlfabetica->isChecked() ? advances::SupplierOrder::Alphabetic
                                                  : advances::SupplierOrder::Numeric;
     return f;
@@ -85,12 +85,21 @@ void TF_RelAcompanhamentoAdiantFornec::setFilters(const advances::Filters &f)
     setPending(f.pending);
     setSettled(f.settled);
     setAnalytic(f.analytic());
+    if (f.listing == advances::Listing::Reconciliation)
+        rbConciliacao->setChecked(true);
     setAlphabeticOrder(f.order == advances::SupplierOrder::Alphabetic);
 }
 
 rpt::Report &TF_RelAcompanhamentoAdiantFornec::chosenReport() const
 {
-    return m_core->report(cxRadioButton1->isChecked() ? advances::Listing::Analytic : advances::Listing::Synthetic);
+    return m_core->report(chosenListing());
+}
+
+advances::Listing TF_RelAcompanhamentoAdiantFornec::chosenListing() const
+{
+    if (rbConciliacao->isChecked())
+        return advances::Listing::Reconciliation;
+    return cxRadioButton1->isChecked() ? advances::Listing::Analytic : advances::Listing::Synthetic;
 }
 
 // --- runs without a user ----------------------------------------------------------------------------

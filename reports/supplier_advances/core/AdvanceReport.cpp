@@ -1,4 +1,5 @@
 #include "AdvanceReport.h"
+#include "LedgerView.h"
 #include "StatementBinding.h"
 #include "Statements.h"
 
@@ -52,12 +53,14 @@ QString userCaption()
 AdvanceReport::AdvanceReport()
     : m_companies(statement(QStringLiteral("Q_Empresa"))), m_master(statement(QStringLiteral("Q_Relatorio"))),
       m_movements(statement(QStringLiteral("Q_SubRelatorio"))),
-      m_lines(statement(QStringLiteral("Q_RelatorioSintetico")))
+      m_lines(statement(QStringLiteral("Q_RelatorioSintetico"))),
+      m_ledger(statement(QStringLiteral("Q_Conciliacao")))
 {
     Q_Empresa = m_companies.get();
     Q_Relatorio = m_master.get();
     Q_SubRelatorio = m_movements.get();
     Q_RelatorioSintetico = m_lines.get();
+    Q_Conciliacao = m_ledger.get();
 
     ppDBPipeline1 = std::make_unique<rpt::DBPipeline>(Q_Relatorio, QStringLiteral("ppDBPipeline1"));
     ppDBPipeline1->closeAtEnd = true;
@@ -68,6 +71,10 @@ AdvanceReport::AdvanceReport()
     m_analytic = advances::AnalyticLayout::build(*ppReport1, ppDBPipeline1.get(), ppDBPipeline3.get());
     ppReport2 = std::make_unique<rpt::Report>(QStringLiteral("ppReport2"));
     m_synthetic = advances::SyntheticLayout::build(*ppReport2, ppDBPipeline2.get());
+    ppDBPipelineConciliacao =
+        std::make_unique<rpt::DBPipeline>(Q_Conciliacao, QStringLiteral("ppDBPipelineConciliacao"));
+    ppReportConciliacao = std::make_unique<rpt::Report>(QStringLiteral("ppReportConciliacao"));
+    m_reconciliation = advances::ReconciliationLayout::build(*ppReportConciliacao, ppDBPipelineConciliacao.get());
 
     Q_Relatorio->beforeOpen = [this](db::Query &q) { Q_RelatorioBeforeOpen(q); };
     Q_SubRelatorio->beforeOpen = [this](db::Query &q) { Q_SubRelatorioBeforeOpen(q); };
@@ -76,6 +83,13 @@ AdvanceReport::AdvanceReport()
     m_analytic.ppDetailBand1->beforePrint = [this] { ppDetailBand1BeforePrint(); };
     ppReport2->beforePrint = [this] { ppReport2BeforePrint(); };
     ppReport2->detail().beforePrint = [this] { reportProgress(*ppReport2); };
+    Q_Conciliacao->beforeOpen = [this](db::Query &q) { Q_ConciliacaoBeforeOpen(q); };
+    ppReportConciliacao->beforePrint = [this] { ppReportConciliacaoBeforePrint(); };
+    auto showRow = ppReportConciliacao->detail().beforePrint;
+    ppReportConciliacao->detail().beforePrint = [this, showRow] {
+        showRow();
+        reportProgress(*ppReportConciliacao);
+    };
 }
 
 AdvanceReport::~AdvanceReport()
@@ -84,6 +98,8 @@ AdvanceReport::~AdvanceReport()
     // The layouts point into the pipelines and the pipelines at the queries.
     ppReport1.reset();
     ppReport2.reset();
+    ppReportConciliacao.reset();
+    ppDBPipelineConciliacao.reset();
     ppDBPipeline1.reset();
     ppDBPipeline2.reset();
     ppDBPipeline3.reset();
@@ -102,12 +118,20 @@ bool AdvanceReport::companyPermitted(qint64 company)
 
 rpt::Report &AdvanceReport::report(Listing listing) const
 {
-    return listing == Listing::Analytic ? *ppReport1 : *ppReport2;
+    switch (listing) {
+    case Listing::Analytic: return *ppReport1;
+    case Listing::Reconciliation: return *ppReportConciliacao;
+    default: return *ppReport2;
+    }
 }
 
 db::Query *AdvanceReport::listingQuery(Listing listing) const
 {
-    return listing == Listing::Analytic ? Q_Relatorio : Q_RelatorioSintetico;
+    switch (listing) {
+    case Listing::Analytic: return Q_Relatorio;
+    case Listing::Reconciliation: return Q_Conciliacao;
+    default: return Q_RelatorioSintetico;
+    }
 }
 
 // --- the runs ---------------------------------------------------------------------------
@@ -194,7 +218,14 @@ void AdvanceReport::prepare(const Filters &filters, bool withMovements, bool one
             q->setUnidirectional(true);
     }
     m_filters = filters;
-    if (filters.analytic()) {
+    if (filters.listing == Listing::Reconciliation) {
+        // Nothing is read or printed from a ledger the report cannot read.
+        checkLedgerView(Q_Conciliacao->databaseAlias());
+        Q_Conciliacao->close();
+        bindRun(*Q_Conciliacao, filters);
+        m_reconciliation.pending->checked = filters.pending;
+        m_reconciliation.settled->checked = filters.settled;
+    } else if (filters.analytic()) {
         Q_Relatorio->close();
         bindRun(*Q_Relatorio, filters);
         m_analytic.myCheckBox1->checked = filters.pending;
@@ -258,7 +289,10 @@ void AdvanceReport::writeListing(const Filters &filters, output::OutputFile &out
         output::writeCsv(*listing, out, progress);
     else
         output::writeXlsx(*listing, out,
-                          filters.analytic() ? QStringLiteral("Analítico") : QStringLiteral("Sintético"), progress);
+                          filters.analytic()                                 ? QStringLiteral("Analítico")
+                          : filters.listing == Listing::Reconciliation ? QStringLiteral("Conciliação")
+                                                                       : QStringLiteral("Sintético"),
+                          progress);
 }
 
 // --- before the statements open -------------------------------------------------------
@@ -269,6 +303,11 @@ void AdvanceReport::Q_RelatorioBeforeOpen(db::Query &DataSet)
 }
 
 void AdvanceReport::Q_RelatorioSinteticoBeforeOpen(db::Query &DataSet)
+{
+    beforeOpen(DataSet, m_filters, true);
+}
+
+void AdvanceReport::Q_ConciliacaoBeforeOpen(db::Query &DataSet)
 {
     beforeOpen(DataSet, m_filters, true);
 }
@@ -292,6 +331,12 @@ void AdvanceReport::ppReport2BeforePrint()
     m_synthetic.ppNomeUsuario1->text = userCaption();
 }
 
+void AdvanceReport::ppReportConciliacaoBeforePrint()
+{
+    loadLogo(*m_reconciliation.logo);
+    m_reconciliation.user->text = userCaption();
+}
+
 void AdvanceReport::ppDetailBand1BeforePrint()
 {
     if (Q_SubRelatorio->isUnidirectional())
@@ -306,7 +351,9 @@ void AdvanceReport::reportProgress(rpt::Report &report)
 {
     if (!progress || !report.pipeline)
         return;
-    const db::Query *listing = &report == ppReport1.get() ? Q_Relatorio : Q_RelatorioSintetico;
+    const db::Query *listing = &report == ppReport1.get()                 ? Q_Relatorio
+                               : &report == ppReportConciliacao.get() ? Q_Conciliacao
+                                                                      : Q_RelatorioSintetico;
     progress(report.pipeline->recNo() + 1, listing->isUnidirectional() ? 0 : report.pipeline->recordCount());
 }
 

@@ -3,7 +3,7 @@
 
 namespace advances {
 
-enum class Listing { Analytic, Synthetic };
+enum class Listing { Analytic, Synthetic, Reconciliation };
 enum class SupplierOrder { Numeric, Alphabetic };
 
 // Every filter of the report as typed data: what the report window's fields
