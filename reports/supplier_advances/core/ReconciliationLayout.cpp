@@ -102,6 +102,7 @@ void buildAccountGroup(rpt::Report &r, ReconciliationLayout &l)
 {
     l.account = &r.addGroup(QStringLiteral("CONTA"));
     l.account->setOutline(QStringLiteral("DESCRICAO_CONTA"));
+    l.account->keepTogether = true;
     rpt::Band &h = l.account->header();
     h.height = 7.0;
     rpt::Shape &bar = h.addShape(QRectF(0, 1.2, PrintableWidth, 5.3), QColor(192, 192, 192), false);
