@@ -5,7 +5,11 @@
 
 #include "reports/supplier_advances/core/ReconciliationLayout.h"
 
+#include "TestDatabase.h"
+
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QToolButton>
 
 using namespace salayouts;
 
@@ -73,6 +77,35 @@ private slots:
         const rpt::PageItem *slip = m->findText(QStringLiteral("ADT 1030"));
         for (const rpt::PageItem *it : m->itemsOf(f.chosenReport().detail().find(QStringLiteral("txtSALDO_ABERTO"))))
             QVERIFY(std::abs(it->y - slip->y) > 0.1);
+    }
+
+    // Without the ledger's view the preview says which view is missing,
+    // shows nothing, and the window runs again once the view is back.
+    void ledgerViewMissing()
+    {
+        const QString database = QSqlDatabase::database(QStringLiteral("host")).databaseName();
+        auto super = [&](const QString &sql) {
+            return TestDatabase::pg({QStringLiteral("superpsql"), QStringLiteral("-q"), QStringLiteral("-d"), database,
+                                     QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"), sql});
+        };
+        QCOMPARE(super(QStringLiteral("ALTER VIEW vorta_ctb.razao_adiantamento RENAME TO razao_guardado")), 0);
+        Form f;
+        f.setNonInteractive(true);
+        f.loadDefaults();
+        f.setCompany(0);
+        f.rbConciliacao->setChecked(true);
+        {
+            ErrorLog errors;
+            f.B_Visualiza->click();
+            QCOMPARE(errors.messages.size(), 1);
+            QVERIFY2(errors.messages.first().contains(QLatin1String("vorta_ctb.razao_adiantamento")),
+                     qPrintable(errors.messages.first()));
+        }
+        QVERIFY(!f.chosenReport().pages());
+        QCOMPARE(super(QStringLiteral("ALTER VIEW vorta_ctb.razao_guardado RENAME TO razao_adiantamento")), 0);
+        QVERIFY(f.B_Visualiza->isEnabled());
+        const auto m = reconcile(f);
+        QVERIFY(m->findText(QStringLiteral("ADT 1030")));
     }
 };
 
