@@ -288,6 +288,18 @@ private slots:
         QCOMPARE(fx->run(bookOptions() << QStringLiteral("-o") << fx->file(QStringLiteral("ok.csv"))).exitCode, ExitOk);
     }
 
+    // The reconciliation is a layout of its own: not with the analytic one.
+    void notWithTheAnalyticListing()
+    {
+        RunFilters f;
+        const RunResult r = fx->run(f.options() << QStringLiteral("--conciliacao") << QStringLiteral("-o")
+                                                << fx->file(QStringLiteral("x.csv")));
+        QCOMPARE(r.exitCode, ExitUsage);
+        QVERIFY2(r.err.contains(QLatin1String("--conciliacao")) && r.err.contains(QLatin1String("--analitico")),
+                 qPrintable(r.err));
+        QCOMPARE(fx->filesInFolder(), QStringList());
+    }
+
     // A generated book: its slips show, and the open balance still agrees
     // with the analytic listing's.
     void generatedBook()
