@@ -63,7 +63,10 @@ std::vector<OptionRow> makeTable()
                         "      de milhar, datas dd/mm/aaaa\n"
                         "xlsx: as mesmas linhas, com células tipadas\n"
                         "(listagem analítica: um registro por adiantamento;\n"
-                        "sintética: um por fornecedor e empresa)"),
+                        "sintética: um por fornecedor e empresa;\n"
+                        "conciliação: um por conta, fornecedor e empresa\n"
+                        "(TIPO_LINHA L) e um por documento que explica a\n"
+                        "diferença (TIPO_LINHA D))"),
          &O::formatAsked},
         {S, {"progresso"}, {}, QStringLiteral("mostra o andamento em stderr (automático quando\nstderr é um terminal)"),
          SetFlag{&O::progress}},
