@@ -320,6 +320,12 @@ SELECT R.CONTA_CONTABIL CONTA, R.CODIGO_FORNECEDOR, R.CODIGO_EMPRESA, R.CHAVE_DO
                                        JOIN VORTA_MAT.FORNECEDOR RF ON RF.CGC = RD.CGC OR RF.CGC_MATRIZ = RD.CGC_MATRIZ
                                       WHERE RF.CODIGO_FORNECEDOR = CAST(:CODIGO_FORNECEDOR AS NUMERIC))))
  GROUP BY R.CONTA_CONTABIL, R.CODIGO_FORNECEDOR, R.CODIGO_EMPRESA, R.CHAVE_DOCUMENTO),
+/* Each posted document, and whether the listing counts it on any line. A
+   join, not a test per posting: the documents are as many as the postings. */
+RZL AS (
+SELECT RZ.*, CASE WHEN LK.CHAVE_DOC IS NULL THEN 0 ELSE 1 END LISTADO
+  FROM RZ
+  LEFT JOIN (SELECT LD.CHAVE_DOC FROM LD GROUP BY LD.CHAVE_DOC) LK ON LK.CHAVE_DOC = RZ.CHAVE_DOC),
 /* Both sides per document. A posting whose document the listing does not
    count on its line is unexplained, unless the document belongs to an advance
    the filters leave out (another period, commitment or state, or a movement
@@ -341,13 +347,13 @@ SELECT COALESCE(LD.CONTA, RZ.CONTA) CONTA,
             WHEN RZ.CONTA IS NOT NULL AND RZ.ATE_BASE = 0 AND RZ.DATA_APOS IS NOT NULL THEN RZ.DATA_APOS
             ELSE LD.DATA_DOC END DATA_DOCUMENTO
   FROM LD
-  FULL JOIN RZ ON RZ.CONTA = LD.CONTA
+  FULL JOIN RZL RZ ON RZ.CONTA = LD.CONTA
               AND RZ.CODIGO_FORNECEDOR = LD.CODIGO_FORNECEDOR
               AND RZ.CODIGO_EMPRESA = LD.CODIGO_EMPRESA
               AND RZ.CHAVE_DOC = LD.CHAVE_DOC
  WHERE LD.CHAVE_DOC IS NOT NULL
     OR (RZ.ATE_BASE <> 0
-        AND (RZ.CHAVE_DOC IN (SELECT K.CHAVE_DOC FROM LD K)
+        AND (RZ.LISTADO = 1
              OR NOT EXISTS (SELECT 1
                               FROM (SELECT SPLIT_PART(RZ.CHAVE_DOC, ' ', 1) PREFIXO,
                                            CASE WHEN SPLIT_PART(SUBSTR(RZ.CHAVE_DOC, 5), '/', 1) ~ '^[0-9]{1,12}$'
