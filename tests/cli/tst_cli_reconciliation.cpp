@@ -263,8 +263,14 @@ private slots:
         QTest::newRow("no view") << QString() << "vorta_ctb.razao_adiantamento";
         QTest::newRow("no credit column")
             << "CREATE VIEW vorta_ctb.razao_adiantamento AS SELECT conta_contabil, codigo_empresa, codigo_fornecedor, "
-               "chave_documento, data, debito - credito AS debito FROM vorta_ctb.lancamento_contabil;"
+               "chave_documento, data, debito - credito AS debito FROM vorta_ctb.lancamento_contabil; "
+               "GRANT SELECT ON vorta_ctb.razao_adiantamento TO vorta_user;"
             << "credito";
+        QTest::newRow("not readable")
+            << "CREATE VIEW vorta_ctb.razao_adiantamento AS SELECT conta_contabil, codigo_empresa, codigo_fornecedor, "
+               "chave_documento, data, debito, credito FROM vorta_ctb.lancamento_contabil; "
+               "REVOKE ALL ON vorta_ctb.razao_adiantamento FROM vorta_user;"
+            << "não pode lê-la";
     }
     void ledgerViewMissing()
     {
@@ -275,8 +281,7 @@ private slots:
                                    QStringLiteral("sed -n '/^CREATE VIEW vorta_ctb.razao_adiantamento/,/;$/p' %1/erpdb/60_ledger.sql")
                                        .arg(TestDatabase::sourceDir())}));
         QVERIFY(view.contains(QLatin1String("CREATE VIEW")));
-        QVERIFY(fx->db().runSuperScript(QStringLiteral("DROP VIEW vorta_ctb.razao_adiantamento;") + replacement
-                                        + QStringLiteral(" GRANT SELECT ON ALL TABLES IN SCHEMA vorta_ctb TO vorta_user;")));
+        QVERIFY(fx->db().runSuperScript(QStringLiteral("DROP VIEW vorta_ctb.razao_adiantamento;") + replacement));
         for (const QString &name : {QStringLiteral("conciliacao.pdf"), QStringLiteral("conciliacao.csv")}) {
             const RunResult r = fx->run(bookOptions() << QStringLiteral("-o") << fx->file(name));
             QCOMPARE(r.exitCode, ExitDatabase);

@@ -32,6 +32,11 @@ void checkLedgerView(const QString &databaseAlias)
     if (!found)
         throw db::DatabaseError(
             QStringLiteral("A visão %1, pela qual o relatório lê a contabilidade, não existe.").arg(LedgerViewName));
+    // Columns are listed only to whom may read them.
+    columns.remove(QString());
+    if (columns.isEmpty())
+        throw db::DatabaseError(
+            QStringLiteral("A visão %1 existe, mas o usuário do relatório não pode lê-la.").arg(LedgerViewName));
     for (const QString &name : ledgerViewColumns())
         if (!columns.contains(name))
             throw db::DatabaseError(QStringLiteral("A visão %1 não tem a coluna %2.").arg(LedgerViewName, name));
