@@ -125,12 +125,16 @@ for n in $SIZES; do
   "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" "$REF/Q_SubRelatorio.sql" "$REF/Q_Relatorio.sql" >"$OUT/floor_ref_analitico.sql"
   "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" "$REF/Q_RelatorioSintetico.sql" >"$OUT/floor_ref_sintetico.sql"
   physical_script "$db" >"$OUT/floor_fisico.sql"
+  # --- reconciliation with the ledger: its statement is its own floor -----------------
+  "$BIN/vorta_bench_sql" "${SQL_FILTERS[@]}" Q_Conciliacao >"$OUT/floor_conciliacao.sql"
+  # --- end of the reconciliation's floor ------------------------------------------------
   floor_run() { bash scripts/pg.sh psql -d "$db" -X -q -A -t -v ON_ERROR_STOP=1 -f "$OUT/floor_$1.sql"; }
   # One run to warm the server's caches; not counted.
   floor_run fisico >/dev/null
   floor_run analitico >/dev/null
   floor_run ref_analitico >/dev/null
   floor_run sintetico >/dev/null
+  floor_run conciliacao >/dev/null   # reconciliation
   # Run by run, every figure once, so a change in the machine's load
   # touches the floor and the runs it is compared with alike.
   for r in $(seq "$runs"); do
@@ -181,6 +185,21 @@ for n in $SIZES; do
         fi
       done
     done
+
+    # --- reconciliation with the ledger (--conciliacao) against its floor ---------------
+    floor_run conciliacao | floor_times >"$OUT/floor.txt"
+    record "$n" floor_conciliacao "$r" "$(awk '{ s += $2 } END { printf "%.3f", s }' "$OUT/floor.txt")" "" "" ""
+    for fmt in pdf csv; do
+      file=$OUT/conciliacao.$fmt
+      rm -f "$file"
+      timed "$BIN/vorta_report_cli" "${CLI_FILTERS[@]}" --conciliacao -o "$file"
+      if [ "$fmt" = pdf ]; then
+        record "$n" "cli_conciliacao_$fmt" "$r" "$SECS" "$PEAK" "$(pages "$file")" ""
+      else
+        record "$n" "cli_conciliacao_$fmt" "$r" "$SECS" "$PEAK" "" "$(($(wc -l <"$file") - 1))"
+      fi
+    done
+    # --- end of the reconciliation ------------------------------------------------------
   done
 done
 

@@ -58,6 +58,7 @@ def main():
     floors = {"analitico": floor_analytic, "mestre": lambda n: secs(n, "floor_mestre"),
               "sintetico": lambda n: secs(n, "floor_sintetico"), "fisico": lambda n: secs(n, "floor_fisico"),
               "idade": lambda n: secs(n, "floor_idade")}
+    floors["conciliacao"] = lambda n: secs(n, "floor_conciliacao")   # reconciliation
 
     rows = []  # (label, {n: (secs, ratio, peak, pages)})
 
@@ -114,6 +115,12 @@ def main():
     add("  by age CSV", "cli_idade_csv", floor_kind="idade")
     add("  by age xlsx (with the chart)", "cli_idade_xlsx", floor_kind="idade")
     # --- end of the open advances by age ---
+    # --- reconciliation with the ledger ---
+    rows.append(("Reconciliation with the ledger (--conciliacao); x its own floor", None))
+    add("  floor: Q_Conciliacao in psql", "floor_conciliacao", floor_kind="fisico")
+    add("  reconciliation PDF", "cli_conciliacao_pdf", floor_kind="conciliacao")
+    add("  reconciliation CSV", "cli_conciliacao_csv", floor_kind="conciliacao")
+    # --- end of the reconciliation ---
     rows.append(("Engine alone: plain layout, A4 portrait, N generated rows", None))
     add("  engine to PDF", "engine", engine=True)
 
@@ -229,6 +236,16 @@ def main():
             if p is not None:
                 out.append(f"  {n:>7,}: by age {fmt_} peak {p:.0f} MB < 200 MB  {verdict(p < 200)}")
     # --- end of the open advances by age ---
+    # --- reconciliation with the ledger: within 1.5 x its floor, under 200 MB ---
+    for n in sizes:
+        f = floors["conciliacao"](n)
+        for fmt_ in ("pdf", "csv"):
+            a = secs(n, f"cli_conciliacao_{fmt_}")
+            p = med(data[n].get(f"cli_conciliacao_{fmt_}", []), "peak")
+            if None not in (f, a, p) and f and n >= 100000:
+                out.append(f"  {n:>7,}: reconciliation {fmt_} {a:.2f} s <= 1.5 x floor {f:.2f} = {1.5 * f:.2f} s "
+                           f"(x {a / f:.2f}), peak {p:.0f} MB < 200 MB  {verdict(a <= 1.5 * f and p < 200)}")
+    # --- end of the reconciliation ---
     if scaling:
         worst = max(((v, k) for k, v in scaling.items() if v is not None), default=None)
         if worst:

@@ -189,7 +189,8 @@ std::pair<QString, QString> oppositeNames(bool CommandLineOptions::*member)
 // same flag given twice.
 bool choosesLayout(bool CommandLineOptions::*member)
 {
-    return member == &CommandLineOptions::analytic || member == &CommandLineOptions::ageing;
+    return member == &CommandLineOptions::analytic || member == &CommandLineOptions::ageing
+        || member == &CommandLineOptions::reconciliation;
 }
 
 QString chooseName(const Choose &choice)

@@ -31,6 +31,7 @@ struct CommandLineOptions
     bool ageing = false;                 // the open advances by age
     // --faixas as typed; the run reads and checks it (advances::ageing).
     std::optional<QString> ageLimits;
+    bool reconciliation = false;   // --conciliacao: the reconciliation with the ledger
     bool alphabetic = false;
 
     QString file;                        // "-": the standard output (CSV)

@@ -49,6 +49,8 @@ std::vector<OptionRow> makeTable()
          QStringLiteral("limites das faixas de idade, em dias, crescentes\n(padrão: 30,60,90,180; até %1 limites)")
              .arg(advances::ageing::MaxLimits),
          &O::ageLimits},
+        {F, {"conciliacao"}, {}, QStringLiteral("conciliação com a contabilidade: por conta e\nfornecedor, o saldo em aberto, o saldo contábil e\nos documentos que explicam a diferença"),
+         Choose{&O::reconciliation, true}},
         {F, {"alfabetica"}, {}, QStringLiteral("ordenação dos fornecedores (padrão: numérica)"),
          Choose{&O::alphabetic, true}},
         {F, {"numerica"}, {}, {}, Choose{&O::alphabetic, false}},
@@ -68,7 +70,10 @@ std::vector<OptionRow> makeTable()
                         "      de milhar, datas dd/mm/aaaa\n"
                         "xlsx: as mesmas linhas, com células tipadas\n"
                         "(listagem analítica: um registro por adiantamento;\n"
-                        "sintética e por idade: um por fornecedor e empresa)"),
+                        "sintética e por idade: um por fornecedor e empresa;\n"
+                        "conciliação: um por conta, fornecedor e empresa\n"
+                        "(TIPO_LINHA L) e um por documento que explica a\n"
+                        "diferença (TIPO_LINHA D))"),
          &O::formatAsked},
         {S, {"progresso"}, {}, QStringLiteral("mostra o andamento em stderr (automático quando\nstderr é um terminal)"),
          SetFlag{&O::progress}},

@@ -112,9 +112,10 @@ advances::Filters filtersFromOptions(advances::AdvanceReport &report, const Comm
     f.purchaseNumber = o.purchaseNumber;
     f.pending = o.pending;
     f.settled = o.settled;
-    f.listing = o.ageing     ? advances::Listing::Ageing
-                : o.analytic ? advances::Listing::Analytic
-                             : advances::Listing::Synthetic;
+    f.listing = o.reconciliation ? advances::Listing::Reconciliation
+                : o.ageing         ? advances::Listing::Ageing
+                : o.analytic       ? advances::Listing::Analytic
+                                   : advances::Listing::Synthetic;
     f.ageLimits = ageLimitsFromOptions(o);
     f.order = o.alphabetic ? advances::SupplierOrder::Alphabetic : advances::SupplierOrder::Numeric;
     return f;

@@ -270,6 +270,29 @@ SELECT b.av + x.g, b.af + x.g, x.emp, 30000 + x.g,
        pg_temp.dia(x.baixa, 1)
   FROM gen x, base b WHERE x.k = 19;
 
+-- The new advances' documents posted to the ledger, with a small,
+-- deterministic share of slips: never posted (g % 101 = 7), compensations
+-- posted with another amount (g % 103 = 11), the payment on another account
+-- (g % 107 = 13), postings dated after the benchmarks' base date (g % 109 = 17).
+SELECT vorta_ctb.contabiliza_adiantamentos(b.tp) FROM base b \g /dev/null
+CREATE TEMP TABLE gen_ctb AS
+SELECT x.g, 'ADT ' || x.seq chave FROM gen x;
+DELETE FROM vorta_ctb.lancamento_contabil L USING gen_ctb X
+ WHERE X.g % 101 = 7 AND L.chave_documento = X.chave;
+UPDATE vorta_ctb.lancamento_contabil L SET credito = L.credito + 1.00
+  FROM gen x JOIN vorta_mat.vencimentos_nota V ON V.sequencial_titulo_pagar = x.seq
+ WHERE x.g % 103 = 11 AND L.chave_documento = 'NFE ' || V.sequencial_nota_entrada || '/' || V.parcela;
+UPDATE vorta_ctb.lancamento_contabil L SET credito = L.credito + 1.00
+  FROM gen x JOIN vorta_fin.pagamento_tit_com_adiantamento P ON P.sequencial_titulo_adiantamento = x.seq
+ WHERE x.g % 103 = 11 AND L.chave_documento = 'PAG ' || P.id_pagamento_tit_com_adiant;
+UPDATE vorta_ctb.lancamento_contabil L
+   SET conta_contabil = (SELECT MIN(P.conta_contabil) FROM vorta_ctb.plano_contas P WHERE P.conta_contabil <> L.conta_contabil)
+  FROM gen_ctb X
+ WHERE X.g % 107 = 13 AND L.chave_documento = X.chave;
+UPDATE vorta_ctb.lancamento_contabil L SET data = timestamp '2027-01-15'
+  FROM gen_ctb X
+ WHERE X.g % 109 = 17 AND L.chave_documento = X.chave;
+
 COMMIT;
 
 SET session_replication_role = DEFAULT;

@@ -179,7 +179,7 @@ void TF_RelAcompanhamentoAdiantFornec::createControls()
     pnlopcao = new QFrame(this);
     pnlopcao->setObjectName(QStringLiteral("pnlopcao"));
     pnlopcao->setFrameShape(QFrame::NoFrame);
-    pnlopcao->setGeometry(121, 257, 380, 25);
+    pnlopcao->setGeometry(121, 257, 385, 25);
     cxRadioButton1 = new QRadioButton(tr("Analítico"), pnlopcao);
     cxRadioButton1->setObjectName(QStringLiteral("cxRadioButton1"));
     cxRadioButton1->setGeometry(4, 2, 85, AlturaCampo);
@@ -192,8 +192,12 @@ void TF_RelAcompanhamentoAdiantFornec::createControls()
     grupoOpcao->addButton(cxRadioButton2);
     cxRadioButton3 = new QRadioButton(tr("Por Idade"), pnlopcao);
     cxRadioButton3->setObjectName(QStringLiteral("cxRadioButton3"));
-    cxRadioButton3->setGeometry(197, 2, 90, AlturaCampo);
+    cxRadioButton3->setGeometry(195, 2, 86, AlturaCampo);
     grupoOpcao->addButton(cxRadioButton3);
+    cxRadioButton4 = new QRadioButton(tr("Conciliação"), pnlopcao);
+    cxRadioButton4->setObjectName(QStringLiteral("cxRadioButton4"));
+    cxRadioButton4->setGeometry(283, 2, 100, AlturaCampo);
+    grupoOpcao->addButton(cxRadioButton4);
     cxRadioButton2->setChecked(true);
 
     // The age buckets' limits, beside the base date they are counted from.
@@ -228,7 +232,7 @@ void TF_RelAcompanhamentoAdiantFornec::createControls()
     QWidget *ordem[] = {DBLookupComboBox1,  cxDateEdit1,        cxDateEdit2,     edtFornecedor,
                         NumEdit2,           edtOrdemVenda,      edtAnoOrdemCompra, edtNumeroOrdemCompra,
                         cxDateEdit3,        cxCheckBox1,        cxCheckBox2,     cxRadioButton1,
-                        cxRadioButton2,     cxRadioButton3,     edtFaixas,
+                        cxRadioButton2,     cxRadioButton3,     cxRadioButton4,  edtFaixas,
                         rbOrdenacaoAlfabetica, rbOrdenacaoNumerica, CheckBoxFiltraRede};
     for (size_t i = 1; i < std::size(ordem); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
@@ -401,6 +405,7 @@ void TF_RelAcompanhamentoAdiantFornec::setListing(advances::Listing listing)
     case advances::Listing::Analytic: cxRadioButton1->setChecked(true); break;
     case advances::Listing::Synthetic: cxRadioButton2->setChecked(true); break;
     case advances::Listing::Ageing: cxRadioButton3->setChecked(true); break;
+    case advances::Listing::Reconciliation: cxRadioButton4->setChecked(true); break;
     }
 }
 

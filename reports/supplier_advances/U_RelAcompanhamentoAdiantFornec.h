@@ -78,6 +78,7 @@ public:
     QRadioButton *cxRadioButton1 = nullptr;    // "Analítico"
     QRadioButton *cxRadioButton2 = nullptr;    // "Sintético"
     QRadioButton *cxRadioButton3 = nullptr;    // "Por Idade"
+    QRadioButton *cxRadioButton4 = nullptr;    // "Conciliação"
     AgeLimitsEdit *edtFaixas = nullptr;        // the age buckets' limits, for "Por Idade" only
     QRadioButton *rbOrdenacaoAlfabetica = nullptr;
     QRadioButton *rbOrdenacaoNumerica = nullptr;

@@ -68,7 +68,8 @@ advances::Filters TF_RelAcompanhamentoAdiantFornec::filters() const
     f.purchaseNumber = edtNumeroOrdemCompra->value();
     f.pending = cxCheckBox1->isChecked();
     f.settled = cxCheckBox2->isChecked();
-    f.listing = cxRadioButton3->isChecked()   ? advances::Listing::Ageing
+    f.listing = cxRadioButton4->isChecked()   ? advances::Listing::Reconciliation
+                : cxRadioButton3->isChecked() ? advances::Listing::Ageing
                 : cxRadioButton1->isChecked() ? advances::Listing::Analytic
                                               : advances::Listing::Synthetic;
     // Limits that are none are refused before a run (edtFaixasExit).

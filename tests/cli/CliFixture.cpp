@@ -79,7 +79,9 @@ QStringList RunFilters::options() const
                   QStringLiteral("--ordem-compra"), number(purchaseNumber),
                   pending ? QStringLiteral("--pendentes") : QStringLiteral("--sem-pendentes"),
                   settled ? QStringLiteral("--compensados") : QStringLiteral("--sem-compensados"),
-                  analytic ? QStringLiteral("--analitico") : QStringLiteral("--sintetico"),
+                  !layout.isEmpty() ? layout
+                  : analytic        ? QStringLiteral("--analitico")
+                                    : QStringLiteral("--sintetico"),
                   alphabetic ? QStringLiteral("--alfabetica") : QStringLiteral("--numerica")};
     if (network)
         o << QStringLiteral("--rede");

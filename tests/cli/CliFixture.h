@@ -43,6 +43,7 @@ struct RunFilters
     bool pending = true;
     bool settled = true;
     bool analytic = true;
+    QString layout;   // another layout's option ("--idade", "--conciliacao") instead
     bool alphabetic = false;
 
     // Every filter as an option (nothing left to the defaults).

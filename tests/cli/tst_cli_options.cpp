@@ -29,7 +29,8 @@ QString describe(const cli::ParseResult &r)
                        QString::number(o.supplier, 'g', 17), QString::number(o.supplierNetwork),
                        QString::number(o.commitment, 'g', 17), QString::number(o.salesOrder, 'g', 17),
                        number(o.purchaseYear), QString::number(o.purchaseNumber, 'g', 17), QString::number(o.pending),
-                       QString::number(o.settled), QString::number(o.analytic), QString::number(o.alphabetic), o.file,
+                       QString::number(o.settled), QString::number(o.analytic), QString::number(o.reconciliation),
+                       QString::number(o.alphabetic), o.file,
                        o.formatAsked ? QString::number(int(*o.formatAsked)) : QStringLiteral("-"),
                        QString::number(int(o.format)), QString::number(o.progress), QString::number(o.help),
                        QString::number(o.version), QString::number(o.ageing), o.ageLimits.value_or(QStringLiteral("-"))}

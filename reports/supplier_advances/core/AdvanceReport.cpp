@@ -1,5 +1,6 @@
 #include "AdvanceReport.h"
 #include "AgeingFiles.h"
+#include "LedgerView.h"
 #include "StatementBinding.h"
 #include "Statements.h"
 
@@ -55,12 +56,14 @@ QString userCaption()
 AdvanceReport::AdvanceReport()
     : m_companies(statement(QStringLiteral("Q_Empresa"))), m_master(statement(QStringLiteral("Q_Relatorio"))),
       m_movements(statement(QStringLiteral("Q_SubRelatorio"))),
-      m_lines(statement(QStringLiteral("Q_RelatorioSintetico")))
+      m_lines(statement(QStringLiteral("Q_RelatorioSintetico"))),
+      m_ledger(statement(QStringLiteral("Q_Conciliacao")))
 {
     Q_Empresa = m_companies.get();
     Q_Relatorio = m_master.get();
     Q_SubRelatorio = m_movements.get();
     Q_RelatorioSintetico = m_lines.get();
+    Q_Conciliacao = m_ledger.get();
 
     ppDBPipeline1 = std::make_unique<rpt::DBPipeline>(Q_Relatorio, QStringLiteral("ppDBPipeline1"));
     ppDBPipeline1->closeAtEnd = true;
@@ -76,6 +79,10 @@ AdvanceReport::AdvanceReport()
         std::make_unique<rpt::MemoryPipeline>(AgeingLayout::headerFields(), QStringLiteral("ppAgeingHeader"));
     ppReport3 = std::make_unique<rpt::Report>(QStringLiteral("ppReport3"));
     m_ageing = advances::AgeingLayout::build(*ppReport3, ppAgeingLines.get(), ppAgeingHeader.get());
+    ppDBPipelineConciliacao =
+        std::make_unique<rpt::DBPipeline>(Q_Conciliacao, QStringLiteral("ppDBPipelineConciliacao"));
+    ppReportConciliacao = std::make_unique<rpt::Report>(QStringLiteral("ppReportConciliacao"));
+    m_reconciliation = advances::ReconciliationLayout::build(*ppReportConciliacao, ppDBPipelineConciliacao.get());
 
     Q_Relatorio->beforeOpen = [this](db::Query &q) { Q_RelatorioBeforeOpen(q); };
     Q_SubRelatorio->beforeOpen = [this](db::Query &q) { Q_SubRelatorioBeforeOpen(q); };
@@ -85,6 +92,13 @@ AdvanceReport::AdvanceReport()
     ppReport2->beforePrint = [this] { ppReport2BeforePrint(); };
     ppReport2->detail().beforePrint = [this] { reportProgress(*ppReport2); };
     ppReport3->beforePrint = [this] { ppReport3BeforePrint(); };
+    Q_Conciliacao->beforeOpen = [this](db::Query &q) { Q_ConciliacaoBeforeOpen(q); };
+    ppReportConciliacao->beforePrint = [this] { ppReportConciliacaoBeforePrint(); };
+    auto showRow = ppReportConciliacao->detail().beforePrint;
+    ppReportConciliacao->detail().beforePrint = [this, showRow] {
+        showRow();
+        reportProgress(*ppReportConciliacao);
+    };
 }
 
 AdvanceReport::~AdvanceReport()
@@ -94,6 +108,8 @@ AdvanceReport::~AdvanceReport()
     ppReport1.reset();
     ppReport2.reset();
     ppReport3.reset();
+    ppReportConciliacao.reset();
+    ppDBPipelineConciliacao.reset();
     ppDBPipeline1.reset();
     ppDBPipeline2.reset();
     ppDBPipeline3.reset();
@@ -112,14 +128,24 @@ bool AdvanceReport::companyPermitted(qint64 company)
 
 rpt::Report &AdvanceReport::report(Listing listing) const
 {
-    if (listing == Listing::Ageing)
-        return *ppReport3;
-    return listing == Listing::Analytic ? *ppReport1 : *ppReport2;
+    switch (listing) {
+    case Listing::Analytic: return *ppReport1;
+    case Listing::Ageing: return *ppReport3;
+    case Listing::Reconciliation: return *ppReportConciliacao;
+    case Listing::Synthetic: break;
+    }
+    return *ppReport2;
 }
 
 db::Query *AdvanceReport::listingQuery(Listing listing) const
 {
-    return listing == Listing::Synthetic ? Q_RelatorioSintetico : Q_Relatorio;
+    switch (listing) {
+    case Listing::Analytic:
+    case Listing::Ageing: return Q_Relatorio;
+    case Listing::Reconciliation: return Q_Conciliacao;
+    case Listing::Synthetic: break;
+    }
+    return Q_RelatorioSintetico;
 }
 
 // --- the runs ---------------------------------------------------------------------------
@@ -210,7 +236,14 @@ void AdvanceReport::prepare(const Filters &filters, bool withMovements, bool one
             q->setUnidirectional(true);
     }
     m_filters = filters;
-    if (filters.analytic()) {
+    if (filters.listing == Listing::Reconciliation) {
+        // Nothing is read or printed from a ledger the report cannot read.
+        checkLedgerView(Q_Conciliacao->databaseAlias());
+        Q_Conciliacao->close();
+        bindRun(*Q_Conciliacao, filters);
+        m_reconciliation.pending->checked = filters.pending;
+        m_reconciliation.settled->checked = filters.settled;
+    } else if (filters.analytic()) {
         Q_Relatorio->close();
         bindRun(*Q_Relatorio, filters);
         m_analytic.myCheckBox1->checked = filters.pending;
@@ -282,7 +315,10 @@ void AdvanceReport::writeListing(const Filters &filters, output::OutputFile &out
         output::writeCsv(*listing, out, progress);
     else
         output::writeXlsx(*listing, out,
-                          filters.analytic() ? QStringLiteral("Analítico") : QStringLiteral("Sintético"), progress);
+                          filters.analytic()                                 ? QStringLiteral("Analítico")
+                          : filters.listing == Listing::Reconciliation ? QStringLiteral("Conciliação")
+                                                                       : QStringLiteral("Sintético"),
+                          progress);
 }
 
 // --- the open advances by age ---------------------------------------------------------
@@ -352,6 +388,11 @@ void AdvanceReport::Q_RelatorioSinteticoBeforeOpen(db::Query &DataSet)
     beforeOpen(DataSet, m_filters, true);
 }
 
+void AdvanceReport::Q_ConciliacaoBeforeOpen(db::Query &DataSet)
+{
+    beforeOpen(DataSet, m_filters, true);
+}
+
 void AdvanceReport::Q_SubRelatorioBeforeOpen(db::Query &DataSet)
 {
     beforeOpen(DataSet, m_filters, false);
@@ -377,6 +418,12 @@ void AdvanceReport::ppReport3BeforePrint()
     m_ageing.ppNomeUsuario3->text = userCaption();
 }
 
+void AdvanceReport::ppReportConciliacaoBeforePrint()
+{
+    loadLogo(*m_reconciliation.logo);
+    m_reconciliation.user->text = userCaption();
+}
+
 void AdvanceReport::ppDetailBand1BeforePrint()
 {
     if (Q_SubRelatorio->isUnidirectional())
@@ -393,7 +440,9 @@ void AdvanceReport::reportProgress(rpt::Report &report)
         return;
     if (&report == ppReport3.get())
         return;
-    const db::Query *listing = &report == ppReport1.get() ? Q_Relatorio : Q_RelatorioSintetico;
+    const db::Query *listing = &report == ppReport1.get()                 ? Q_Relatorio
+                               : &report == ppReportConciliacao.get() ? Q_Conciliacao
+                                                                      : Q_RelatorioSintetico;
     progress(report.pipeline->recNo() + 1, listing->isUnidirectional() ? 0 : report.pipeline->recordCount());
 }
 

@@ -3,6 +3,7 @@
 #include "AgeingTable.h"
 #include "AnalyticLayout.h"
 #include "Filters.h"
+#include "ReconciliationLayout.h"
 #include "SyntheticLayout.h"
 
 #include <QString>
@@ -46,6 +47,7 @@ public:
     db::Query *Q_Relatorio = nullptr;            // analytic master rows
     db::Query *Q_SubRelatorio = nullptr;         // analytic movement rows
     db::Query *Q_RelatorioSintetico = nullptr;   // synthetic lines
+    db::Query *Q_Conciliacao = nullptr;          // reconciliation lines and their documents
     std::unique_ptr<rpt::DBPipeline> ppDBPipeline1;   // Q_Relatorio, closes it at the end
     std::unique_ptr<rpt::DBPipeline> ppDBPipeline2;   // Q_RelatorioSintetico
     std::unique_ptr<rpt::DBPipeline> ppDBPipeline3;   // Q_SubRelatorio
@@ -60,17 +62,22 @@ public:
     const advances::AgeingLayout &ageing() const { return m_ageing; }
     // The open advances by age of the last run prepared for them.
     const AgeingTable &ageingTable() const { return m_ageingTable; }
+    std::unique_ptr<rpt::DBPipeline> ppDBPipelineConciliacao;   // Q_Conciliacao
+    std::unique_ptr<rpt::Report> ppReportConciliacao;           // reconciliation with the ledger
+    const advances::ReconciliationLayout &reconciliation() const { return m_reconciliation; }
 
     // Whether the user may see `company` (0, "<Todas>", is always there).
     bool companyPermitted(qint64 company);
 
     rpt::Report &report(Listing listing) const;
-    // The listing's master statement: Q_Relatorio (analytic and by age) or
-    // Q_RelatorioSintetico.
+    // The listing's master statement: Q_Relatorio (analytic and by age),
+    // Q_RelatorioSintetico or Q_Conciliacao.
     db::Query *listingQuery(Listing listing) const;
 
     // Binds `filters` to the chosen listing's statements and sets its
-    // header's check boxes. The analytic movement rows are read on a
+    // header's check boxes. The reconciliation first checks that the
+    // ledger's view is there with its columns (db::DatabaseError naming
+    // what is missing), before anything is read or printed. The analytic movement rows are read on a
     // second session meanwhile when `withMovements` (the layout takes them
     // when it opens their pipeline). Master and movement rows then come
     // from one moment of the books (a read-only snapshot both sessions
@@ -109,10 +116,12 @@ public:
     void Q_RelatorioBeforeOpen(db::Query &DataSet);
     void Q_SubRelatorioBeforeOpen(db::Query &DataSet);
     void Q_RelatorioSinteticoBeforeOpen(db::Query &DataSet);
+    void Q_ConciliacaoBeforeOpen(db::Query &DataSet);
     void ppDetailBand1BeforePrint();
     void ppReport1BeforePrint();
     void ppReport2BeforePrint();
     void ppReport3BeforePrint();
+    void ppReportConciliacaoBeforePrint();
 
 private:
     void reportProgress(rpt::Report &report);
@@ -123,11 +132,12 @@ private:
     Filters m_filters;   // of the run being prepared or printed
     std::unique_ptr<db::ReadSnapshot> m_snapshot;   // while a run with movements lasts
     std::vector<db::Query *> m_onePass;             // made unidirectional for the run
-    std::unique_ptr<db::Query> m_companies, m_master, m_movements, m_lines;
+    std::unique_ptr<db::Query> m_companies, m_master, m_movements, m_lines, m_ledger;
     advances::AnalyticLayout m_analytic;
     advances::SyntheticLayout m_synthetic;
     advances::AgeingLayout m_ageing;
     AgeingTable m_ageingTable;
+    advances::ReconciliationLayout m_reconciliation;
 };
 
 } // namespace advances

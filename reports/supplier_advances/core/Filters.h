@@ -4,7 +4,7 @@
 
 namespace advances {
 
-enum class Listing { Analytic, Synthetic, Ageing };
+enum class Listing { Analytic, Synthetic, Ageing, Reconciliation };
 enum class SupplierOrder { Numeric, Alphabetic };
 
 // Every filter of the report as typed data: what the report window's fields

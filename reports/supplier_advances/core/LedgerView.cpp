@@ -1,0 +1,45 @@
+#include "LedgerView.h"
+#include "Statements.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+
+#include <QSet>
+
+namespace advances {
+
+QStringList ledgerViewColumns()
+{
+    return {QStringLiteral("conta_contabil"), QStringLiteral("codigo_empresa"), QStringLiteral("codigo_fornecedor"),
+            QStringLiteral("chave_documento"), QStringLiteral("data"),           QStringLiteral("debito"),
+            QStringLiteral("credito")};
+}
+
+void checkLedgerView(const QString &databaseAlias)
+{
+    db::Query q(nullptr, databaseAlias);
+    q.setSql(reportStatement(QStringLiteral("ledger_view_check")));
+    q.open();
+    const int view = q.fieldIndex(QStringLiteral("visao"));
+    const int column = q.fieldIndex(QStringLiteral("coluna"));
+    QSet<QString> columns;
+    bool found = false;
+    for (int row = 0; row < q.recordCount(); ++row) {
+        found = found || !q.valueAt(row, view).isNull();
+        columns.insert(q.valueAt(row, column).toString());
+    }
+    q.close();
+    if (!found)
+        throw db::DatabaseError(
+            QStringLiteral("A visão %1, pela qual o relatório lê a contabilidade, não existe.").arg(LedgerViewName));
+    // Columns are listed only to whom may read them.
+    columns.remove(QString());
+    if (columns.isEmpty())
+        throw db::DatabaseError(
+            QStringLiteral("A visão %1 existe, mas o usuário do relatório não pode lê-la.").arg(LedgerViewName));
+    for (const QString &name : ledgerViewColumns())
+        if (!columns.contains(name))
+            throw db::DatabaseError(QStringLiteral("A visão %1 não tem a coluna %2.").arg(LedgerViewName, name));
+}
+
+} // namespace advances
