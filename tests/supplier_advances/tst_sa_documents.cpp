@@ -372,6 +372,23 @@ private slots:
             QVERIFY(!watch.seen.movements.isEmpty());
     }
 
+    // The postings of the stand-in ledger itself, read through its view as
+    // an integrator's would be (before the cases below replace the view).
+    void demoLedgerPostings()
+    {
+        DocumentsWatch watch;
+        inPreview([&](Form &, TF_Preview &w) {
+            const AdvanceLines a = linesOf(*w.ppViewer1->layoutPages(), 1013);
+            QVERIFY(a.master >= 0);
+            if (w.ppViewer1->absolutePageNo() != a.page + 1)
+                w.ppViewer1->gotoPage(a.page + 1);
+            doubleClick(w, a.master);
+        });
+        QVERIFY(watch.seen.shown);
+        QCOMPARE(watch.seen.ledgerNotice, QString());
+        QCOMPARE(watch.seen.postings.join(u'|'), QStringLiteral("ADT 1013|NFE 4009/1"));
+    }
+
     // The postings part: the ledger view missing or short of a column is
     // told by name; present, the postings of the advance's documents (and
     // of nothing else) are listed.
