@@ -26,8 +26,12 @@ versao=$(dpkg-deb -f "$deb" Version)
 
 # cmake --install into a DESTDIR under another prefix lays out the same tree.
 DESTDIR="$tmp/destdir" cmake --install build/default --prefix /opt/vorta >/dev/null
-"$tmp/destdir/opt/vorta/bin/vorta_report_cli" --help | head -1 | grep -q '^Uso: ' \
+# Read whole: cut short by head, the runner's help (over 4 KB) could end in
+# SIGPIPE, which pipefail reports as a failure of its own.
+"$tmp/destdir/opt/vorta/bin/vorta_report_cli" --help >"$tmp/ajuda_destdir.txt" \
   || falha "the runner installed by cmake --install does not run"
+head -1 "$tmp/ajuda_destdir.txt" | grep -q '^Uso: ' \
+  || falha "the runner installed by cmake --install gives an unexpected --help"
 
 # The page says what --help says, option for option.
 pagina=$(zcat "$tmp/raiz/usr/share/man/man1/vorta_report_cli.1.gz" | sed 's/\\-/-/g')
