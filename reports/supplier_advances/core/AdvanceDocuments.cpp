@@ -1,5 +1,6 @@
 #include "AdvanceDocuments.h"
 #include "LayoutParts.h"
+#include "LedgerView.h"
 #include "Statements.h"
 
 #include "platform/db/Query.h"
@@ -11,15 +12,6 @@
 #include <memory>
 
 namespace advances {
-
-const char *const AdvanceDocuments::LedgerView = "vorta_ctb.razao_adiantamento";
-
-QStringList AdvanceDocuments::ledgerColumns()
-{
-    return {QStringLiteral("conta_contabil"), QStringLiteral("codigo_empresa"), QStringLiteral("codigo_fornecedor"),
-            QStringLiteral("chave_documento"), QStringLiteral("data"), QStringLiteral("debito"),
-            QStringLiteral("credito")};
-}
 
 namespace {
 
@@ -164,18 +156,22 @@ void readMovements(db::Query &q, AdvanceDocuments &d)
     }
 }
 
-// Whether the ledger view is there with every column the postings need.
-QString ledgerMissing(db::Query &q)
+// Why the postings cannot be read, or nothing when they can.
+QString ledgerMissing()
 {
-    q.open();
-    q.first();
-    const QString view = QString::fromLatin1(AdvanceDocuments::LedgerView);
-    if (q.eof() || q.value(QStringLiteral("EXISTE")).toInt() != 1)
-        return tr("Contabilidade não disponível: a visão %1 não existe.").arg(view);
-    const QStringList have = q.value(QStringLiteral("COLUNAS")).toString().split(u',');
-    for (const QString &column : AdvanceDocuments::ledgerColumns())
-        if (!have.contains(column))
-            return tr("Contabilidade não disponível: a visão %1 não tem a coluna %2.").arg(view, column);
+    const LedgerViewFault fault = ledgerViewFault(QStringLiteral("Data_Base"), true);
+    switch (fault.kind) {
+    case LedgerViewFault::Kind::None:
+        return {};
+    case LedgerViewFault::Kind::NoView:
+        return tr("Contabilidade não disponível: a visão %1 não existe.").arg(LedgerViewName);
+    case LedgerViewFault::Kind::Unreadable:
+        // Columns are listed only to whom may read them: none is there.
+        return tr("Contabilidade não disponível: a visão %1 não tem a coluna %2.")
+            .arg(LedgerViewName, ledgerViewColumns().constFirst());
+    case LedgerViewFault::Kind::NoColumn:
+        return tr("Contabilidade não disponível: a visão %1 não tem a coluna %2.").arg(LedgerViewName, fault.column);
+    }
     return {};
 }
 
@@ -231,8 +227,7 @@ AdvanceDocuments AdvanceDocuments::load(const PreviewLine &line, const Filters &
                           "foi excluído ou alterado depois que o relatório foi gerado.");
     }
 
-    auto ledger = statement(QStringLiteral("Q_DocRazaoColunas"), line.advance, filters);
-    d.ledgerNotice = ledgerMissing(*ledger);
+    d.ledgerNotice = ledgerMissing();
     d.ledgerAvailable = d.ledgerNotice.isEmpty();
     if (d.ledgerAvailable) {
         auto postings = statement(QStringLiteral("Q_DocLancamentos"), line.advance, filters);

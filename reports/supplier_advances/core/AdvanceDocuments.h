@@ -43,10 +43,6 @@ struct AdvanceDocuments
     // its own so that the listing's moment of the books does not hide what
     // changed since. Database errors propagate.
     static AdvanceDocuments load(const PreviewLine &line, const Filters &filters);
-
-    // The ledger view the postings are read through, and the columns it must have.
-    static const char *const LedgerView;
-    static QStringList ledgerColumns();
 };
 
 } // namespace advances

@@ -15,10 +15,11 @@ QStringList ledgerViewColumns()
             QStringLiteral("credito")};
 }
 
-void checkLedgerView(const QString &databaseAlias)
+LedgerViewFault ledgerViewFault(const QString &databaseAlias, bool readsLatest)
 {
     db::Query q(nullptr, databaseAlias);
     q.setSql(reportStatement(QStringLiteral("ledger_view_check")));
+    q.setReadsLatest(readsLatest);
     q.open();
     const int view = q.fieldIndex(QStringLiteral("visao"));
     const int column = q.fieldIndex(QStringLiteral("coluna"));
@@ -29,17 +30,34 @@ void checkLedgerView(const QString &databaseAlias)
         columns.insert(q.valueAt(row, column).toString());
     }
     q.close();
+    using Kind = LedgerViewFault::Kind;
     if (!found)
-        throw db::DatabaseError(
-            QStringLiteral("A visão %1, pela qual o relatório lê a contabilidade, não existe.").arg(LedgerViewName));
+        return {Kind::NoView, {}};
     // Columns are listed only to whom may read them.
     columns.remove(QString());
     if (columns.isEmpty())
-        throw db::DatabaseError(
-            QStringLiteral("A visão %1 existe, mas o usuário do relatório não pode lê-la.").arg(LedgerViewName));
+        return {Kind::Unreadable, {}};
     for (const QString &name : ledgerViewColumns())
         if (!columns.contains(name))
-            throw db::DatabaseError(QStringLiteral("A visão %1 não tem a coluna %2.").arg(LedgerViewName, name));
+            return {Kind::NoColumn, name};
+    return {};
+}
+
+void checkLedgerView(const QString &databaseAlias)
+{
+    const LedgerViewFault fault = ledgerViewFault(databaseAlias);
+    switch (fault.kind) {
+    case LedgerViewFault::Kind::None:
+        return;
+    case LedgerViewFault::Kind::NoView:
+        throw db::DatabaseError(
+            QStringLiteral("A visão %1, pela qual o relatório lê a contabilidade, não existe.").arg(LedgerViewName));
+    case LedgerViewFault::Kind::Unreadable:
+        throw db::DatabaseError(
+            QStringLiteral("A visão %1 existe, mas o usuário do relatório não pode lê-la.").arg(LedgerViewName));
+    case LedgerViewFault::Kind::NoColumn:
+        throw db::DatabaseError(QStringLiteral("A visão %1 não tem a coluna %2.").arg(LedgerViewName, fault.column));
+    }
 }
 
 } // namespace advances
