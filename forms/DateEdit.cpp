@@ -1,4 +1,5 @@
 #include "DateEdit.h"
+#include "FieldExit.h"
 
 #include "platform/ui/EventGuard.h"
 
@@ -9,7 +10,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -124,24 +124,11 @@ void TDateEdit::focusInEvent(QFocusEvent *event)
 void TDateEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return;
-    // A focus-out without a focus-in: another field took the focus back
-    // while it was moving here. No visit to this field.
-    if (!m_entered || m_inExit)
-        return;
-    QPointer<TDateEdit> self(this);
-    m_inExit = true;
-    ui::EventGuard::run([this] {
+    forms::endVisit(*this, *event, m_entered, m_inExit, [this] {
         if (const QDate d = date(); d.isValid() && text() != format(d))
             setText(format(d));
         emit exited();
     });
-    if (!self)
-        return;
-    m_inExit = false;
-    m_entered = hasFocus();
 }
 
 // --- the calendar -------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "NumEdit.h"
+#include "FieldExit.h"
 
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBoxes.h"
@@ -231,17 +232,7 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     m_selectOnClick = false;
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return;
-    // A focus-out without a focus-in happens when another field takes the
-    // focus back while it is moving here; it is no visit to this field.
-    if (!m_entered || m_inExit)
-        return;
-
-    QPointer<TNumEdit> self(this);
-    m_inExit = true;
-    ui::EventGuard::run([this] {
+    forms::endVisit(*this, *event, m_entered, m_inExit, [this] {
         // A field being hidden or disabled cannot keep the focus.
         const bool canStay = isEnabled() && isVisible();
         if (!canStay || CheckRange()) {
@@ -249,10 +240,6 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
             emit exited();
         }
     });
-    if (!self)
-        return;
-    m_inExit = false;
-    m_entered = hasFocus();
 }
 
 bool TNumEdit::CheckRange()

@@ -1,9 +1,8 @@
 #include "AgeLimitsEdit.h"
 
-#include "platform/ui/EventGuard.h"
+#include "forms/FieldExit.h"
 
 #include <QFocusEvent>
-#include <QPointer>
 
 AgeLimitsEdit::AgeLimitsEdit(QWidget *parent) : QLineEdit(parent) {}
 
@@ -18,16 +17,5 @@ void AgeLimitsEdit::focusInEvent(QFocusEvent *event)
 void AgeLimitsEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return;
-    if (!m_entered || m_inExit)
-        return;
-    QPointer<AgeLimitsEdit> self(this);
-    m_inExit = true;
-    ui::EventGuard::run([this] { emit exited(); });
-    if (!self)
-        return;
-    m_inExit = false;
-    m_entered = hasFocus();
+    forms::endVisit(*this, *event, m_entered, m_inExit, [this] { emit exited(); });
 }
